@@ -1,0 +1,269 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "app/Frontend.h"
+#include "app/ScriptVerbs.h"
+#include "engine/Audio.h"
+#include "engine/Automation.h"
+#include "engine/Font.h"
+#include "engine/Clock.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Screen.h"
+#include "engine/Script.h"
+#include "engine/World.h"
+#include "game/Game.h"
+
+namespace app {
+namespace {
+
+using engine::Ticks;
+
+constexpr Ticks kHeadlessFrame = engine::kTicksPerSecond / 60;
+
+struct SdlGuard {
+    bool ok = false;
+    explicit SdlGuard(Uint32 flags) { ok = SDL_Init(flags) == 0; }
+    ~SdlGuard() {
+        if (ok) SDL_Quit();
+    }
+};
+
+void ToggleFullScreen(SDL_Window* window) {
+    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Desktop full screen scales the render to the screen; the screen's own mode is never switched.
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    engine::Screen::fullScreen = !full;
+}
+
+void HandleEvent(const SDL_Event& e, SDL_Window* window) {
+    using engine::Input;
+    using engine::Screen;
+    // Pointer positions arrive in window pixels; the game measures in render pixels.
+    auto toRender = [](float x, float y) {
+        float sx = Screen::windowWidth > 0 ? static_cast<float>(Screen::width) / Screen::windowWidth : 1.0f;
+        float sy = Screen::windowHeight > 0 ? static_cast<float>(Screen::height) / Screen::windowHeight : 1.0f;
+        return engine::Vec2{x * sx, y * sy};
+    };
+    switch (e.type) {
+    case SDL_QUIT:
+        engine::Application::Quit();
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 ||
+            (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+            ToggleFullScreen(window);
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Screen::ApplyWindowSize(e.window.data1, e.window.data2);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            Input::PressDown(0, toRender(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+            Input::MoveTo(0, toRender(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            Input::Release(0, toRender(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        // Finger ids from SDL are large and arbitrary; fold them into small ones from 1.
+        int id = 1 + static_cast<int>(static_cast<uint64_t>(e.tfinger.fingerId) % 1000);
+        engine::Vec2 p{e.tfinger.x * Screen::width, e.tfinger.y * Screen::height};
+        if (e.type == SDL_FINGERDOWN) Input::PressDown(id, p);
+        else if (e.type == SDL_FINGERMOTION) Input::MoveTo(id, p);
+        else Input::Release(id, p);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, const std::string& text, std::string& error) {
+    std::filesystem::path tmp = path;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = "cannot write " + path.string();
+            return false;
+        }
+        out << text;
+        if (!out.flush()) {
+            error = "cannot write " + path.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        error = "cannot write " + path.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+void AddFrontendVerbs(engine::Script& script) {
+    script.AddVerb("screenshot", {1, 1, nullptr, [](const std::vector<std::string>& a, engine::ScriptPause&) -> std::string {
+                                      GameFrontend* frontend = GameFrontend::current();
+                                      engine::World* world = engine::World::current();
+                                      if (!frontend || !world) return "screenshot: the game is not running";
+                                      std::string error;
+                                      return frontend->Screenshot(*world, a[0], error) ? "" : error;
+                                  }});
+}
+
+} // namespace
+
+int Run(const Options& options) {
+    engine::SetLogVerbose(options.verbose);
+    if (options.seed) engine::Random::Seed(*options.seed);
+    if (options.today) engine::Clock::SetToday(*options.today);
+
+    // The script is checked before anything starts, so a typo costs nothing.
+    engine::Script script;
+    AddStandardVerbs(script);
+    AddFrontendVerbs(script);
+    game::AddScriptVerbs(script);
+    if (options.script && !script.Load(*options.script)) {
+        std::fprintf(stderr, "quiver: %s\n", script.error().c_str());
+        return 1;
+    }
+
+    if (options.headless) {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    SdlGuard sdl(options.headless ? SDL_INIT_EVENTS | SDL_INIT_TIMER : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    if (!sdl.ok) {
+        std::fprintf(stderr, "quiver: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+
+    std::string fontError;
+    if (!engine::Fonts::Init(fontError)) {
+        std::fprintf(stderr, "quiver: %s\n", fontError.c_str());
+        return 1;
+    }
+    // Without a sound card the game carries on silently (the audio layer logs one line).
+    engine::Audio::Open(options.headless);
+
+    engine::Prefs prefs;
+    std::filesystem::path dataDir = options.dataDir ? *options.dataDir : DefaultDataDir();
+    if (!prefs.Open(dataDir)) engine::LogError("saved progress cannot be kept in " + dataDir.string() + "; playing from memory");
+    engine::PlayerPrefs::Install(&prefs);
+
+    engine::Automation::SetSection("prefs", [&prefs] {
+        nlohmann::json j = nlohmann::json::object();
+        for (auto& [key, value] : prefs.All()) std::visit([&](auto& v) { j[key] = v; }, value);
+        return j;
+    });
+
+    SDL_Window* window = nullptr;
+    if (!options.headless) {
+        window = SDL_CreateWindow("Quiver", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                  SDL_WINDOW_RESIZABLE);
+        if (!window) {
+            std::fprintf(stderr, "quiver: cannot open a window: %s (try --headless)\n", SDL_GetError());
+            return 1;
+        }
+    }
+
+    int exitCode = 0;
+    {
+        engine::World world;
+        engine::World::SetCurrent(&world);
+        GameFrontend frontend(window, options.headless);
+        game::InstallGame(world);
+        engine::Automation::SetSection("scene", [&world] { return nlohmann::json(world.activeSceneName()); });
+        world.LoadScene(0);
+
+        bool scripted = options.script.has_value();
+        bool sawGameFrame = false;
+        const Uint64 runStart = SDL_GetPerformanceCounter();
+        int64_t frame = 0;
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        if (scripted && !script.Advance()) {
+            if (script.failed()) {
+                std::fprintf(stderr, "quiver: %s\n", script.error().c_str());
+                exitCode = 1;
+            }
+            scripted = false;
+            engine::Application::Quit();
+        }
+        while (!engine::Application::quitRequested) {
+            if (options.frames && frame >= *options.frames) break;
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) HandleEvent(e, window);
+            if (engine::Application::quitRequested) break;
+
+            Ticks dt = kHeadlessFrame;
+            if (!options.headless) {
+                Uint64 now = SDL_GetPerformanceCounter();
+                double seconds = static_cast<double>(now - last) / freq;
+                last = now;
+                // A stall (dragging the window, a breakpoint) must not replay seconds of play.
+                dt = engine::SecondsToTicks(std::min(seconds, 0.1));
+                if (frame == 0) dt = kHeadlessFrame;
+            }
+
+            engine::Input::BeginFrame();
+            world.BeginFrame(dt);
+            world.Simulate();
+            frontend.Draw(world);
+            world.EndFrame();
+            frontend.Present();
+            if (prefs.HasPendingChanges()) prefs.Commit();
+            ++frame;
+            if (!sawGameFrame && world.activeSceneName() == "game") {
+                sawGameFrame = true;
+                double ms = static_cast<double>(SDL_GetPerformanceCounter() - runStart) * 1000.0 / freq;
+                engine::LogInfo("first game-scene frame: frame " + std::to_string(frame) + ", " +
+                                std::to_string(ms) + " ms after start");
+            }
+
+            if (scripted && !script.Advance()) {
+                if (script.failed()) {
+                    std::fprintf(stderr, "quiver: %s\n", script.error().c_str());
+                    exitCode = 1;
+                }
+                break;
+            }
+            if (!options.headless) frontend.Pace(last, freq);
+        }
+        engine::Automation::RemoveSection("scene");
+    }
+    engine::Automation::RemoveSection("prefs");
+    if (window) SDL_DestroyWindow(window);
+    engine::PlayerPrefs::Install(nullptr);
+    prefs.Close();
+    engine::Audio::Close();
+    engine::Fonts::Shutdown();
+    return exitCode;
+}
+
+bool WriteDump(const std::filesystem::path& path, std::string& error) {
+    return WriteFileAtomically(path, engine::Automation::Snapshot().dump(2) + "\n", error);
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
+    return WriteFileAtomically(path, text, error);
+}
+
+} // namespace app

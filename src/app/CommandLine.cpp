@@ -1,0 +1,124 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+} // namespace
+
+std::string HelpText() {
+    return "Usage: quiver [options]\n"
+           "\n"
+           "A 2D archery duel: drag to draw and aim, release to shoot.\n"
+           "\n"
+           "Options:\n"
+           "  --headless            run with no window and no sound, on a virtual clock of exact 1/60-s frames\n"
+           "  --frames N            stop after N frames (exit 0)\n"
+           "  --seed N              seed the game's random numbers\n"
+           "  --today YYYY-MM-DD    use this date as today\n"
+           "  --data-dir DIR        keep saved progress in DIR (default: $XDG_DATA_HOME/quiver or\n"
+           "                        ~/.local/share/quiver)\n"
+           "  --script FILE         run an automation script, then quit\n"
+           "  --verbose             print informational log lines too\n"
+           "  --help                show this help\n"
+           "\n"
+           "Script lines: frames N | wait SECONDS | today YYYY-MM-DD | seed N | dump FILE.json |\n"
+           "              expect PATH VALUE      (# starts a comment)\n"
+           "\n"
+           "In the window: F11 or Alt+Enter toggles full screen; closing the window quits.\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        auto needValue = [&](const char* what) -> bool {
+            if (inlineValue) return true;
+            if (i + 1 >= args.size()) {
+                r.error = arg + " needs " + what;
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        auto noValue = [&]() -> bool {
+            if (inlineValue) r.error = arg + " takes no value";
+            return !inlineValue;
+        };
+
+        if (arg == "--help" || arg == "-h") {
+            if (!noValue()) return r;
+            o.help = true;
+        } else if (arg == "--headless") {
+            if (!noValue()) return r;
+            o.headless = true;
+        } else if (arg == "--verbose") {
+            if (!noValue()) return r;
+            o.verbose = true;
+        } else if (arg == "--frames") {
+            if (!needValue("a number of frames")) return r;
+            int64_t n = 0;
+            if (!ParseNumber(value, n) || n < 0) {
+                r.error = "--frames needs a whole number of frames, 0 or more, not \"" + value + "\"";
+                return r;
+            }
+            o.frames = n;
+        } else if (arg == "--seed") {
+            if (!needValue("a number")) return r;
+            uint64_t n = 0;
+            if (!ParseNumber(value, n)) {
+                r.error = "--seed needs a whole number, 0 or more, not \"" + value + "\"";
+                return r;
+            }
+            o.seed = n;
+        } else if (arg == "--today") {
+            if (!needValue("a date YYYY-MM-DD")) return r;
+            auto d = engine::Date::Parse(value);
+            if (!d) {
+                r.error = "--today needs a real date written YYYY-MM-DD, not \"" + value + "\"";
+                return r;
+            }
+            o.today = *d;
+        } else if (arg == "--data-dir") {
+            if (!needValue("a directory")) return r;
+            if (value.empty()) {
+                r.error = "--data-dir needs a directory";
+                return r;
+            }
+            o.dataDir = value;
+        } else if (arg == "--script") {
+            if (!needValue("a script file")) return r;
+            o.script = value;
+        } else {
+            r.error = "unknown option \"" + args[i] + "\" (see quiver --help)";
+            return r;
+        }
+    }
+    return r;
+}
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "quiver";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/quiver";
+    return std::filesystem::current_path() / "quiver-data";
+}
+
+} // namespace app

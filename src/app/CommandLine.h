@@ -1,0 +1,34 @@
+#pragma once
+// The command line of `quiver`.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Clock.h"
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    bool verbose = false;
+    std::optional<int64_t> frames;
+    std::optional<uint64_t> seed;
+    std::optional<engine::Date> today;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> script;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // empty when the line was understood
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string HelpText();
+// $XDG_DATA_HOME/quiver, else ~/.local/share/quiver.
+std::filesystem::path DefaultDataDir();
+
+} // namespace app

@@ -1,0 +1,17 @@
+#pragma once
+// Every authored data file, loaded and checked once per launch while the loading bar fills.
+#include "game/content/BowCatalogue.h"
+#include "game/content/SceneryCatalogue.h"
+
+namespace game {
+
+struct GameContent {
+    BowCatalogue bows;
+    SceneryCatalogue sceneries;
+
+    // Loads everything on first use; a bad file throws ContentError (start-up stops with its message).
+    static const GameContent& Get();
+    static void Load(); // explicit, so the loading scene can spend a step on it
+};
+
+} // namespace game

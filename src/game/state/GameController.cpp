@@ -1,0 +1,128 @@
+#include "game/state/GameController.h"
+
+#include "engine/Automation.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "game/state/GamePlayVariable.h"
+#include "game/state/Stage.h"
+
+namespace game {
+
+using engine::PlayerPrefs;
+using GPV = GamePlayVariable;
+
+void GameController::Awake() {
+    // The first copy is the one; a later copy (a reloaded game scene) leaves it in place.
+    if (instance) return;
+    instance = this;
+    world()->DontDestroyOnLoad(gameObject());
+    engine::Automation::SetSection("GameController", [] {
+        return instance ? instance->DumpFields() : nlohmann::json::object();
+    });
+}
+
+void GameController::OnDestroy() {
+    if (instance != this) return;
+    instance = nullptr;
+    engine::Automation::RemoveSection("GameController");
+}
+
+int GameController::TypePackFor(int vip, int pro, int master) {
+    if (vip != 1) return 0;
+    if (pro == 1 && master == 1) return 3;
+    if (pro == 1) return 2;
+    return 1;
+}
+
+void GameController::Start() {
+    // D.1: the launch's scenery.
+    rdBG = engine::Random::Range(0, static_cast<int>(bg.size()));
+    ShowScenery(*this);
+
+    // D.2: the stage's edges as the main camera sees them.
+    StageEdges(width, height);
+
+    // D.3
+    startLv = PlayerPrefs::GetInt(GPV::startLv, 0);
+    endLv = PlayerPrefs::GetInt(GPV::endLv, 0);
+    control = PlayerPrefs::GetInt(GPV::control, 0);
+    level = PlayerPrefs::GetInt(GPV::level, 1);
+    gold = PlayerPrefs::GetInt(GPV::gold, 0);
+    maxGold = PlayerPrefs::GetInt(GPV::maxGold, 0);
+    sound = PlayerPrefs::GetInt(GPV::sound, 1);
+    music = PlayerPrefs::GetInt(GPV::audio, 1);
+    // The settings save the player's language; a launch that ignored it would undo their choice.
+    language = PlayerPrefs::GetInt(GPV::language, static_cast<int>(TypeLanguage::Chinese));
+    if (language < 0 || language > 3) language = static_cast<int>(TypeLanguage::Chinese);
+    bestScore = PlayerPrefs::GetInt(GPV::bestScore, 0);
+    score = PlayerPrefs::GetInt(GPV::curScore, 0);
+    currentBow = PlayerPrefs::GetInt(GPV::curBow, 0);
+    currentOutfit = PlayerPrefs::GetInt(GPV::curOutfit, -1);
+    isVipAccess = PlayerPrefs::GetInt(GPV::isVipAccess, 0);
+    isProAccess = PlayerPrefs::GetInt(GPV::isProAccess, 0);
+    isMasterAccess = PlayerPrefs::GetInt(GPV::isMasterAccess, 0);
+    heal = PlayerPrefs::GetInt(GPV::heal, 1);
+    shield = PlayerPrefs::GetInt(GPV::shield, 1);
+    isPlayTutorial = PlayerPrefs::GetInt(GPV::isPlayTutorial, 0);
+
+    // D.4, D.5
+    typePack = TypePackFor(isVipAccess, isProAccess, isMasterAccess);
+    countPlay = 0;
+
+    // D.6: this object's audio source plays the background music.
+    HandBackgroundPlayer(*this);
+
+    // D.7
+    BuildBowFamilies();
+}
+
+nlohmann::json GameController::DumpFields() const {
+    nlohmann::json j;
+    j["modePlay"] = static_cast<int>(modePlay);
+    j["stateGame"] = static_cast<int>(stateGame);
+    j["startLv"] = startLv;
+    j["endLv"] = endLv;
+    j["control"] = control;
+    j["sound"] = sound;
+    j["music"] = music;
+    j["language"] = language;
+    j["gold"] = gold;
+    j["maxGold"] = maxGold;
+    j["level"] = level;
+    j["bestScore"] = bestScore;
+    j["score"] = score;
+    j["currentBow"] = currentBow;
+    j["currentOutfit"] = currentOutfit;
+    j["isVipAccess"] = isVipAccess;
+    j["isProAccess"] = isProAccess;
+    j["isMasterAccess"] = isMasterAccess;
+    j["isPlayTutorial"] = isPlayTutorial;
+    j["heal"] = heal;
+    j["shield"] = shield;
+    j["countWatchAdsBonus"] = countWatchAdsBonus;
+    j["exp"] = exp;
+    j["score1"] = score1;
+    j["score2"] = score2;
+    j["headShot1"] = headShot1;
+    j["headShot2"] = headShot2;
+    j["countPlay"] = countPlay;
+    j["isSpawnSuperHintFire"] = isSpawnSuperHintFire;
+    j["countArrow"] = countArrow;
+    j["isShowRatePanel"] = isShowRatePanel;
+    j["rdBG"] = rdBG;
+    j["typePack"] = typePack;
+    j["height"] = height;
+    j["width"] = width;
+    j["bow1"] = bow1;
+    j["bow2Together"] = bow2Together;
+    j["bow2Discrete"] = bow2Discrete;
+    j["bow3Discrete"] = bow3Discrete;
+    j["bow3Together"] = bow3Together;
+    j["isPlayMode2Player"] = isPlayMode2Player;
+    j["timeMode2Player"] = timeMode2Player;
+    j["timePlayCurMode2Player"] = timePlayCurMode2Player;
+    return j;
+}
+
+} // namespace game

@@ -1,0 +1,93 @@
+#pragma once
+// Every saved key of the game, spelled exactly as stored (the file is read by other tools too).
+
+namespace game {
+
+struct GamePlayVariable {
+    static constexpr const char* isFirstPlay = "IsFirstPlay";
+    static constexpr const char* control = "Control";
+    static constexpr const char* sound = "Sound";
+    static constexpr const char* audio = "Audio";
+    static constexpr const char* language = "Language";
+    static constexpr const char* isPlayTutorial = "IsPlayTutorial";
+    static constexpr const char* isRate = "IsRate";
+    static constexpr const char* isShareFb = "isShareFb";
+    static constexpr const char* isShareIns = "isShareIns";
+    static constexpr const char* gold = "Gold";
+    static constexpr const char* maxGold = "MaxGold";
+    static constexpr const char* level = "Level";
+    static constexpr const char* curScore = "CurScore";
+    static constexpr const char* bestScore = "BestScore";
+    static constexpr const char* startLv = "StartLv";
+    static constexpr const char* endLv = "EndLv";
+    static constexpr const char* bowBoss = "BowBoss";
+    static constexpr const char* outfitBoss = "OutfitBoss";
+    static constexpr const char* heal = "Heal";
+    static constexpr const char* shield = "Shield";
+    static constexpr const char* curBow = "CurBow";
+    static constexpr const char* curOutfit = "CurOutfit";
+    static constexpr const char* bowUnlocked = "BowUnlocked";
+    static constexpr const char* outfitUnlocked = "OutfitUnlocked";
+    static constexpr const char* bowLevel = "BowLevel";
+    static constexpr const char* outfitLevel = "OutfitLevel";
+    static constexpr const char* isVipAccess = "IsVipAccess";
+    static constexpr const char* isProAccess = "IsProAccess";
+    static constexpr const char* isMasterAccess = "IsMasterAccess";
+    static constexpr const char* lastOpenDayVip = "LastOpenDayVIP";
+    static constexpr const char* lastOpenDayPro = "LastOpenDayPro";
+    static constexpr const char* lastOpenDayMaster = "LastOpenDayMaster";
+    static constexpr const char* isStarterPack = "IsStarterPack";
+    static constexpr const char* timeOfGift = "TimeOfGift";
+    static constexpr const char* timeGift = "TimeGift";
+    static constexpr const char* countWatchAdsBonus = "CountWatchAdsBonus";
+    static constexpr const char* idBowBonusWatAdsBonusPanel = "IDBowBonusWatAdsBonusPanel";
+    static constexpr const char* isReceiveRecompense = "IsReceiveRecompense";
+    static constexpr const char* isFreeRefresh = "IsFreeRefresh";
+    static constexpr const char* day = "Day";
+    static constexpr const char* lastOpenDay = "LastOpenDay";
+    static constexpr const char* isFirstGetGift = "IsFirstGetGift";
+    static constexpr const char* isFirstMission = "IsFirstMission";
+    static constexpr const char* lastOpenDayMission = "LastOpenDayMission";
+    static constexpr const char* dayMission = "DayMission";
+    static constexpr const char* day1 = "Day1";
+    static constexpr const char* day2 = "Day2";
+    static constexpr const char* day3 = "Day3";
+    static constexpr const char* day4 = "Day4";
+    static constexpr const char* day5 = "Day5";
+    static constexpr const char* day6 = "Day6";
+    static constexpr const char* day7 = "Day7";
+    static constexpr const char* day1Week = "Day1Week";
+    static constexpr const char* day2Week = "Day2Week";
+    static constexpr const char* day3Week = "Day3Week";
+    static constexpr const char* day4Week = "Day4Week";
+    static constexpr const char* day5Week = "Day5Week";
+    static constexpr const char* day6Week = "Day6Week";
+    static constexpr const char* day7Week = "Day7Week";
+    static constexpr const char* countMission = "CountMission";
+    static constexpr const char* isRewarded = "IsRewarded";
+    static constexpr const char* countPlayModeCampain = "PlayModeCampainNTime";
+    static constexpr const char* countPlayMode2Player = "PlayMode2PlayerNTime";
+    static constexpr const char* countPassLevel = "CountPassLevel";
+    static constexpr const char* countWinAbsolute = "WinAbsoluteNTime";
+    static constexpr const char* countShareGame = "ShareGameNTime";
+    static constexpr const char* countUseHeal = "UseNHeal";
+    static constexpr const char* countUseShield = "UseNShield";
+    static constexpr const char* countWatchAds = "WatchAds";
+    static constexpr const char* arrowShootedCount = "ArrowShootedCount";
+    static constexpr const char* headshotCount = "HeadshotCount";
+    static constexpr const char* enemyCount = "EnemyCount";
+    static constexpr const char* isFirstGetGiftNoel = "IsFirstGetGiftNoel";
+    static constexpr const char* lastOpenDayNoel = "LastOpenDayNoel";
+    static constexpr const char* countGiftNoelIngame = "CountGiftNoelIngame";
+    static constexpr const char* countGiftNoel1 = "CountGiftNoel1";
+    static constexpr const char* countGiftNoel2 = "CountGiftNoel2";
+    static constexpr const char* countGiftNoel3 = "CountGiftNoel3";
+    static constexpr const char* giftNoel1 = "GiftNoel1";
+    static constexpr const char* giftNoel2 = "GiftNoel2";
+    static constexpr const char* giftNoel3 = "GiftNoel3";
+    static constexpr const char* timeGift1 = "TimeGift1";
+    static constexpr const char* timeGift2 = "TimeGift2";
+    static constexpr const char* timeGift3 = "TimeGift3";
+};
+
+} // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+// The loading scene: frame rate, render resolution, first-run defaults, then the game scene built
+// in the background behind a progress bar.
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/World.h"
+
+namespace game {
+
+class LoadingBar;
+
+class LoadingManager : public engine::Component {
+public:
+    LoadingBar* loadingImg = nullptr; // the filled bar (authored)
+
+    void Awake() override;
+    void Start() override;
+    void LoadLevel(int scene);
+
+    static void WriteFirstRunDefaults();
+    // The render resolution for a window or screen of w×h pixels.
+    static void RenderResolutionFor(int w, int h, int& renderW, int& renderH);
+
+private:
+    engine::Sequence LoadAsyncGame(int scene);
+};
+
+} // namespace game

@@ -1,0 +1,29 @@
+#include "game/state/Stage.h"
+
+#include "engine/Camera.h"
+#include "engine/Screen.h"
+#include "game/state/GameController.h"
+#include "game/ui/Backdrop.h"
+#include "game/ui/SoundAndAudioManager.h"
+
+namespace game {
+
+void ShowScenery(GameController& gc) {
+    if (gc.bgImg && gc.rdBG >= 0 && gc.rdBG < static_cast<int>(gc.bg.size())) gc.bgImg->sprite = gc.bg[gc.rdBG];
+}
+
+void StageEdges(float& width, float& height) {
+    if (engine::Camera* cam = engine::Camera::main()) {
+        width = cam->ScreenToWorldPoint({static_cast<float>(engine::Screen::width), 0, 0}).x;
+        height = cam->ScreenToWorldPoint({0, 0, 0}).y;
+        return;
+    }
+    height = 9.0f;
+    width = 9.0f * static_cast<float>(engine::Screen::width) / static_cast<float>(engine::Screen::height);
+}
+
+void HandBackgroundPlayer(GameController& gc) {
+    if (SoundAndAudioManager::instance) SoundAndAudioManager::instance->SetSound(gc.audioSource);
+}
+
+} // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+// The stage's backdrop for one scenery: sky, sun, far and near hills, trees and ground, drawn behind
+// everything across whatever the camera sees.
+#include "engine/Renderer.h"
+#include "game/content/SceneryCatalogue.h"
+
+namespace game {
+
+class Backdrop : public engine::Renderable {
+public:
+    Backdrop() { sortingOrder = -1000; }
+    const SceneryDef* sprite = nullptr; // the scenery shown; nothing is drawn without one
+
+    void Render(engine::Renderer& r) override;
+
+    // Height of a hill layer at world x (shared with anything that stands on the hills).
+    static float HillY(const HillLayer& h, float x);
+};
+
+} // namespace game
