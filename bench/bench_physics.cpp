@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/Physics.h"
 #include "engine/World.h"
@@ -28,9 +29,10 @@ struct Flight : Component {
     }
 };
 
+int g_hits = 0;
+
 struct TriggerSink : Component {
-    int hits = 0;
-    void OnTriggerEnter2D(Collider2D*) override { ++hits; }
+    void OnTriggerEnter2D(Collider2D*) override { ++g_hits; }
 };
 
 void BuildFighter(World& w, float x) {
@@ -40,7 +42,8 @@ void BuildFighter(World& w, float x) {
     for (int i = 0; i < 12; ++i) {
         GameObject* part = w.CreateObject(i == 0 ? "Head" : "Torso", root->transform());
         part->tag = "Enemy";
-        part->transform()->SetLocalPosition(Vec2{0.2f * static_cast<float>(i % 3), 0.4f * static_cast<float>(i)});
+        part->transform()->SetLocalPosition(
+            Vec2{0.2f * static_cast<float>(i % 3), 0.4f * static_cast<float>(i)});
         auto* rb = part->AddComponent<Rigidbody2D>();
         rb->SetConstraints(RigidbodyConstraints2D::FreezeAll);
         part->AddComponent<CapsuleCollider2D>()->size = {0.15f, 0.6f};
@@ -84,10 +87,14 @@ void BM_PhysicsBusyStage(benchmark::State& state) {
         a->AddComponent<TriggerSink>();
     }
     for (int i = 0; i < 60; ++i) world.Frame(Time::fixedStepTicks);
+    g_hits = 0;
+    int64_t steps = 0;
     for (auto _ : state) {
         world.Frame(Time::fixedStepTicks); // exactly one fixed step
+        ++steps;
     }
     state.counters["bodies"] = physics.bodyCount();
+    state.counters["enters/step"] = steps ? static_cast<double>(g_hits) / static_cast<double>(steps) : 0.0;
 }
 BENCHMARK(BM_PhysicsBusyStage);
 

@@ -165,7 +165,7 @@ int Run(const Options& options) {
 
     engine::Prefs prefs;
     std::filesystem::path dataDir = options.dataDir ? *options.dataDir : DefaultDataDir();
-    if (!prefs.Open(dataDir)) engine::LogError("saved progress cannot be kept in " + dataDir.string() + "; playing from memory");
+    prefs.Open(dataDir); // a failure is logged by the store; play goes on from memory
     engine::PlayerPrefs::Install(&prefs);
 
     engine::Automation::SetSection("prefs", [&prefs] {

@@ -68,8 +68,10 @@ void SilenceAlsa() {
     }
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     auto set = reinterpret_cast<int (*)(Handler)>(SDL_LoadFunction(lib, "snd_lib_error_set_handler"));
-    if (set) set(&QuietAlsa);
-    else SDL_ClearError();
+    if (set)
+        set(&QuietAlsa);
+    else
+        SDL_ClearError();
     // The library stays loaded: it keeps a pointer to our handler.
 }
 
@@ -78,8 +80,10 @@ bool MixVoice(MusicVoice& v, float target, int16_t* out, int frames, int outCh) 
     if (!v.clip || v.frames == 0) return false;
     const float step = 1.f / (kRampSeconds * AudioClip::kRate);
     for (int f = 0; f < frames; ++f) {
-        if (v.gain < target) v.gain = std::min(target, v.gain + step);
-        else if (v.gain > target) v.gain = std::max(target, v.gain - step);
+        if (v.gain < target)
+            v.gain = std::min(target, v.gain + step);
+        else if (v.gain > target)
+            v.gain = std::max(target, v.gain - step);
         const int16_t* src = v.pcm + v.pos * static_cast<size_t>(v.channels);
         for (int c = 0; c < outCh; ++c) {
             const int sc = std::min(c, v.channels - 1);
@@ -159,7 +163,11 @@ bool Valid(Audio::Voice v) {
 bool Audio::Open(bool headless, const AudioOptions& options) {
     State& s = S();
     if (s.open) return true;
-    if (headless) return OpenOn("dummy", options);
+    if (headless) {
+        if (OpenOn("dummy", options)) return true;
+        LogWarning(std::string("audio: no mixer even on the dummy driver (") + Mix_GetError() + ")");
+        return false;
+    }
 
     SilenceAlsa();
     std::string why;
@@ -228,9 +236,10 @@ Audio::Voice Audio::PlayEffect(const AudioClip& clip, bool loop, float volume) {
             ch = static_cast<int>(i);
             break;
         }
-    if (ch < 0) {
-        ch = Mix_GroupOldest(-1);
-        if (ch < 0) return {};
+    if (ch < 0) { // all busy: the sound started longest ago gives way (serials count starts)
+        const auto oldest = std::min_element(s.channelSerial.begin(), s.channelSerial.end());
+        if (oldest == s.channelSerial.end()) return {};
+        ch = static_cast<int>(oldest - s.channelSerial.begin());
         Mix_HaltChannel(ch);
     }
     Mix_Volume(ch, ToMixVolume(volume)); // before it starts, so the first block is not too loud

@@ -17,7 +17,7 @@ struct AudioOptions {
 };
 
 class Audio {
-public:
+  public:
     // Opens the device and the mixer. Headless never touches a sound card: the mixer runs on SDL's
     // dummy driver. When no device can be opened the same fallback applies, announced by exactly
     // one warning line. Returns whether a mixer is open (if even the fallback fails, every play

@@ -9,14 +9,28 @@
 
 namespace engine {
 
+namespace {
+// Rounded by truncating a biased positive value: lround would be a call per sample.
+inline int16_t ToPcm(float x) {
+    const float v = std::clamp(x, -1.f, 1.f) * 32767.f + 32768.5f;
+    return static_cast<int16_t>(static_cast<int>(v) - 32768);
+}
+} // namespace
+
 AudioClip::AudioClip(std::string name, std::span<const float> samples, int channels)
     : name_(std::move(name)), channels_(std::clamp(channels, 1, 2)) {
     const size_t frames = samples.size() / static_cast<size_t>(channels_);
     pcm_.resize(frames * static_cast<size_t>(channels_));
-    for (size_t i = 0; i < pcm_.size(); ++i) {
-        // Rounded by truncating a biased positive value: lround would be a call per sample.
-        const float v = std::clamp(samples[i], -1.f, 1.f) * 32767.f + 32768.5f;
-        pcm_[i] = static_cast<int16_t>(static_cast<int>(v) - 32768);
+    for (size_t i = 0; i < pcm_.size(); ++i) pcm_[i] = ToPcm(samples[i]);
+}
+
+AudioClip::AudioClip(std::string name, std::span<const float> left, std::span<const float> right)
+    : name_(std::move(name)), channels_(2) {
+    const size_t frames = std::min(left.size(), right.size());
+    pcm_.resize(frames * 2);
+    for (size_t i = 0; i < frames; ++i) {
+        pcm_[2 * i] = ToPcm(left[i]);
+        pcm_[2 * i + 1] = ToPcm(right[i]);
     }
 }
 

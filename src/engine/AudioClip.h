@@ -11,12 +11,14 @@ struct Mix_Chunk;
 namespace engine {
 
 class AudioClip {
-public:
+  public:
     static constexpr int kRate = 44100;
 
     AudioClip() = default;
     // Samples in [-1, 1], interleaved when stereo; values outside are clamped.
     AudioClip(std::string name, std::span<const float> samples, int channels);
+    // Stereo from its two sides (the shorter one sets the length).
+    AudioClip(std::string name, std::span<const float> left, std::span<const float> right);
     ~AudioClip();
     // Fixed in memory: the mixer and the music stream point into it while it plays.
     AudioClip(const AudioClip&) = delete;
@@ -34,7 +36,7 @@ public:
     // mixer is closed or the clip is empty. Mono clips are spread to stereo here.
     Mix_Chunk* Chunk(int mixChannels) const;
 
-private:
+  private:
     std::string name_;
     int channels_ = 0;
     std::vector<int16_t> pcm_;

@@ -14,8 +14,10 @@ void AudioSource::Play() {
     Stop();
     lastPlayed_ = clip;
     ++playCount_;
-    if (bus == AudioBus::Music) musicSerial_ = Audio::PlayMusic(*clip, loop, volume);
-    else voice_ = Audio::PlayEffect(*clip, loop, volume);
+    if (bus == AudioBus::Music)
+        musicSerial_ = Audio::PlayMusic(*clip, loop, volume);
+    else
+        voice_ = Audio::PlayEffect(*clip, loop, volume);
 }
 
 void AudioSource::Stop() {

@@ -9,7 +9,7 @@ namespace engine {
 class AudioClip;
 
 class AudioSource : public Component {
-public:
+  public:
     const AudioClip* clip = nullptr;
     bool loop = false;
     float volume = 1; // 0..1; SetVolume also changes a sound already playing
@@ -32,7 +32,7 @@ public:
     void OnDisable() override { Stop(); }
     void OnDestroy() override { Stop(); }
 
-private:
+  private:
     bool Accepts(const AudioClip* c, AudioBus on) const;
 
     Audio::Voice voice_;

@@ -100,7 +100,8 @@ bool Collider2D::OverlapPoint(Vec2 q) const {
 
 void BoxCollider2D::BuildShapes(const Affine& m, ShapeSet& out) const {
     float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
-    Vec2 local[4] = {offset + Vec2{-hx, -hy}, offset + Vec2{hx, -hy}, offset + Vec2{hx, hy}, offset + Vec2{-hx, hy}};
+    Vec2 local[4] = {offset + Vec2{-hx, -hy}, offset + Vec2{hx, -hy}, offset + Vec2{hx, hy},
+                     offset + Vec2{-hx, hy}};
     AddPolygon(out, m, local, 4);
 }
 

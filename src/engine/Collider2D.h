@@ -28,7 +28,7 @@ struct ShapePiece {
     bool circle = false;
     int count = 0; // polygon points, counter-clockwise
     Vec2 points[4];
-    Vec2 center;   // circle
+    Vec2 center; // circle
     float radius = 0;
 };
 struct ShapeSet {
@@ -38,7 +38,7 @@ struct ShapeSet {
 };
 
 class Collider2D : public Component {
-public:
+  public:
     ~Collider2D() override;
 
     bool isTrigger = false;
@@ -60,13 +60,13 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-protected:
+  protected:
     // Maps the collider's local geometry through `toFrame` (collider-local -> target frame).
     virtual void BuildShapes(const Affine& toFrame, ShapeSet& out) const = 0;
     // The shape's own numbers (size, radius, direction); a change rebuilds the fixtures.
     virtual int ShapeParams(float* out) const = 0;
 
-private:
+  private:
     friend class Physics;
     static constexpr int kSig = 20;
 
@@ -78,26 +78,26 @@ private:
     int fixtureCount_ = 0;
     float sig_[kSig] = {};
     int layer_ = 0;
-    bool live_ = false;        // between OnEnable and OnDisable
-    bool registered_ = false;  // known to the physics service
+    bool live_ = false;       // between OnEnable and OnDisable
+    bool registered_ = false; // known to the physics service
     bool dirtyQueued_ = false;
-    bool selfBody_ = false;    // attached to a Rigidbody2D on its own object
+    bool selfBody_ = false; // attached to a Rigidbody2D on its own object
 };
 
 class BoxCollider2D final : public Collider2D {
-public:
+  public:
     Vec2 size{1, 1};
 
-protected:
+  protected:
     void BuildShapes(const Affine& toFrame, ShapeSet& out) const override;
     int ShapeParams(float* out) const override;
 };
 
 class CircleCollider2D final : public Collider2D {
-public:
+  public:
     float radius = 0.5f;
 
-protected:
+  protected:
     void BuildShapes(const Affine& toFrame, ShapeSet& out) const override;
     int ShapeParams(float* out) const override;
 };
@@ -106,11 +106,11 @@ enum class CapsuleDirection2D { Vertical, Horizontal };
 
 // A stadium: `size` is the full width and height; the round ends sit along `direction`.
 class CapsuleCollider2D final : public Collider2D {
-public:
+  public:
     Vec2 size{0.5f, 1.0f};
     CapsuleDirection2D direction = CapsuleDirection2D::Vertical;
 
-protected:
+  protected:
     void BuildShapes(const Affine& toFrame, ShapeSet& out) const override;
     int ShapeParams(float* out) const override;
 };

@@ -71,7 +71,8 @@ void HingeJoint2D::Refresh() {
 }
 
 bool HingeJoint2D::NeedsRebuild() const {
-    if (Joint2D::NeedsRebuild() || builtAnchor_ != anchor || builtAuto_ != autoConfigureConnectedAnchor) return true;
+    if (Joint2D::NeedsRebuild() || builtAnchor_ != anchor || builtAuto_ != autoConfigureConnectedAnchor)
+        return true;
     return !autoConfigureConnectedAnchor && builtConnectedAnchor_ != connectedAnchor;
 }
 

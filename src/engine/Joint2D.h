@@ -28,7 +28,7 @@ struct JointMotor2D {
 };
 
 class Joint2D : public Component {
-public:
+  public:
     ~Joint2D() override;
 
     Ref<Rigidbody2D> connectedBody;
@@ -41,21 +41,23 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-protected:
+  protected:
     friend class Physics;
     // Creates the Box2D joint between `own` (this object's body) and `other` (connected or ground).
     virtual b2Joint* Build(Physics& physics, Rigidbody2D& own) = 0;
     // Pushes settings that need no rebuild (limits, motor) onto the live joint.
     virtual void Refresh() {}
     // True when the fields the joint was built from changed.
-    virtual bool NeedsRebuild() const { return builtConnected_ != connectedBody.get() || builtCollide_ != enableCollision; }
+    virtual bool NeedsRebuild() const {
+        return builtConnected_ != connectedBody.get() || builtCollide_ != enableCollision;
+    }
 
     b2Joint* joint_ = nullptr;
     Rigidbody2D* builtConnected_ = nullptr;
     std::shared_ptr<Life> builtConnectedLife_; // tells a destroyed connected body from an unset one
     bool builtCollide_ = false;
 
-private:
+  private:
     Physics* physics_ = nullptr;
     bool live_ = false;
     bool registered_ = false;
@@ -65,7 +67,7 @@ private:
 
 // A revolute joint: both bodies share the anchor point and turn freely about it, within limits if asked.
 class HingeJoint2D final : public Joint2D {
-public:
+  public:
     Vec2 anchor{};          // in this object's local coordinates
     Vec2 connectedAnchor{}; // in the connected object's local coordinates (world when unconnected)
     // Place the connected anchor where `anchor` is when the joint is built.
@@ -83,12 +85,12 @@ public:
     Vec2 worldAnchor() const;
     Vec2 worldConnectedAnchor() const;
 
-protected:
+  protected:
     b2Joint* Build(Physics& physics, Rigidbody2D& own) override;
     void Refresh() override;
     bool NeedsRebuild() const override;
 
-private:
+  private:
     Vec2 builtAnchor_{};
     Vec2 builtConnectedAnchor_{};
     bool builtAuto_ = true;

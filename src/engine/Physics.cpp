@@ -226,7 +226,8 @@ void Physics::BodyForget(Rigidbody2D* rb) {
     EraseValue(bodies_, rb);
     EraseValue(dirtyBodies_, rb);
     EraseValue(order_, rb);
-    ops_.erase(std::remove_if(ops_.begin(), ops_.end(), [rb](const Op& op) { return op.rb == rb; }), ops_.end());
+    ops_.erase(std::remove_if(ops_.begin(), ops_.end(), [rb](const Op& op) { return op.rb == rb; }),
+               ops_.end());
     DestroyBody(rb);
     rb->registered_ = false;
     rb->dirtyQueued_ = false;
@@ -408,7 +409,8 @@ void Physics::ReconcileBody(Rigidbody2D* rb) {
     b->SetLinearDamping(rb->drag_);
     b->SetAngularDamping(rb->angularDrag_);
     bool hasSensor = false;
-    for (const b2Fixture* fx = b->GetFixtureList(); fx; fx = fx->GetNext()) hasSensor = hasSensor || fx->IsSensor();
+    for (const b2Fixture* fx = b->GetFixtureList(); fx; fx = fx->GetNext())
+        hasSensor = hasSensor || fx->IsSensor();
     // A trigger must keep looking even when nothing moves it.
     b->SetSleepingAllowed(rb->sleepMode_ != RigidbodySleepMode2D::NeverSleep && !hasSensor);
 
@@ -535,7 +537,8 @@ void Physics::ReconcileCollider(Collider2D* c) {
         c->attachedRb_ = nullptr;
         return;
     }
-    Rigidbody2D* rb = (c->selfBody_ && c->attachedRb_ && c->attachedRb_->body_) ? c->attachedRb_ : FindAttach(c);
+    Rigidbody2D* rb =
+        (c->selfBody_ && c->attachedRb_ && c->attachedRb_->body_) ? c->attachedRb_ : FindAttach(c);
     const Affine& mc = c->transform()->LocalToWorld();
     Frame f;
     b2Body* body;
@@ -562,9 +565,10 @@ void Physics::ReconcileCollider(Collider2D* c) {
     }
 
     Affine rel = RelTo(f, mc);
-    float sig[Collider2D::kSig] = {rel.a,      rel.b,       rel.c,      rel.d,
-                                   rel.tx,     rel.ty,      c->offset.x, c->offset.y,
-                                   c->isTrigger ? 1.0f : 0.0f, c->density, c->friction, c->bounciness};
+    float sig[Collider2D::kSig] = {rel.a,       rel.b,       rel.c,
+                                   rel.d,       rel.tx,      rel.ty,
+                                   c->offset.x, c->offset.y, c->isTrigger ? 1.0f : 0.0f,
+                                   c->density,  c->friction, c->bounciness};
     int n = 12 + c->ShapeParams(sig + 12);
     bool same = c->attachedBody_ == body;
     for (int i = 0; same && i < n; ++i) same = Near(sig[i], c->sig_[i], 1e-5f);
@@ -754,7 +758,8 @@ void Physics::WriteBack() {
     for (Rigidbody2D* rb : order_) {
         b2Body* b = rb->body_;
         int c = rb->constraints_;
-        if ((c & RigidbodyConstraints2D::FreezePosition) && !rb->heldStill() && b->GetType() == b2_dynamicBody) {
+        if ((c & RigidbodyConstraints2D::FreezePosition) && !rb->heldStill() &&
+            b->GetType() == b2_dynamicBody) {
             b2Vec2 p = b->GetPosition();
             b2Vec2 v = b->GetLinearVelocity();
             if (c & RigidbodyConstraints2D::FreezePositionX) {
@@ -893,8 +898,9 @@ Physics::Pair& Physics::PairOf(Collider2D* a, Collider2D* b) {
 }
 
 void Physics::PurgePairs(Collider2D* c) {
-    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [c](const Pair& p) { return p.a == c || p.b == c; }),
-                 pairs_.end());
+    pairs_.erase(
+        std::remove_if(pairs_.begin(), pairs_.end(), [c](const Pair& p) { return p.a == c || p.b == c; }),
+        pairs_.end());
     sweepHits_.erase(std::remove_if(sweepHits_.begin(), sweepHits_.end(),
                                     [c](const SweepHit& h) { return h.self == c || h.other == c; }),
                      sweepHits_.end());

@@ -37,7 +37,7 @@ struct RaycastHit2D {
 };
 
 class Physics final : public WorldService {
-public:
+  public:
     explicit Physics(World& world);
     ~Physics() override;
     Physics(const Physics&) = delete;
@@ -57,7 +57,8 @@ public:
     // The first collider found overlapping the circle, or null.
     Collider2D* OverlapCircle(Vec2 center, float radius, int layerMask = kAllLayers);
     // Every collider overlapping the circle, each once, into `out` (cleared first); returns the count.
-    int OverlapCircleAll(Vec2 center, float radius, std::vector<Collider2D*>& out, int layerMask = kAllLayers);
+    int OverlapCircleAll(Vec2 center, float radius, std::vector<Collider2D*>& out,
+                         int layerMask = kAllLayers);
     Collider2D* OverlapPoint(Vec2 point, int layerMask = kAllLayers);
     // The nearest hit along the ray; rays starting inside a shape do not hit that shape.
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask = kAllLayers);
@@ -70,7 +71,7 @@ public:
     bool stepping() const { return stepping_; }
     bool dispatching() const { return dispatching_ > 0; }
     bool locked() const { return stepping_ || dispatching_ > 0; }
-    int bodyCount() const;    // Box2D bodies, the hidden anchor for world joints excluded
+    int bodyCount() const; // Box2D bodies, the hidden anchor for world joints excluded
     int fixtureCount() const;
     int jointCount() const;
     int triggerPairCount() const { return static_cast<int>(pairs_.size()); }
@@ -80,7 +81,7 @@ public:
     void FixedStep(float dt) override;
     void OnObjectDestroyed(GameObject& obj) override;
 
-private:
+  private:
     friend class Rigidbody2D;
     friend class Collider2D;
     friend class Joint2D;
@@ -92,8 +93,8 @@ private:
         Collider2D* b;
         int touching; // Box2D contacts touching between the two colliders' fixtures
         bool entered;
-        bool swept;   // crossed by a sweep ray this step
-        bool manual;  // overlapping this step where Box2D makes no contact (no dynamic body)
+        bool swept;  // crossed by a sweep ray this step
+        bool manual; // overlapping this step where Box2D makes no contact (no dynamic body)
     };
     struct SweepHit {
         Collider2D* self;

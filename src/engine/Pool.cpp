@@ -13,6 +13,10 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
 
 Pool::Pool(World& world, Transform* holder) : world_(world), holder_(holder ? holder->gameObject() : nullptr) {}
 
+Pool::~Pool() {
+    if (main_ == this) main_ = nullptr;
+}
+
 Transform* Pool::holder() {
     if (!holder_) holder_ = world_.CreateObject("Pool");
     return holder_->transform();

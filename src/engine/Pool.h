@@ -31,6 +31,12 @@ class Pool {
 public:
     // `holder` parents the hidden objects; it is created on first use if not given.
     explicit Pool(World& world, Transform* holder = nullptr);
+    ~Pool();
+
+    // The game's shared pool (the one under its pool parent), for components that return
+    // themselves to it; null when none is set.
+    static Pool* main() { return main_; }
+    static void SetMain(Pool* p) { main_ = p; }
 
     void Prewarm(const Prefab& prefab, int count);
     // Shown, parented to `parent` (or the holder when null), at world position `position`.
@@ -49,6 +55,7 @@ private:
         std::vector<Ref<GameObject>> live;
     };
     GameObject* Make(const Prefab& prefab);
+    static inline Pool* main_ = nullptr;
     World& world_;
     Ref<GameObject> holder_;
     std::unordered_map<const Prefab*, Lists> lists_;

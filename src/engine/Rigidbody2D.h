@@ -28,7 +28,7 @@ struct RigidbodyConstraints2D {
 };
 
 class Rigidbody2D final : public Component {
-public:
+  public:
     ~Rigidbody2D() override;
 
     RigidbodyType2D bodyType() const { return type_; }
@@ -91,7 +91,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class Physics;
     enum class OpKind { Velocity, AngularVelocity, Force, ForceAt, Torque, Wake, Sleep };
     void Command(OpKind kind, Vec2 v, Vec2 p, float f, ForceMode2D mode);

@@ -73,7 +73,19 @@ void ConvexScreen(DrawList& dl, ShapeScratch& s, int n, Color c, float halfExten
     s.loopColors.assign(static_cast<size_t>(n), Scaled(c, alpha));
     s.loopInset.assign(static_cast<size_t>(n), std::min(h, halfExtent));
     int base = FeatherLoop(dl, p, s.loopColors.data(), s.loopInset.data(), n, h, orient);
-    for (int i = 1; i + 1 < n; ++i) dl.AddTriangle(base, base + 2 * i, base + 2 * (i + 1));
+    // Zig-zag from the topmost vertex: the triangles stack in horizontal bands, so the rasterizer
+    // walks about two spans per row instead of one per fan triangle.
+    int top = 0;
+    for (int i = 1; i < n; ++i)
+        if (p[i].y < p[top].y) top = i;
+    auto at = [&](int k) { return base + 2 * (((top + k) % n + n) % n); };
+    int prev2 = at(0), prev1 = at(1);
+    for (int k = 2; k < n; ++k) {
+        int cur = (k % 2 == 0) ? at(-(k / 2)) : at((k + 1) / 2);
+        dl.AddTriangle(prev2, prev1, cur);
+        prev2 = prev1;
+        prev1 = cur;
+    }
 }
 
 void ToScreen(ShapeScratch& s, const Affine& xf) {
@@ -282,7 +294,7 @@ void Stroke(DrawList& dl, ShapeScratch& s, const Vec2* pts, const float* hw, con
                              &q = dl.vertices[static_cast<size_t>(b)].position;
             return Vec2{(p.x + q.x) * 0.5f, (p.y + q.y) * 0.5f};
         };
-        int ce = dl.AddVertex(c[m - 1], s.loopColors[static_cast<size_t>(m - 1)]);
+        int ce = dl.AddVertex(mid(right(m - 1), left(m - 1)), s.loopColors[static_cast<size_t>(m - 1)]);
         int prev = right(m - 1);
         for (int k = 0; k < endCap; ++k) {
             int cur = base + 2 * (m + k);

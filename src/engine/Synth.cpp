@@ -163,10 +163,18 @@ Buffer Tone(const Osc& osc, float seconds) {
         ratio = static_cast<float>(std::exp(std::log(osc.hzEnd / osc.hz) / static_cast<double>(glideFrames)));
     }
     switch (osc.wave) {
-    case Wave::Sine: RunOsc<Wave::Sine>(out, osc, glideFrames, ratio); break;
-    case Wave::Triangle: RunOsc<Wave::Triangle>(out, osc, glideFrames, ratio); break;
-    case Wave::Square: RunOsc<Wave::Square>(out, osc, glideFrames, ratio); break;
-    case Wave::Saw: RunOsc<Wave::Saw>(out, osc, glideFrames, ratio); break;
+    case Wave::Sine:
+        RunOsc<Wave::Sine>(out, osc, glideFrames, ratio);
+        break;
+    case Wave::Triangle:
+        RunOsc<Wave::Triangle>(out, osc, glideFrames, ratio);
+        break;
+    case Wave::Square:
+        RunOsc<Wave::Square>(out, osc, glideFrames, ratio);
+        break;
+    case Wave::Saw:
+        RunOsc<Wave::Saw>(out, osc, glideFrames, ratio);
+        break;
     }
     return out;
 }
@@ -177,7 +185,9 @@ Buffer Noise(float seconds, Rng& rng, NoiseColor color) {
     for (float& s : out) {
         const float w = rng.Bipolar();
         switch (color) {
-        case NoiseColor::White: s = w; break;
+        case NoiseColor::White:
+            s = w;
+            break;
         case NoiseColor::Pink:
             // Kellet's economy filter: within a dB of 1/f over the audible band.
             b0 = 0.99765f * b0 + w * 0.0990460f;
@@ -281,7 +291,8 @@ void Shape(Buffer& b, std::span<const Point> points) {
     const size_t n = b.size();
     size_t i = 0;
     // Before the first point its level holds, then each segment is a linear ramp.
-    for (const size_t first = std::min(n, Frames(points.front().t)); i < first; ++i) b[i] *= points.front().level;
+    for (const size_t first = std::min(n, Frames(points.front().t)); i < first; ++i)
+        b[i] *= points.front().level;
     for (size_t k = 0; k + 1 < points.size() && i < n; ++k) {
         const Point& p = points[k];
         const Point& q = points[k + 1];
@@ -395,7 +406,8 @@ void Apply(Buffer& b, Filter type, float hz, float q, float gainDb) {
 }
 
 void OnePole(Buffer& b, float hz) {
-    const float a = 1.f - static_cast<float>(std::exp(-kTau * std::clamp(hz, 10.f, kSampleRate * 0.45f) / kSampleRate));
+    const float a =
+        1.f - static_cast<float>(std::exp(-kTau * std::clamp(hz, 10.f, kSampleRate * 0.45f) / kSampleRate));
     float y = 0;
     for (float& s : b) s = y += a * (s - y);
 }
@@ -406,7 +418,8 @@ void Sweep(Buffer& b, Filter type, float hzFrom, float hzTo, float q) {
     const double lr = std::log(static_cast<double>(hzTo) / hzFrom);
     const double n = static_cast<double>(std::max<size_t>(1, b.size()));
     for (size_t i = 0; i < b.size(); ++i) {
-        if (i % kBlock == 0) f.Set(type, static_cast<float>(hzFrom * std::exp(lr * static_cast<double>(i) / n)), q);
+        if (i % kBlock == 0)
+            f.Set(type, static_cast<float>(hzFrom * std::exp(lr * static_cast<double>(i) / n)), q);
         b[i] = f.Process(b[i]);
     }
 }
@@ -517,8 +530,10 @@ std::vector<Note> ParseNotes(std::string_view text, float startBeat) {
                 if (letter < 'A' || letter > 'G') break;
                 int semi = kSemis[letter - 'A'];
                 ++p;
-                if (p < pitches.size() && pitches[p] == '#') semi++, ++p;
-                else if (p < pitches.size() && pitches[p] == 'b') semi--, ++p;
+                if (p < pitches.size() && pitches[p] == '#')
+                    semi++, ++p;
+                else if (p < pitches.size() && pitches[p] == 'b')
+                    semi--, ++p;
                 int octave = 0;
                 bool neg = false;
                 if (p < pitches.size() && pitches[p] == '-') neg = true, ++p;
@@ -586,10 +601,11 @@ float EstimatePitch(std::span<const float> b, float minHz, float maxHz) {
     const size_t peakAt = static_cast<size_t>(
         std::max_element(b.begin(), b.end(), [](float x, float y) { return std::fabs(x) < std::fabs(y); }) -
         b.begin());
-    const size_t from = std::min(peakAt, b.size() - 1);
-    const size_t window = std::min<size_t>(4096, b.size() - from);
     const auto minLag = static_cast<size_t>(kSampleRate / maxHz);
     const auto maxLag = static_cast<size_t>(kSampleRate / minHz);
+    // From the loudest moment on, moved back if need be to leave room for the longest lag.
+    const size_t window = std::min<size_t>(2048 + maxLag, b.size());
+    const size_t from = std::min(peakAt, b.size() - window);
     if (window <= maxLag + 1) return 0;
     const size_t n = window - maxLag;
     std::vector<float> corr(maxLag + 2, 0.f);

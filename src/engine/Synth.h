@@ -24,14 +24,14 @@ float DbToGain(float db);
 
 // PCG32: small, fast and the same on every platform.
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed);
     uint32_t Next();
-    float Uniform();  // [0, 1)
-    float Bipolar();  // [-1, 1)
+    float Uniform(); // [0, 1)
+    float Bipolar(); // [-1, 1)
     float Range(float a, float b) { return a + (b - a) * Uniform(); }
 
-private:
+  private:
     uint64_t state_ = 0;
     uint64_t inc_ = 0;
 };
@@ -45,13 +45,13 @@ enum class Wave { Sine, Triangle, Square, Saw };
 
 struct Osc {
     Wave wave = Wave::Sine;
-    float hz = 440;           // pitch at the start
-    float hzEnd = 0;          // pitch at the end (0: steady); the glide is exponential
-    float glideTime = 0;      // seconds the glide takes (0: the whole length)
+    float hz = 440;      // pitch at the start
+    float hzEnd = 0;     // pitch at the end (0: steady); the glide is exponential
+    float glideTime = 0; // seconds the glide takes (0: the whole length)
     float vibratoHz = 0;
     float vibratoCents = 0;
-    float pulseWidth = 0.5f;  // square only
-    float phase = 0;          // start phase, in cycles
+    float pulseWidth = 0.5f; // square only
+    float phase = 0;         // start phase, in cycles
 };
 
 // Band-limited (polyBLEP) where the wave has edges.
@@ -98,7 +98,7 @@ void Tremolo(Buffer& b, float hz, float depth);
 enum class Filter { Lowpass, Highpass, Bandpass, Peak };
 
 class Biquad {
-public:
+  public:
     Biquad() = default;
     Biquad(Filter type, float hz, float q, float gainDb = 0) { Set(type, hz, q, gainDb); }
     void Set(Filter type, float hz, float q, float gainDb = 0);
@@ -109,7 +109,7 @@ public:
         return y;
     }
 
-private:
+  private:
     float b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
     float z1_ = 0, z2_ = 0;
 };

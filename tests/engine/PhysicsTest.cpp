@@ -109,9 +109,9 @@ TEST(PhysicsTrigger, HandMovedArrowTouchesEveryKindOfTargetOncePerVisit) {
         bool touches;
     };
     const Case cases[] = {
-        {"static box", StaticBox, true},        {"held-still dynamic limb", HeldLimb, true},
-        {"kinematic body", Kinematic, true},    {"sleeping dynamic body", Sleeping, true},
-        {"another arrow", OtherArrow, true},    {"layer pair ignored", IgnoredLayer, false},
+        {"static box", StaticBox, true},     {"held-still dynamic limb", HeldLimb, true},
+        {"kinematic body", Kinematic, true}, {"sleeping dynamic body", Sleeping, true},
+        {"another arrow", OtherArrow, true}, {"layer pair ignored", IgnoredLayer, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -359,7 +359,8 @@ TEST(PhysicsBody, GravityIsConfigurableAndScaled) {
         float scale;
     };
     for (Case c : {Case{{0, -9.81f}, 1}, Case{{0, -30}, 1}, Case{{0, -9.81f}, 0}, Case{{2, 0}, 2}}) {
-        SCOPED_TRACE(testing::Message() << "g=(" << c.gravity.x << "," << c.gravity.y << ") scale " << c.scale);
+        SCOPED_TRACE(testing::Message()
+                     << "g=(" << c.gravity.x << "," << c.gravity.y << ") scale " << c.scale);
         Stage s;
         s.physics.SetGravity(c.gravity);
         GameObject* ball = s.world.CreateObject("ball");
@@ -581,7 +582,8 @@ TEST(PhysicsQuery, OverlapCircleFindsWhatItShouldByLayer) {
     };
     std::vector<Collider2D*> out;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mask " << c.mask << (c.triggers ? " with" : " without") << " triggers");
+        SCOPED_TRACE(testing::Message()
+                     << "mask " << c.mask << (c.triggers ? " with" : " without") << " triggers");
         s.physics.queriesHitTriggers = c.triggers;
         s.physics.OverlapCircleAll({0, 0}, 3, out, c.mask);
         Names names;
@@ -617,9 +619,9 @@ TEST(PhysicsQuery, RaycastReturnsTheNearestHitOnTheMask) {
     s.physics.queriesHitTriggers = false;
     EXPECT_EQ(s.physics.Raycast({-2, 0}, {1, 0}, 10).collider->gameObject()->name, "near");
     EXPECT_EQ(s.physics.Raycast({-2, 0}, {1, 0}, 10, LayerBit(9)).collider->gameObject()->name, "far");
-    EXPECT_FALSE(s.physics.Raycast({-2, 0}, {1, 0}, 3, LayerBit(9)));   // too short
-    EXPECT_FALSE(s.physics.Raycast({-2, 0}, {-1, 0}, 10));              // wrong way
-    EXPECT_FALSE(s.physics.Linecast({2, 0}, {3, 0}, LayerBit(8)));      // starts inside: not a hit
+    EXPECT_FALSE(s.physics.Raycast({-2, 0}, {1, 0}, 3, LayerBit(9))); // too short
+    EXPECT_FALSE(s.physics.Raycast({-2, 0}, {-1, 0}, 10));            // wrong way
+    EXPECT_FALSE(s.physics.Linecast({2, 0}, {3, 0}, LayerBit(8)));    // starts inside: not a hit
 }
 
 // --- lifetimes ---------------------------------------------------------------------------------

@@ -304,13 +304,17 @@ TEST_F(RenderFixture, RenderSoftEdgeLeavesNoHolesAndBlendsEachPixelOnce) {
                 if (!Near(At(soft, x, y), want, 1)) ++holes;
                 if (!Near(At(half, x, y), blended, 2)) ++seams;
             }
-        // A pixel short of full colour between four full neighbours is a hole wherever it sits.
+        // Anywhere, a pixel far fainter than its neighbours on both axes is a hole.
+        auto ink = [&](int x, int y) {
+            Rgb p = At(soft, x, y);
+            return std::max({std::abs(p.r - bg.r), std::abs(p.g - bg.g), std::abs(p.b - bg.b)});
+        };
         for (int y = 1; y < kH - 1; ++y)
-            for (int x = 1; x < kW - 1; ++x)
-                if (!Near(At(soft, x, y), want, 1) && Near(At(soft, x - 1, y), want, 1) &&
-                    Near(At(soft, x + 1, y), want, 1) && Near(At(soft, x, y - 1), want, 1) &&
-                    Near(At(soft, x, y + 1), want, 1))
+            for (int x = 1; x < kW - 1; ++x) {
+                int v = ink(x, y);
+                if (v + 64 < std::min(ink(x - 1, y), ink(x + 1, y)) && v + 64 < std::min(ink(x, y - 1), ink(x, y + 1)))
                     ++holes;
+            }
         EXPECT_GT(interior, 20);
         EXPECT_EQ(holes, 0);
         EXPECT_EQ(seams, 0);
@@ -732,7 +736,8 @@ TEST_F(RenderParticles, SameSeedSameEffectAndItDraws) {
     b->look = ParticleLook::Square;
     b->startRotation = {0, 90};
     b->transform()->SetLocalPosition({5, 0});
-    for (int i = 0; i < 10; ++i) world.Frame(kFrame);
+    for (ParticleSystem* ps : {a, b}) ps->startSpeed = {6, 10};
+    for (int i = 0; i < 15; ++i) world.Frame(kFrame);
     ASSERT_EQ(a->particleCount(), b->particleCount());
     for (int i = 0; i < a->particleCount(); ++i) {
         EXPECT_EQ(a->particles()[i].position, b->particles()[i].position);

@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "game/Game.h"
 #include "game/ui/Backdrop.h"
+#include "game/ui/StageEffects.h"
 #include "game/ui/SoundAndAudioManager.h"
 #include "engine/AudioSource.h"
 #include "game/content/GameContent.h"
@@ -12,6 +13,28 @@
 
 namespace game {
 namespace {
+
+// Two layers of drifting clouds: near ones (cloudImg1) larger and faster than far ones (cloudImg2).
+void BuildClouds(engine::World& w) {
+    engine::GameObject* root = w.CreateObject("CloudController");
+    auto* cc = root->AddComponent<CloudController>();
+    struct Spec {
+        const char* layer;
+        float x, y, width, speed;
+    } specs[] = {{"cloudImg1", -12.0f, 6.2f, 4.6f, 0.55f}, {"cloudImg1", -2.5f, 7.0f, 4.0f, 0.5f},
+                 {"cloudImg1", 8.5f, 5.8f, 5.0f, 0.6f},    {"cloudImg2", -7.0f, 4.4f, 3.0f, 0.3f},
+                 {"cloudImg2", 3.0f, 4.9f, 2.6f, 0.28f},   {"cloudImg2", 13.0f, 4.1f, 3.2f, 0.32f}};
+    int seed = 1;
+    for (const Spec& s : specs) {
+        engine::GameObject* c = w.CreateObject(s.layer, root->transform());
+        c->transform()->SetPosition({s.x, s.y, 0});
+        auto* sprite = c->AddComponent<CloudSprite>();
+        sprite->width = s.width;
+        sprite->seed = seed++;
+        sprite->sortingOrder = Backdrop::kCloudOrder + (s.layer[8] == '1' ? 1 : 0);
+        cc->clouds.push_back({c->transform(), s.speed});
+    }
+}
 
 std::vector<engine::SceneStep> BuildLoadingScene() {
     return {[](engine::World& w) {
@@ -34,6 +57,7 @@ std::vector<engine::SceneStep> BuildGameScene() {
         cam->tag = "MainCamera";
         cam->AddComponent<engine::Camera>()->orthographicSize = 9;
         w.CreateObject("bgImg")->AddComponent<Backdrop>();
+        BuildClouds(w);
     });
     steps.push_back([](engine::World& w) {
         engine::GameObject* obj = w.CreateObject("GameController");

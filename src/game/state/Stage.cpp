@@ -4,12 +4,26 @@
 #include "engine/Screen.h"
 #include "game/state/GameController.h"
 #include "game/ui/Backdrop.h"
+#include "game/ui/StageEffects.h"
+#include "engine/World.h"
 #include "game/ui/SoundAndAudioManager.h"
 
 namespace game {
 
 void ShowScenery(GameController& gc) {
-    if (gc.bgImg && gc.rdBG >= 0 && gc.rdBG < static_cast<int>(gc.bg.size())) gc.bgImg->sprite = gc.bg[gc.rdBG];
+    if (gc.rdBG < 0 || gc.rdBG >= static_cast<int>(gc.bg.size())) return;
+    if (gc.bgImg) gc.bgImg->sprite = gc.bg[gc.rdBG];
+    // The cloud layers take the same scenery's cloud styles.
+    engine::World* w = engine::World::current();
+    engine::GameObject* clouds = w ? w->Find("CloudController") : nullptr;
+    if (!clouds) return;
+    std::vector<CloudSprite*> sprites;
+    clouds->GetComponentsInChildren(sprites, true);
+    for (CloudSprite* s : sprites) {
+        bool near = s->gameObject()->name == "cloudImg1";
+        const SceneryDef* def = near ? gc.cloud1[gc.rdBG] : gc.cloud2[gc.rdBG];
+        s->style = near ? &def->cloud1 : &def->cloud2;
+    }
 }
 
 void StageEdges(float& width, float& height) {

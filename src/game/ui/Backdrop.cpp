@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/World.h"
+
 namespace game {
 
 using engine::Color;
@@ -53,14 +55,27 @@ void DrawTree(engine::Renderer& r, const SceneryDef& s, Vec2 base, float height)
 
 } // namespace
 
+namespace {
+struct ViewBounds {
+    float left, right, bottom, top;
+};
+ViewBounds Bounds(engine::Renderer& r) {
+    const engine::CameraView& view = r.camera();
+    float halfW = view.halfWidth() + 0.5f, halfH = view.orthographicSize + 0.5f;
+    return {view.position.x - halfW, view.position.x + halfW, view.position.y - halfH, view.position.y + halfH};
+}
+} // namespace
+
+void Backdrop::Awake() {
+    if (transform()->Find("land")) return;
+    engine::GameObject* land = world()->CreateObject("land", transform());
+    land->AddComponent<BackdropLand>()->sky = this;
+}
+
 void Backdrop::Render(engine::Renderer& r) {
     if (!sprite) return;
     const SceneryDef& s = *sprite;
-    const engine::CameraView& view = r.camera();
-    float halfW = view.halfWidth() + 0.5f, halfH = view.orthographicSize + 0.5f;
-    float left = view.position.x - halfW, right = view.position.x + halfW;
-    float bottom = view.position.y - halfH, top = view.position.y + halfH;
-
+    auto [left, right, bottom, top] = Bounds(r);
     r.GradientRect({left, bottom, right - left, top - bottom}, s.skyBottom, s.skyTop);
 
     // The sun with a soft glow of a few fading rings.
@@ -70,12 +85,19 @@ void Backdrop::Render(engine::Renderer& r) {
         r.Circle(s.sunPos, s.sunRadius * (1.0f + 0.45f * static_cast<float>(i)), g);
     }
     r.Circle(s.sunPos, s.sunRadius, s.sunColor);
+}
+
+void BackdropLand::Render(engine::Renderer& r) {
+    if (!sky || !sky->sprite) return;
+    const SceneryDef& s = *sky->sprite;
+    auto [left, right, bottom, top] = Bounds(r);
+    (void)top;
 
     constexpr float kStep = 0.25f;
     for (const HillLayer& h : s.hills) {
-        Vec2 prev{left, HillY(h, left)};
+        Vec2 prev{left, Backdrop::HillY(h, left)};
         for (float x = left + kStep; x <= right + kStep; x += kStep) {
-            Vec2 cur{x, HillY(h, x)};
+            Vec2 cur{x, Backdrop::HillY(h, x)};
             const Vec2 quad[4] = {{prev.x, bottom}, {cur.x, bottom}, cur, prev};
             const Color cols[4] = {h.color, h.color, h.color, h.color};
             r.Quad(quad, cols);

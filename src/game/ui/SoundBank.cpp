@@ -16,7 +16,7 @@ namespace {
 
 struct Entry {
     std::string_view name;
-    SoundBank::Clip SoundBank::* slot;
+    SoundBank::Clip SoundBank::*slot;
     bool music;
 };
 
@@ -76,7 +76,7 @@ std::unique_ptr<engine::AudioClip> Build(const Entry& e) {
         // A loop keeps every sample: its end runs straight into its start.
         Stereo s = sounds::MakeTune(e.name, rng);
         Normalize(s, -3.f);
-        return std::make_unique<engine::AudioClip>(std::string(e.name), Interleave(s), 2);
+        return std::make_unique<engine::AudioClip>(std::string(e.name), s.l, s.r);
     }
     Buffer b = sounds::MakeEffect(e.name, rng);
     Finish(b);

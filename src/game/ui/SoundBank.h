@@ -12,7 +12,7 @@
 namespace game {
 
 class SoundBank {
-public:
+  public:
     // Builds every clip; the same bytes every time (each recipe seeds its own generator), on up
     // to `threads` threads (0: one per core, at most 8). The clips are independent, so the
     // result does not depend on the thread count.
@@ -39,7 +39,7 @@ public:
     static std::span<const std::string_view> Names();
     static bool IsMusic(std::string_view name); // the looping tunes, played on the music bus
 
-private:
+  private:
     std::vector<std::unique_ptr<engine::AudioClip>> clips_;
 };
 

@@ -18,7 +18,8 @@ Buffer Sine(float hz, float seconds, float hzEnd = 0, float glide = 0) {
     return Tone(o, seconds);
 }
 
-Buffer Burst(float seconds, Rng& rng, NoiseColor color, Filter f, float hz, float q, float attack, float t60) {
+Buffer Burst(float seconds, Rng& rng, NoiseColor color, Filter f, float hz, float q, float attack,
+             float t60) {
     Buffer b = Noise(seconds, rng, color);
     Apply(b, f, hz, q);
     Percussive(b, attack, t60);
@@ -167,9 +168,9 @@ Buffer Dead(Rng& rng) {
 // An arrow glancing off a shield: the clang of a metal plate, its partials beating.
 Buffer AttackShield(Rng& rng) {
     Buffer out = Burst(0.015f, rng, NoiseColor::White, Filter::Highpass, 3000, 0.7f, 0.0003f, 0.015f);
-    const Mode plate[] = {{620, 1.f, 0.9f},    {627, 0.5f, 0.85f},   {1390, 0.7f, 0.7f}, {2310, 0.5f, 0.5f},
-                          {3480, 0.35f, 0.35f}, {4770, 0.25f, 0.25f}, {6150, 0.15f, 0.2f}};
-    Add(out, Modes(0.95f, plate), 0.5f);
+    const Mode plate[] = {{620, 1.f, 1.4f},    {627, 0.5f, 1.3f},    {1390, 0.7f, 1.0f},  {2310, 0.5f, 0.7f},
+                          {3480, 0.35f, 0.5f}, {4770, 0.25f, 0.35f}, {6150, 0.15f, 0.25f}};
+    Add(out, Modes(1.3f, plate), 0.5f);
     return out;
 }
 
@@ -391,7 +392,8 @@ Buffer EndGameWin(Rng& rng) {
     Buffer out;
     const std::vector<Note> notes = ParseNotes("G4:0.5 C5 E5 G5:1.5 E5:0.5 G5:3");
     const float beat = 0.15f;
-    for (const Note& n : notes) Mix(out, Brass(MidiToHz(n.midi), n.beats * beat + 0.05f, rng), n.beat * beat, 0.6f);
+    for (const Note& n : notes)
+        Mix(out, Brass(MidiToHz(n.midi), n.beats * beat + 0.05f, rng), n.beat * beat, 0.6f);
     const float last = notes.back().beat * beat;
     for (float m : {48.f, 55.f, 60.f, 64.f}) Mix(out, Brass(MidiToHz(m), 0.45f * 3, rng), last, 0.3f);
     for (int i = 0; i < 4; ++i) Mix(out, Thump(110, 80, 0.3f, 0.25f), last - 0.2f + 0.05f * i, 0.4f);

@@ -77,7 +77,8 @@ Stereo RenderLoop(float bpm, int bars, const std::vector<Track>& tracks, Rng& rn
                               t.gain * (1.f + 0.08f * rng.Bipolar()), t.pan});
         }
     // Mixed in time order, the part of the loop being written stays in cache.
-    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.at < b.at; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Event& a, const Event& b) { return a.at < b.at; });
     Stereo out(static_cast<size_t>(frames));
     for (const Event& e : events) MixWrapped(out, *e.sound, static_cast<size_t>(e.at), e.gain, e.pan);
     return out;
@@ -86,13 +87,13 @@ Stereo RenderLoop(float bpm, int bars, const std::vector<Track>& tracks, Rng& rn
 // --- instruments --------------------------------------------------------------------------------
 
 Buffer PluckI(float midi, float seconds, Rng& rng) {
-    Buffer b = Pluck(seconds + 0.3f, MidiToHz(midi), rng, 0.8f, 0.55f);
+    Buffer b = Pluck(seconds + 0.2f, MidiToHz(midi), rng, 0.8f, 0.55f);
     Fade(b, 0.001f, 0.05f);
     return b;
 }
 
 Buffer HarpI(float midi, float seconds, Rng& rng) {
-    Buffer b = Pluck(seconds + 0.45f, MidiToHz(midi), rng, 1.3f, 0.8f);
+    Buffer b = Pluck(seconds + 0.3f, MidiToHz(midi), rng, 1.3f, 0.8f);
     Fade(b, 0.001f, 0.08f);
     return b;
 }
@@ -169,8 +170,9 @@ Buffer PadI(float midi, float seconds, Rng& /*rng*/) {
 
 Buffer DrumI(float midi, float /*seconds*/, Rng& rng) {
     switch (static_cast<int>(std::lround(midi))) {
-    case 36: return Thump(150, 48, 0.3f, 0.22f); // kick
-    case 38: {                                    // snare
+    case 36:
+        return Thump(150, 48, 0.3f, 0.22f); // kick
+    case 38: {                              // snare
         Buffer b = Noise(0.16f, rng);
         Apply(b, Filter::Bandpass, 1800, 0.8f);
         Percussive(b, 0.001f, 0.12f);
@@ -217,7 +219,8 @@ Buffer DrumI(float midi, float /*seconds*/, Rng& rng) {
         for (size_t i = 0; i < rattle.size(); ++i) b[i] += 0.3f * rattle[i];
         return b;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -226,18 +229,21 @@ Buffer DrumI(float midi, float /*seconds*/, Rng& rng) {
 // Match tune one: driving A minor, square lead over plucked arpeggios and a bouncing bass.
 Stereo Bg1(Rng& rng) {
     std::vector<Track> t;
-    t.push_back({Bars({"E5:1 C5:0.5 D5:0.5 E5:1 A4:1", "F5:1.5 E5:0.5 D5:1 C5:1", "E5:1 G5:1 E5:0.5 D5:0.5 C5:1",
-                       "D5:2 B4:1 G4:1", "A4:0.5 C5:0.5 E5:1 A5:1 G5:0.5 E5:0.5", "F5:1 A5:1 G5:0.5 F5:0.5 E5:1",
-                       "D5:1 E5:0.5 F5:0.5 G5:1 B4:1", "G#4:1 B4:1 E5:2"}),
-                 LeadI, 0.28f, 0.15f});
-    t.push_back({Bars({"A3:0.5 C4 E4 A4 E4 C4 A3 C4", "F3:0.5 A3 C4 F4 C4 A3 F3 A3", "C4:0.5 E4 G4 C5 G4 E4 C4 E4",
-                       "G3:0.5 B3 D4 G4 D4 B3 G3 B3", "A3:0.5 C4 E4 A4 E4 C4 A3 C4", "F3:0.5 A3 C4 F4 C4 A3 F3 A3",
-                       "G3:0.5 B3 D4 G4 D4 B3 G3 B3", "E3:0.5 G#3 B3 E4 B3 G#3 E3 G#3"}),
-                 PluckI, 0.5f, -0.35f});
-    t.push_back({Bars({"A2:0.5 A2 A3 A2 r A2 A3 E3", "F2:0.5 F2 F3 F2 r F2 F3 C3", "C3:0.5 C3 C4 C3 r C3 C4 G2",
-                       "G2:0.5 G2 G3 G2 r G2 G3 D3", "A2:0.5 A2 A3 A2 r A2 A3 E3", "F2:0.5 F2 F3 F2 r F2 F3 C3",
-                       "G2:0.5 G2 G3 G2 r G2 G3 D3", "E2:0.5 E2 E3 E2 G#2 B2 E3 G#3"}),
-                 BassI, 0.55f, 0.f, 0.002f});
+    t.push_back(
+        {Bars({"E5:1 C5:0.5 D5:0.5 E5:1 A4:1", "F5:1.5 E5:0.5 D5:1 C5:1", "E5:1 G5:1 E5:0.5 D5:0.5 C5:1",
+               "D5:2 B4:1 G4:1", "A4:0.5 C5:0.5 E5:1 A5:1 G5:0.5 E5:0.5", "F5:1 A5:1 G5:0.5 F5:0.5 E5:1",
+               "D5:1 E5:0.5 F5:0.5 G5:1 B4:1", "G#4:1 B4:1 E5:2"}),
+         LeadI, 0.28f, 0.15f});
+    t.push_back(
+        {Bars({"A3:0.5 C4 E4 A4 E4 C4 A3 C4", "F3:0.5 A3 C4 F4 C4 A3 F3 A3", "C4:0.5 E4 G4 C5 G4 E4 C4 E4",
+               "G3:0.5 B3 D4 G4 D4 B3 G3 B3", "A3:0.5 C4 E4 A4 E4 C4 A3 C4", "F3:0.5 A3 C4 F4 C4 A3 F3 A3",
+               "G3:0.5 B3 D4 G4 D4 B3 G3 B3", "E3:0.5 G#3 B3 E4 B3 G#3 E3 G#3"}),
+         PluckI, 0.5f, -0.35f});
+    t.push_back(
+        {Bars({"A2:0.5 A2 A3 A2 r A2 A3 E3", "F2:0.5 F2 F3 F2 r F2 F3 C3", "C3:0.5 C3 C4 C3 r C3 C4 G2",
+               "G2:0.5 G2 G3 G2 r G2 G3 D3", "A2:0.5 A2 A3 A2 r A2 A3 E3", "F2:0.5 F2 F3 F2 r F2 F3 C3",
+               "G2:0.5 G2 G3 G2 r G2 G3 D3", "E2:0.5 E2 E3 E2 G#2 B2 E3 G#3"}),
+         BassI, 0.55f, 0.f, 0.002f});
     t.push_back({Bars({"C2:1.5 C2:1 C2:1.5"}, 8), DrumI, 0.8f, 0.f, 0.001f});
     auto snare = Bars({"r:1 D2:2 D2:1"}, 7);
     const auto fill = ParseNotes("r:1 D2:1 D2:0.5 D2:0.5 D2:0.25 D2 D2 D2", 28.f); // into the loop's top
@@ -254,17 +260,18 @@ Stereo Bg2(Rng& rng) {
                        "C5:1 E5:0.5 G5:0.5 E5:2", "A5:1.5 G5:0.5 F5:1 D5:1", "C5:1 F5:1 A5:1 C6:1",
                        "Bb5:1 A5:0.5 G5:0.5 D5:1 G5:1", "E5:1 C#5:1 A4:2"}),
                  FluteI, 0.35f, 0.2f, 0.006f});
-    t.push_back({Bars({"D3:0.5 A3 D4 F4 A4 F4 D4 A3", "C3:0.5 G3 C4 E4 G4 E4 C4 G3", "Bb2:0.5 F3 Bb3 D4 F4 D4 Bb3 F3",
-                       "C3:0.5 G3 C4 E4 G4 E4 C4 G3", "D3:0.5 A3 D4 F4 A4 F4 D4 A3", "F3:0.5 C4 F4 A4 C5 A4 F4 C4",
-                       "G3:0.5 D4 G4 Bb4 D5 Bb4 G4 D4", "A3:0.5 E4 A4 C#5 E5 C#5 A4 E4"}),
-                 HarpI, 0.4f, -0.4f});
-    t.push_back({Bars({"D2:2 A2:2", "C2:2 G2:2", "Bb1:2 F2:2", "C2:2 G2:2", "D2:2 A2:2", "F2:2 C3:2", "G2:2 D3:2",
-                       "A1:2 E2:1 A2:1"}),
+    t.push_back(
+        {Bars({"D3:0.5 A3 D4 F4 A4 F4 D4 A3", "C3:0.5 G3 C4 E4 G4 E4 C4 G3", "Bb2:0.5 F3 Bb3 D4 F4 D4 Bb3 F3",
+               "C3:0.5 G3 C4 E4 G4 E4 C4 G3", "D3:0.5 A3 D4 F4 A4 F4 D4 A3", "F3:0.5 C4 F4 A4 C5 A4 F4 C4",
+               "G3:0.5 D4 G4 Bb4 D5 Bb4 G4 D4", "A3:0.5 E4 A4 C#5 E5 C#5 A4 E4"}),
+         HarpI, 0.4f, -0.4f});
+    t.push_back({Bars({"D2:2 A2:2", "C2:2 G2:2", "Bb1:2 F2:2", "C2:2 G2:2", "D2:2 A2:2", "F2:2 C3:2",
+                       "G2:2 D3:2", "A1:2 E2:1 A2:1"}),
                  BassI, 0.6f, 0.f, 0.002f});
     t.push_back({Bars({"C2:2 C2:2"}, 8), DrumI, 0.55f, 0.f, 0.001f});
     t.push_back({Bars({"A2:0.75 A2:0.25 D3:1 A2:0.75 A2:0.25 B2:1"}, 8), DrumI, 0.4f, -0.15f});
     t.push_back({Bars({"A#4:0.5 A#4 A#4 A#4 A#4 A#4 A#4 A#4"}, 8), DrumI, 0.3f, 0.35f});
-    return RenderLoop(100, 8, t, rng);
+    return RenderLoop(108, 8, t, rng);
 }
 
 // The festive tune: a bright C major glockenspiel melody, sleigh bells, a walking pizzicato bass.
@@ -272,8 +279,8 @@ Stereo BgNoel(Rng& rng) {
     std::vector<Track> t;
     t.push_back({Bars({"E5:0.5 E5:0.5 G5:1 E5:0.5 D5:0.5 C5:1", "A4:0.5 C5:0.5 E5:1 D5:2",
                        "F5:0.5 F5:0.5 A5:1 G5:0.5 F5:0.5 E5:1", "D5:0.5 E5:0.5 F5:0.5 D5:0.5 G5:2",
-                       "E5:0.5 G5:0.5 C6:1 B5:0.5 A5:0.5 G5:1", "A5:0.5 G5:0.5 E5:1 C5:1 E5:1", "D5:1 F5:1 B4:1 D5:1",
-                       "C5:2 G4:1 r:1"}),
+                       "E5:0.5 G5:0.5 C6:1 B5:0.5 A5:0.5 G5:1", "A5:0.5 G5:0.5 E5:1 C5:1 E5:1",
+                       "D5:1 F5:1 B4:1 D5:1", "C5:2 G4:1 r:1"}),
                  GlockI, 0.45f, -0.2f, 0.003f});
     t.push_back({Bars({"C3:1 E3 G3 E3", "A2:1 C3 E3 C3", "F2:1 A2 C3 A2", "G2:1 B2 D3 B2", "C3:1 E3 G3 E3",
                        "A2:1 C3 E3 G3", "D3:1 F3 G2 B2", "C3:1 G2 C3 r"}),
