@@ -45,6 +45,17 @@ void GameFrontend::Pace(uint64_t frameStart, double freq) {
 }
 
 bool GameFrontend::Screenshot(engine::World& world, const std::filesystem::path& file, std::string& error) {
+    if (renderer_) {
+        // In a window the picture is what the player sees, scaled to the window.
+        ApplyRenderSize();
+        engine::RenderWorld(world, *renderer_);
+        engine::Image shot = renderer_->Capture();
+        if (shot.empty()) {
+            error = "cannot read the window's frame back";
+            return false;
+        }
+        return shot.SavePng(file, &error);
+    }
     int w = engine::Screen::width, h = engine::Screen::height;
     if (!offscreen_ || offscreen_->width() != w || offscreen_->height() != h) offscreen_ = engine::Renderer::CreateOffscreen(w, h);
     if (!offscreen_) {

@@ -12,7 +12,9 @@ namespace engine {
 namespace {
 // Rounded by truncating a biased positive value: lround would be a call per sample.
 inline int16_t ToPcm(float x) {
-    const float v = std::clamp(x, -1.f, 1.f) * 32767.f + 32768.5f;
+    x = x > 1.f ? 1.f : x; // written out, unlike std::clamp these vectorise
+    x = x < -1.f ? -1.f : x;
+    const float v = x * 32767.f + 32768.5f;
     return static_cast<int16_t>(static_cast<int>(v) - 32768);
 }
 } // namespace

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -13,31 +16,80 @@ struct Channels {
     uint32_t amask;
 };
 
-inline uint32_t Div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
-
 inline uint32_t Pack(const Channels& f, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     return (r << f.rs) | (g << f.gs) | (b << f.bs) | ((a << f.as) & f.amask);
 }
 
-inline uint32_t BlendPixel(const Channels& f, uint32_t d, uint32_t pr, uint32_t pg, uint32_t pb, uint32_t a) {
-    // pr/pg/pb are the source channels already multiplied by a.
-    uint32_t ia = 255 - a;
-    uint32_t r = Div255(pr + ((d >> f.rs) & 255) * ia);
-    uint32_t g = Div255(pg + ((d >> f.gs) & 255) * ia);
-    uint32_t b = Div255(pb + ((d >> f.bs) & 255) * ia);
-    uint32_t da = (d >> f.as) & 255;
-    uint32_t na = a + Div255(da * ia);
-    return Pack(f, r, g, b, na);
+// Source-over on a whole 32-bit pixel, two channels per multiply (each in a 16-bit lane). The source
+// comes premultiplied by its alpha a, with its alpha byte set to 255 so that the same sum yields
+// a + dstA * (1 - a). Every lane stays below 65536, so no carry crosses into its neighbour.
+struct PremulSource {
+    uint32_t rb, ag, ia;
+};
+inline PremulSource Premultiply(uint32_t packedOpaque, uint32_t a) {
+    return {(packedOpaque & 0x00ff00ffu) * a, ((packedOpaque >> 8) & 0x00ff00ffu) * a, 255 - a};
+}
+inline uint32_t Div255Lanes(uint32_t x) {
+    uint32_t t = x + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+inline uint32_t BlendPixel(uint32_t d, const PremulSource& s) {
+    uint32_t rb = Div255Lanes((d & 0x00ff00ffu) * s.ia + s.rb);
+    uint32_t ag = Div255Lanes(((d >> 8) & 0x00ff00ffu) * s.ia + s.ag);
+    return rb | (ag << 8);
+}
+
+// Ceiling for values already clamped to the surface's range; std::ceil is a library call on the
+// baseline x86-64 target, and this runs several times per row.
+inline int CeilToInt(float v) {
+    int i = static_cast<int>(v);
+    return i + (v > static_cast<float>(i) ? 1 : 0);
+}
+
+void FillSpan(uint32_t* row, int x0, int x1, uint32_t value) {
+#if defined(__SSE2__)
+    // Long runs (backdrops) bypass the cache: nothing reads them back before the next shapes land.
+    if (x1 - x0 >= 256) {
+        uint32_t* p = row + x0;
+        uint32_t* end = row + x1;
+        while ((reinterpret_cast<uintptr_t>(p) & 15) != 0) *p++ = value;
+        const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+        for (; p + 4 <= end; p += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
+        while (p < end) *p++ = value;
+        return;
+    }
+#endif
+    std::fill(row + x0, row + x1, value);
 }
 
 void SpanConst(const Channels& f, uint32_t* row, int x0, int x1, SDL_Color c) {
     if (c.a == 0) return;
+    uint32_t opaque = Pack(f, c.r, c.g, c.b, 255);
     if (c.a == 255) {
-        std::fill(row + x0, row + x1, Pack(f, c.r, c.g, c.b, 255));
+        FillSpan(row, x0, x1, opaque);
         return;
     }
-    uint32_t pr = c.r * uint32_t{c.a}, pg = c.g * uint32_t{c.a}, pb = c.b * uint32_t{c.a};
-    for (int x = x0; x < x1; ++x) row[x] = BlendPixel(f, row[x], pr, pg, pb, c.a);
+    PremulSource src = Premultiply(opaque, c.a);
+    int x = x0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes; the same arithmetic as BlendPixel.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ia = _mm_set1_epi16(static_cast<short>(src.ia));
+    const __m128i bias = _mm_set1_epi16(128);
+    // The source premultiplied per channel, laid out like two unpacked pixels.
+    const __m128i s8 = _mm_set1_epi32(static_cast<int>(opaque));
+    const __m128i sLane = _mm_mullo_epi16(_mm_unpacklo_epi8(s8, zero), _mm_set1_epi16(static_cast<short>(c.a)));
+    auto blend = [&](__m128i d16) {
+        __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d16, ia), sLane), bias);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; x + 4 <= x1; x += 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        __m128i lo = blend(_mm_unpacklo_epi8(d, zero)), hi = blend(_mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < x1; ++x) row[x] = BlendPixel(row[x], src);
 }
 
 struct Plane {
@@ -57,14 +109,11 @@ void SpanVarying(const Channels& f, uint32_t* row, int x0, int x1, const Plane (
     }
     for (int x = x0; x < x1; ++x) {
         uint32_t a = static_cast<uint32_t>(v[3] + 32768) >> 16;
-        if (a >= 255) {
-            row[x] = Pack(f, static_cast<uint32_t>(v[0] + 32768) >> 16, static_cast<uint32_t>(v[1] + 32768) >> 16,
-                          static_cast<uint32_t>(v[2] + 32768) >> 16, 255);
-        } else if (a > 0) {
-            uint32_t r = static_cast<uint32_t>(v[0] + 32768) >> 16;
-            uint32_t g = static_cast<uint32_t>(v[1] + 32768) >> 16;
-            uint32_t b = static_cast<uint32_t>(v[2] + 32768) >> 16;
-            row[x] = BlendPixel(f, row[x], r * a, g * a, b * a, a);
+        if (a > 0) {
+            uint32_t opaque = Pack(f, static_cast<uint32_t>(v[0] + 32768) >> 16,
+                                   static_cast<uint32_t>(v[1] + 32768) >> 16,
+                                   static_cast<uint32_t>(v[2] + 32768) >> 16, 255);
+            row[x] = a >= 255 ? opaque : BlendPixel(row[x], Premultiply(opaque, a));
         }
         for (int k = 0; k < 4; ++k) v[k] += inc[k];
     }
@@ -92,8 +141,8 @@ void RasterTriangle(const Channels& f, SDL_Surface* s, const SDL_Rect& clip, con
     if (std::fabs(area) < 1e-6f) return;
 
     float clipTop = static_cast<float>(clip.y), clipBottom = static_cast<float>(clip.y + clip.h);
-    int yBegin = static_cast<int>(std::ceil(Clamp(p0.y - 0.5f, clipTop, clipBottom)));
-    int yEnd = static_cast<int>(std::ceil(Clamp(p2.y - 0.5f, clipTop, clipBottom)));
+    int yBegin = CeilToInt(Clamp(p0.y - 0.5f, clipTop, clipBottom));
+    int yEnd = CeilToInt(Clamp(p2.y - 0.5f, clipTop, clipBottom));
     if (yBegin >= yEnd) return;
 
     bool uniform = SameColor(v[0]->color, v[1]->color) && SameColor(v[1]->color, v[2]->color);
@@ -127,8 +176,8 @@ void RasterTriangle(const Channels& f, SDL_Surface* s, const SDL_Rect& clip, con
         float xa = longEdge.At(yc);
         float xb = yc < p1.y ? top.At(yc) : bottom.At(yc);
         float xl = std::min(xa, xb), xr = std::max(xa, xb);
-        int x0 = static_cast<int>(std::ceil(Clamp(xl - 0.5f, clipLeft, clipRight)));
-        int x1 = static_cast<int>(std::ceil(Clamp(xr - 0.5f, clipLeft, clipRight)));
+        int x0 = CeilToInt(Clamp(xl - 0.5f, clipLeft, clipRight));
+        int x1 = CeilToInt(Clamp(xr - 0.5f, clipLeft, clipRight));
         if (x0 >= x1) continue;
         auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * s->pitch);
         if (uniform) {
@@ -163,6 +212,9 @@ void RasterizeTriangles(SDL_Surface* surface, const SDL_Rect& clip, const DrawLi
                                     &list.vertices[static_cast<size_t>(d)]};
         RasterTriangle(f, surface, c, tri);
     }
+#if defined(__SSE2__)
+    _mm_sfence(); // make the streamed stores visible before anyone reads the surface
+#endif
     if (locked) SDL_UnlockSurface(surface);
 }
 

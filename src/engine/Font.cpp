@@ -1,5 +1,6 @@
 #include "engine/Font.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -224,7 +225,7 @@ bool Fonts::Init(std::string& error) {
 }
 
 void Fonts::Shutdown() {
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    for (Open& o : fonts_) TTF_CloseFont(o.font);
     fonts_.clear();
     path_.clear();
     if (TTF_WasInit()) TTF_Quit();
@@ -238,17 +239,34 @@ TTF_Font* Fonts::Get(int size, bool bold, int outline) {
     size = std::clamp(size, 4, 400);
     outline = std::clamp(outline, 0, 16);
     uint64_t key = static_cast<uint64_t>(size) | (bold ? 1ull << 16 : 0) | (static_cast<uint64_t>(outline) << 20);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(path_.c_str(), size, faceIndex_);
+    ++useClock_;
+    for (Open& o : fonts_)
+        if (o.key == key) {
+            o.lastUse = useClock_;
+            return o.font;
+        }
+    TTF_Font* f = nullptr;
+    if (fonts_.size() >= kMaxOpen) {
+        // Re-sizing an open face is far cheaper than opening the collection again.
+        auto lru = std::min_element(fonts_.begin(), fonts_.end(),
+                                    [](const Open& a, const Open& b) { return a.lastUse < b.lastUse; });
+        if (TTF_SetFontSize(lru->font, size) == 0) {
+            f = lru->font;
+            fonts_.erase(lru);
+        } else {
+            TTF_CloseFont(lru->font);
+            fonts_.erase(lru);
+        }
+    }
+    if (!f) f = TTF_OpenFontIndex(path_.c_str(), size, faceIndex_);
     if (!f) {
         LogError(std::string("cannot open font: ") + TTF_GetError());
         return nullptr;
     }
-    if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-    if (outline > 0) TTF_SetFontOutline(f, outline);
+    TTF_SetFontStyle(f, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    TTF_SetFontOutline(f, outline);
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_[key] = f;
+    fonts_.push_back({key, f, useClock_});
     return f;
 }
 

@@ -6,7 +6,6 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,12 +42,23 @@ public:
     static void Shutdown();
     static bool ready() { return !path_.empty(); }
     static const std::string& path() { return path_; }
+    // A font of this pixel size. Each open face costs megabytes, so at most kMaxOpen stay open:
+    // asking for another size re-sizes the least recently used one. The pointer stays valid until
+    // kMaxOpen - 1 other sizes have been asked for.
     static TTF_Font* Get(int size, bool bold = false, int outline = 0);
+    static constexpr size_t kMaxOpen = 8;
+    static size_t openCount() { return fonts_.size(); }
 
 private:
+    struct Open {
+        uint64_t key;
+        TTF_Font* font;
+        uint64_t lastUse;
+    };
     static inline std::string path_;
     static inline int faceIndex_ = 0;
-    static inline std::map<uint64_t, TTF_Font*> fonts_;
+    static inline std::vector<Open> fonts_;
+    static inline uint64_t useClock_ = 0;
 };
 
 // Splits tagged text into coloured runs; an unknown or unclosed tag is kept as plain text.

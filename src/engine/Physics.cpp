@@ -109,9 +109,8 @@ struct Physics::Callbacks final : b2ContactListener, b2ContactFilter, b2Destruct
     Physics& physics;
 };
 
-Physics::Physics(World& world)
-    : world_(world), b2_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
-      cb_(std::make_unique<Callbacks>(*this)) {
+Physics::Physics(World&)
+    : b2_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), cb_(std::make_unique<Callbacks>(*this)) {
     b2_->SetContactListener(cb_.get());
     b2_->SetContactFilter(cb_.get());
     b2_->SetDestructionListener(cb_.get());

@@ -4,6 +4,12 @@
 // and trigger contacts that began or ended are dispatched to the components of both objects. No user
 // code runs inside Box2D; body type, constraints, simulation and joint changes asked for during the
 // step or the dispatch are applied right after it.
+//
+// Trigger contacts: a pair where at least one collider is a trigger gets OnTriggerEnter2D once when
+// it starts touching and OnTriggerExit2D once when it stops, on the enabled components of each
+// collider's object and of the object of the body it belongs to. Objects hidden or awaiting
+// destruction hear nothing; a hidden collider's partner still hears the exit. When a collider is
+// destroyed its contacts end without callbacks.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -157,7 +163,6 @@ class Physics final : public WorldService {
     void FixtureGone(b2Fixture* f);
     void JointGone(b2Joint* j);
 
-    World& world_;
     std::unique_ptr<b2World> b2_;
     std::unique_ptr<Callbacks> cb_;
     b2Body* ground_ = nullptr;

@@ -10,8 +10,6 @@ Rigidbody2D::~Rigidbody2D() {
     if (registered_ && physics_) physics_->BodyForget(this);
 }
 
-Physics* Rigidbody2D::Service() { return physics_; }
-
 void Rigidbody2D::Changed() {
     if (physics_ && registered_) physics_->BodyChanged(this);
 }

@@ -96,7 +96,6 @@ class Rigidbody2D final : public Component {
     enum class OpKind { Velocity, AngularVelocity, Force, ForceAt, Torque, Wake, Sleep };
     void Command(OpKind kind, Vec2 v, Vec2 p, float f, ForceMode2D mode);
     void Changed();
-    Physics* Service();
     bool heldStill() const {
         return type_ == RigidbodyType2D::Dynamic &&
                (constraints_ & RigidbodyConstraints2D::FreezeAll) == RigidbodyConstraints2D::FreezeAll;

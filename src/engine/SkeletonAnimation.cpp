@@ -368,8 +368,9 @@ float AnimationState::GetMix(const Animation* from, const Animation* to) const {
     return defaultMix;
 }
 
-// Queues the events and completes of `e` in (eventsDone_, to], in time order.
-void AnimationState::FireUpTo(TrackEntry* e, Ticks to) {
+// Queues the events and completes of `e` in (eventsDone_, to], in time order. At a hand-over the pass
+// that would begin exactly at `to` never plays, so `handOver` leaves out its events.
+void AnimationState::FireUpTo(TrackEntry* e, Ticks to, bool handOver) {
     Ticks last = e->eventsDone_;
     if (to <= last) return;
     e->eventsDone_ = to;
@@ -383,6 +384,7 @@ void AnimationState::FireUpTo(TrackEntry* e, Ticks to) {
     }
     for (Ticks pass = firstPass; pass <= lastPass; ++pass) {
         Ticks base = pass * d;
+        if (handOver && pass > 0 && base == to) break;
         for (const SkeletonEvent& ev : events) {
             Ticks t = ToTicks(ev.time);
             if (t > d) break; // past the end: never reached
@@ -401,12 +403,12 @@ void AnimationState::Advance(int track, TrackEntry* e, Ticks real) {
         Ticks to = from + ScaleTicks(real, e->timeScale);
         TrackEntry* n = e->next_;
         if (!n || to < n->delay_) {
-            FireUpTo(e, to);
+            FireUpTo(e, to, false);
             e->time_ = to;
             return;
         }
         Ticks at = std::max(from, n->delay_);
-        FireUpTo(e, at);
+        FireUpTo(e, at, true);
         e->time_ = at;
         real = UnscaleTicks(to - at, e->timeScale);
         e->next_ = nullptr;

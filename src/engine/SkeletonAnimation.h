@@ -236,7 +236,7 @@ private:
     void DropQueue(TrackEntry* e);
     void EndEntry(TrackEntry* e);
     void Advance(int track, TrackEntry* e, Ticks real);
-    void FireUpTo(TrackEntry* e, Ticks to);
+    void FireUpTo(TrackEntry* e, Ticks to, bool handOver);
     TrackEntry*& Track(int track);
     void Drain();
 

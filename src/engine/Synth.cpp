@@ -234,31 +234,36 @@ Buffer Pluck(float seconds, float hz, Rng& rng, float t60, float brightness) {
 
 Buffer Modes(float seconds, std::span<const Mode> modes) {
     Buffer out(Frames(seconds), 0.f);
-    // Each mode is z *= r e^{iw} per sample, written out (std::complex checks for NaNs on every
-    // product). Four modes run side by side so their chains overlap in the pipeline.
-    constexpr size_t kLanes = 4;
-    for (size_t first = 0; first < modes.size(); first += kLanes) {
-        float cr[kLanes] = {}, ci[kLanes] = {}, zr[kLanes] = {}, zi[kLanes] = {};
-        size_t audible = 0; // past 100 dB down every lane is silent
-        for (size_t k = 0; k < kLanes && first + k < modes.size(); ++k) {
-            const Mode& m = modes[first + k];
-            if (m.hz <= 0 || m.hz >= kSampleRate * 0.5f) continue;
-            const double w = kTau * m.hz / kSampleRate;
-            const double r = DecayPerSample(m.t60);
-            cr[k] = static_cast<float>(r * std::cos(w));
-            ci[k] = static_cast<float>(r * std::sin(w));
-            zr[k] = m.amp;
-            audible = std::max(audible, Frames(m.t60 * 100.f / 60.f));
+    // Each mode is a phasor z turning by c = r e^{iw} per sample. Four samples at a time: their
+    // values are Im(z c^k), k = 0..3, independent of each other (so they vectorise), and z then
+    // steps by c^4. Written out rather than with std::complex, whose product checks for NaNs.
+    constexpr size_t kStep = 4;
+    for (const Mode& m : modes) {
+        if (m.hz <= 0 || m.hz >= kSampleRate * 0.5f || m.amp == 0) continue;
+        const double w = kTau * m.hz / kSampleRate;
+        const double r = DecayPerSample(m.t60);
+        float pr[kStep], pi[kStep]; // c^k
+        for (size_t k = 0; k < kStep; ++k) {
+            const double rk = std::pow(r, static_cast<double>(k));
+            pr[k] = static_cast<float>(rk * std::cos(w * static_cast<double>(k)));
+            pi[k] = static_cast<float>(rk * std::sin(w * static_cast<double>(k)));
         }
-        for (float& s : std::span(out).first(std::min(out.size(), audible))) {
-            float nr[kLanes], ni[kLanes];
-            for (size_t k = 0; k < kLanes; ++k) {
-                nr[k] = zr[k] * cr[k] - zi[k] * ci[k];
-                ni[k] = zr[k] * ci[k] + zi[k] * cr[k];
-            }
-            s += (zi[0] + zi[1]) + (zi[2] + zi[3]);
-            for (size_t k = 0; k < kLanes; ++k) zr[k] = nr[k], zi[k] = ni[k];
+        const double r4 = std::pow(r, 4.0);
+        const double c4r = r4 * std::cos(4 * w), c4i = r4 * std::sin(4 * w);
+        // Past 100 dB down the mode is silent.
+        const size_t audible = std::min(out.size(), Frames(m.t60 * 100.f / 60.f));
+        double zr = m.amp, zi = 0;
+        size_t n = 0;
+        for (; n + kStep <= audible; n += kStep) {
+            const float fr = static_cast<float>(zr), fi = static_cast<float>(zi);
+            float* o = out.data() + n;
+            for (size_t k = 0; k < kStep; ++k) o[k] += fr * pi[k] + fi * pr[k];
+            const double nr = zr * c4r - zi * c4i;
+            zi = zr * c4i + zi * c4r;
+            zr = nr;
         }
+        for (size_t k = 0; n < audible; ++n, ++k)
+            out[n] += static_cast<float>(zr) * pi[k] + static_cast<float>(zi) * pr[k];
     }
     return out;
 }
@@ -552,8 +557,17 @@ std::vector<Note> ParseNotes(std::string_view text, float startBeat) {
 // --- analysis -----------------------------------------------------------------------------------
 
 float Peak(std::span<const float> b) {
+    // Eight running maxima side by side, so the loop vectorises.
+    float lanes[8] = {};
+    size_t i = 0;
+    for (; i + 8 <= b.size(); i += 8)
+        for (size_t k = 0; k < 8; ++k) {
+            const float a = std::fabs(b[i + k]);
+            lanes[k] = a > lanes[k] ? a : lanes[k];
+        }
     float p = 0;
-    for (float s : b) p = std::max(p, std::fabs(s));
+    for (float l : lanes) p = std::max(p, l);
+    for (; i < b.size(); ++i) p = std::max(p, std::fabs(b[i]));
     return p;
 }
 
