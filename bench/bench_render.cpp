@@ -30,7 +30,8 @@ struct PanelDrawer : Renderable {
     }
 };
 
-GameObject* Sprite(World& w, const char* name, Shape s, Color c, Vec2 pos, int order, Transform* parent = nullptr) {
+GameObject* Sprite(World& w, const char* name, Shape s, Color c, Vec2 pos, int order,
+                   Transform* parent = nullptr) {
     GameObject* o = w.CreateObject(name, parent);
     o->transform()->SetLocalPosition(pos);
     auto* sr = o->AddComponent<SpriteRenderer>(std::move(s), c);
@@ -98,14 +99,17 @@ struct Scene {
 
         for (int i = 0; i < 20; ++i) {
             GameObject* a = world.CreateObject("Arrow");
-            a->transform()->SetLocalPosition({-10.0f + static_cast<float>(i), -3.0f + static_cast<float>(i % 5)});
+            a->transform()->SetLocalPosition(
+                {-10.0f + static_cast<float>(i), -3.0f + static_cast<float>(i % 5)});
             auto* trail = a->AddComponent<TrailRenderer>();
             trail->time = 0.35f;
             trail->startWidth = 0.12f;
             trail->startColor = Color(1, 1, 1, 0.8f);
             trail->endColor = Color(1, 1, 1, 0);
-            Sprite(world, "Shaft", Shape::Box({1.4f, 0.07f}), Color::Rgb(0x6b4a2a), {-0.7f, 0}, 20, a->transform());
-            Sprite(world, "Head", Shape::Polygon({{0, 0.12f}, {-0.3f, 0.12f}, {0.05f, 0}, {-0.3f, -0.12f}, {0, -0.12f}}),
+            Sprite(world, "Shaft", Shape::Box({1.4f, 0.07f}), Color::Rgb(0x6b4a2a), {-0.7f, 0}, 20,
+                   a->transform());
+            Sprite(world, "Head",
+                   Shape::Polygon({{0, 0.12f}, {-0.3f, 0.12f}, {0.05f, 0}, {-0.3f, -0.12f}, {0, -0.12f}}),
                    Color::Rgb(0x9aa0a8), {0.1f, 0}, 21, a->transform());
             Sprite(world, "Fletch", Shape::Polygon({{0, 0}, {-0.3f, 0.15f}, {-0.4f, 0.15f}, {-0.2f, 0}}),
                    Color::Rgb(0xe04040), {-1.2f, 0}, 21, a->transform());

@@ -25,8 +25,8 @@ static void BM_StartToFirstGameFrame(benchmark::State& state) {
         posix_spawn_file_actions_addclose(&fa, pipefd[0]);
         std::string bin = QUIVER_BINARY;
         std::string dataDir = dir;
-        const char* argv[] = {bin.c_str(), "--headless", "--verbose", "--frames", "600", "--data-dir", dataDir.c_str(),
-                              nullptr};
+        const char* argv[] = {bin.c_str(), "--headless", "--verbose",     "--frames",
+                              "600",       "--data-dir", dataDir.c_str(), nullptr};
         auto t0 = std::chrono::steady_clock::now();
         pid_t pid = 0;
         if (posix_spawn(&pid, bin.c_str(), &fa, nullptr, const_cast<char**>(argv), environ) != 0)
@@ -55,4 +55,9 @@ static void BM_StartToFirstGameFrame(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_StartToFirstGameFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartToFirstGameFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -11,8 +11,8 @@
 #include "app/ScriptVerbs.h"
 #include "engine/Audio.h"
 #include "engine/Automation.h"
-#include "engine/Font.h"
 #include "engine/Clock.h"
+#include "engine/Font.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -51,7 +51,8 @@ void HandleEvent(const SDL_Event& e, SDL_Window* window) {
     // Pointer positions arrive in window pixels; the game measures in render pixels.
     auto toRender = [](float x, float y) {
         float sx = Screen::windowWidth > 0 ? static_cast<float>(Screen::width) / Screen::windowWidth : 1.0f;
-        float sy = Screen::windowHeight > 0 ? static_cast<float>(Screen::height) / Screen::windowHeight : 1.0f;
+        float sy =
+            Screen::windowHeight > 0 ? static_cast<float>(Screen::height) / Screen::windowHeight : 1.0f;
         return engine::Vec2{x * sx, y * sy};
     };
     switch (e.type) {
@@ -64,7 +65,8 @@ void HandleEvent(const SDL_Event& e, SDL_Window* window) {
             ToggleFullScreen(window);
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Screen::ApplyWindowSize(e.window.data1, e.window.data2);
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            Screen::ApplyWindowSize(e.window.data1, e.window.data2);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -84,9 +86,12 @@ void HandleEvent(const SDL_Event& e, SDL_Window* window) {
         // Finger ids from SDL are large and arbitrary; fold them into small ones from 1.
         int id = 1 + static_cast<int>(static_cast<uint64_t>(e.tfinger.fingerId) % 1000);
         engine::Vec2 p{e.tfinger.x * Screen::width, e.tfinger.y * Screen::height};
-        if (e.type == SDL_FINGERDOWN) Input::PressDown(id, p);
-        else if (e.type == SDL_FINGERMOTION) Input::MoveTo(id, p);
-        else Input::Release(id, p);
+        if (e.type == SDL_FINGERDOWN)
+            Input::PressDown(id, p);
+        else if (e.type == SDL_FINGERMOTION)
+            Input::MoveTo(id, p);
+        else
+            Input::Release(id, p);
         break;
     }
     default:
@@ -119,7 +124,8 @@ bool WriteFileAtomically(const std::filesystem::path& path, const std::string& t
 }
 
 void AddFrontendVerbs(engine::Script& script) {
-    script.AddVerb("screenshot", {1, 1, nullptr, [](const std::vector<std::string>& a, engine::ScriptPause&) -> std::string {
+    script.AddVerb("screenshot", {1, 1, nullptr,
+                                  [](const std::vector<std::string>& a, engine::ScriptPause&) -> std::string {
                                       GameFrontend* frontend = GameFrontend::current();
                                       engine::World* world = engine::World::current();
                                       if (!frontend || !world) return "screenshot: the game is not running";
@@ -149,7 +155,8 @@ int Run(const Options& options) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    SdlGuard sdl(options.headless ? SDL_INIT_EVENTS | SDL_INIT_TIMER : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    SdlGuard sdl(options.headless ? SDL_INIT_EVENTS | SDL_INIT_TIMER
+                                  : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     if (!sdl.ok) {
         std::fprintf(stderr, "quiver: cannot start SDL: %s\n", SDL_GetError());
         return 1;

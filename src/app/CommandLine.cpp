@@ -22,7 +22,8 @@ std::string HelpText() {
            "A 2D archery duel: drag to draw and aim, release to shoot.\n"
            "\n"
            "Options:\n"
-           "  --headless            run with no window and no sound, on a virtual clock of exact 1/60-s frames\n"
+           "  --headless            run with no window and no sound, on a virtual clock of exact 1/60-s "
+           "frames\n"
            "  --frames N            stop after N frames (exit 0)\n"
            "  --seed N              seed the game's random numbers\n"
            "  --today YYYY-MM-DD    use this date as today\n"
@@ -116,8 +117,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return std::filesystem::path(xdg) / "quiver";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".local/share/quiver";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
+        return std::filesystem::path(xdg) / "quiver";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local/share/quiver";
     return std::filesystem::current_path() / "quiver-data";
 }
 

@@ -57,7 +57,8 @@ bool GameFrontend::Screenshot(engine::World& world, const std::filesystem::path&
         return shot.SavePng(file, &error);
     }
     int w = engine::Screen::width, h = engine::Screen::height;
-    if (!offscreen_ || offscreen_->width() != w || offscreen_->height() != h) offscreen_ = engine::Renderer::CreateOffscreen(w, h);
+    if (!offscreen_ || offscreen_->width() != w || offscreen_->height() != h)
+        offscreen_ = engine::Renderer::CreateOffscreen(w, h);
     if (!offscreen_) {
         error = "cannot make an offscreen surface for the screenshot";
         return false;

@@ -13,7 +13,7 @@
 namespace app {
 
 class GameFrontend {
-public:
+  public:
     GameFrontend(SDL_Window* window, bool headless);
     ~GameFrontend();
     GameFrontend(const GameFrontend&) = delete;
@@ -28,7 +28,7 @@ public:
 
     static GameFrontend* current() { return current_; }
 
-private:
+  private:
     void ApplyRenderSize();
     static inline GameFrontend* current_ = nullptr;
     SDL_Window* window_;

@@ -20,7 +20,8 @@ bool ValuesMatch(const nlohmann::json& actual, const nlohmann::json& expected) {
         double a = actual.get<double>(), e = expected.get<double>();
         return std::fabs(a - e) <= 1e-4 * std::max(1.0, std::fabs(e));
     }
-    if (actual.is_boolean() && expected.is_number()) return actual.get<bool>() == (expected.get<double>() != 0);
+    if (actual.is_boolean() && expected.is_number())
+        return actual.get<bool>() == (expected.get<double>() != 0);
     if (actual.is_array() && expected.is_array()) {
         if (actual.size() != expected.size()) return false;
         for (size_t i = 0; i < actual.size(); ++i)
@@ -42,7 +43,8 @@ void AddStandardVerbs(engine::Script& script) {
                              }});
     script.AddVerb("seed", {1, 1,
                             [](const Args& a) -> std::string {
-                                return a[0].find_first_not_of("0123456789") == std::string::npos && a[0].size() < 20
+                                return a[0].find_first_not_of("0123456789") == std::string::npos &&
+                                               a[0].size() < 20
                                            ? ""
                                            : "seed needs a whole number, 0 or more";
                             },
@@ -58,7 +60,8 @@ void AddStandardVerbs(engine::Script& script) {
                                   nlohmann::json snap = engine::Automation::Snapshot();
                                   const nlohmann::json* actual = engine::Automation::Lookup(snap, a[0]);
                                   nlohmann::json expected = ParseExpectedValue(a[1]);
-                                  if (!actual) return "expect " + a[0] + ": no such value in the game's state";
+                                  if (!actual)
+                                      return "expect " + a[0] + ": no such value in the game's state";
                                   if (!ValuesMatch(*actual, expected))
                                       return "expect " + a[0] + ": expected " + expected.dump() + ", got " +
                                              actual->dump();

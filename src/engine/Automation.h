@@ -10,7 +10,7 @@
 namespace engine {
 
 class Automation {
-public:
+  public:
     using Section = std::function<nlohmann::json()>;
     static void SetSection(const std::string& name, Section section) { sections_[name] = std::move(section); }
     static void RemoveSection(const std::string& name) { sections_.erase(name); }
@@ -18,7 +18,7 @@ public:
     // "a.b.c" into the snapshot; arrays take numeric segments. Null when absent.
     static const nlohmann::json* Lookup(const nlohmann::json& root, const std::string& path);
 
-private:
+  private:
     static inline std::map<std::string, Section> sections_;
 };
 

@@ -19,9 +19,9 @@ void Button::ApplyLook() {
     Graphic* g = Target();
     if (!g || transition == ButtonTransition::None) return;
     bool usable = IsInteractable();
-    Color c = !usable ? disabledColor
+    Color c = !usable                                                 ? disabledColor
               : pressed_ && transition == ButtonTransition::ColorTint ? pressedColor
-                                                                     : normalColor;
+                                                                      : normalColor;
     g->SetTint(c);
 }
 
@@ -64,15 +64,15 @@ void Button::OnDisable() {
     if (Graphic* g = Target(); g && transition != ButtonTransition::None) g->SetTint(normalColor);
 }
 
-Button* Button::Create(Transform* parent, std::string name, Anchor anchor, Vec2 position, Vec2 size, Color color,
-                       std::string label, float fontSize, Color labelColor) {
+Button* Button::Create(Transform* parent, std::string name, Anchor anchor, Vec2 position, Vec2 size,
+                       Color color, std::string label, float fontSize, Color labelColor) {
     UIImage* img = UIImage::Create(parent, std::move(name), anchor, position, size, color);
     if (!img) return nullptr;
     auto* b = img->gameObject()->AddComponent<Button>();
     b->targetGraphic = img;
     if (!label.empty()) {
-        UIText* t = UIText::Create(img->transform(), "Text", std::move(label), fontSize, Anchor::Center, {}, size,
-                                   labelColor);
+        UIText* t = UIText::Create(img->transform(), "Text", std::move(label), fontSize, Anchor::Center, {},
+                                   size, labelColor);
         t->rectTransform()->Stretch(8, 4, 8, 4);
         t->bestFit = true;
         t->horizontalOverflow = HorizontalWrap::Overflow;

@@ -12,8 +12,11 @@ namespace engine {
 
 enum class ButtonTransition : uint8_t { None, ColorTint, Scale };
 
-class Button : public UIBehaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
-public:
+class Button : public UIBehaviour,
+               public IPointerDownHandler,
+               public IPointerUpHandler,
+               public IPointerClickHandler {
+  public:
     bool interactable = true;
     ButtonTransition transition = ButtonTransition::ColorTint;
     Color normalColor{1, 1, 1, 1};
@@ -33,8 +36,9 @@ public:
     bool isPressed() const { return pressed_; }
 
     // A rounded-rectangle button under `parent` with an optional centred label (child "Text").
-    static Button* Create(Transform* parent, std::string name, Anchor anchor, Vec2 position, Vec2 size, Color color,
-                          std::string label = "", float fontSize = 32, Color labelColor = {1, 1, 1, 1});
+    static Button* Create(Transform* parent, std::string name, Anchor anchor, Vec2 position, Vec2 size,
+                          Color color, std::string label = "", float fontSize = 32,
+                          Color labelColor = {1, 1, 1, 1});
 
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
@@ -43,7 +47,7 @@ public:
     void OnEnable() override { ApplyLook(); }
     void OnDisable() override;
 
-private:
+  private:
     Graphic* Target();
     void ApplyLook();
     void Unpress();

@@ -20,7 +20,11 @@ Vec2 CameraView::ScreenToWorld(Vec2 s) const {
 
 Affine CameraView::WorldToScreenMatrix() const {
     float ppu = pixelsPerUnit();
-    return {ppu, 0, 0, -ppu, viewport.x + viewport.w * 0.5f - position.x * ppu,
+    return {ppu,
+            0,
+            0,
+            -ppu,
+            viewport.x + viewport.w * 0.5f - position.x * ppu,
             viewport.y + viewport.h * 0.5f + position.y * ppu};
 }
 

@@ -10,8 +10,8 @@ namespace engine {
 
 // What a camera sees, as plain numbers: usable without any object (tests, tools).
 struct CameraView {
-    Vec2 position{};            // world point at the viewport's centre
-    float orthographicSize = 9; // half the visible height in world units
+    Vec2 position{};                // world point at the viewport's centre
+    float orthographicSize = 9;     // half the visible height in world units
     Rect viewport{0, 0, 1280, 720}; // pixels
 
     float pixelsPerUnit() const { return orthographicSize > 0 ? viewport.h / (2 * orthographicSize) : 1.0f; }
@@ -24,7 +24,7 @@ struct CameraView {
 };
 
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 9;
     Color backgroundColor = Color::Rgb(0x1e2a3a);
     // Part of the output the camera draws into, as fractions of it (0,0 = top left).

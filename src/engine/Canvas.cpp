@@ -7,8 +7,8 @@
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/EventSystem.h"
-#include "engine/ScrollRect.h"
 #include "engine/Screen.h"
+#include "engine/ScrollRect.h"
 #include "engine/UIImage.h"
 #include "engine/UIText.h"
 
@@ -45,11 +45,17 @@ Parts Classify(const GameObject* go) {
             if (!ui->enabled()) continue;
             switch (ui->uiKind()) {
             case UIBehaviour::kGraphic:
-                if (p.graphicCount < Parts::kMaxGraphics) p.graphics[p.graphicCount++] = static_cast<Graphic*>(ui);
+                if (p.graphicCount < Parts::kMaxGraphics)
+                    p.graphics[p.graphicCount++] = static_cast<Graphic*>(ui);
                 break;
-            case UIBehaviour::kGroup: p.group = static_cast<CanvasGroup*>(ui); break;
-            case UIBehaviour::kMask: p.mask = static_cast<RectMask*>(ui); break;
-            default: break;
+            case UIBehaviour::kGroup:
+                p.group = static_cast<CanvasGroup*>(ui);
+                break;
+            case UIBehaviour::kMask:
+                p.mask = static_cast<RectMask*>(ui);
+                break;
+            default:
+                break;
             }
         } else if (auto* rt = dynamic_cast<RectTransform*>(comp)) {
             p.rt = rt;
@@ -67,7 +73,8 @@ Rect Intersect(Rect a, Rect b) {
 }
 
 Rect ScreenBounds(const Affine& m, Rect r) {
-    const Vec2 pts[4] = {m.Apply(r.min()), m.Apply({r.x + r.w, r.y}), m.Apply(r.max()), m.Apply({r.x, r.y + r.h})};
+    const Vec2 pts[4] = {m.Apply(r.min()), m.Apply({r.x + r.w, r.y}), m.Apply(r.max()),
+                         m.Apply({r.x, r.y + r.h})};
     Vec2 lo = pts[0], hi = pts[0];
     for (const Vec2& q : pts) {
         lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
@@ -143,7 +150,8 @@ const Canvas* RootOf(const Canvas* c) {
 float Canvas::scaleFactor() const {
     const Canvas* root = RootOf(this);
     if (root->renderMode != RenderMode::ScreenSpaceOverlay) return 1;
-    float w = static_cast<float>(std::max(1, Screen::width)), h = static_cast<float>(std::max(1, Screen::height));
+    float w = static_cast<float>(std::max(1, Screen::width)),
+          h = static_cast<float>(std::max(1, Screen::height));
     Vec2 ref = root->referenceResolution;
     if (ref.x <= 0 || ref.y <= 0) return 1;
     // Blending in log space: halfway between twice as wide and equally tall is sqrt(2), not 1.5.
@@ -208,7 +216,8 @@ Affine Canvas::CanvasToScreenFor(float outW, float outH, const CameraView* view)
         }
         return v.WorldToScreenMatrix();
     }
-    float sw = static_cast<float>(std::max(1, Screen::width)), sh = static_cast<float>(std::max(1, Screen::height));
+    float sw = static_cast<float>(std::max(1, Screen::width)),
+          sh = static_cast<float>(std::max(1, Screen::height));
     // Flip to y down, then stretch to the output when it is not the render resolution (a screenshot).
     float kx = outW / sw, ky = outH / sh;
     return {kx, 0, 0, -ky, 0, sh * ky};
@@ -237,7 +246,8 @@ void Canvas::Render(Renderer& r) {
     const Canvas* root = RootOf(this);
     const_cast<Canvas*>(root)->Refresh();
     WalkState st;
-    st.canvasToScreen = CanvasToScreenFor(static_cast<float>(r.width()), static_cast<float>(r.height()), &r.camera());
+    st.canvasToScreen =
+        CanvasToScreenFor(static_cast<float>(r.width()), static_cast<float>(r.height()), &r.camera());
     if (root != this) Inherit(this, st);
     r.UseScreenSpace();
     DrawTree(transform(), r, st, true);

@@ -37,16 +37,16 @@ class RectMask;
 
 // Base of the interface components the canvas looks for while it walks its tree.
 class UIBehaviour : public Component {
-public:
+  public:
     enum Kind : uint8_t { kOther = 0, kGraphic = 1, kGroup = 2, kMask = 3 };
     Kind uiKind() const { return kind_; }
     // The element's rect; null only if its object has none.
     RectTransform* rectTransform() const;
 
-protected:
+  protected:
     explicit UIBehaviour(Kind kind = kOther) : kind_(kind) {}
 
-private:
+  private:
     Kind kind_;
     mutable Ref<RectTransform> rt_;
 };
@@ -61,7 +61,7 @@ struct UiDrawContext {
 
 // Something the canvas draws inside an element's rect, and that touches can hit.
 class Graphic : public UIBehaviour, public AlphaTarget {
-public:
+  public:
     Color color{1, 1, 1, 1};
     // Whether touches stop here (and so count as "over the interface").
     bool raycastTarget = true;
@@ -77,20 +77,20 @@ public:
     // The hit test in the element's local space; by default its rect.
     virtual bool Hit(Vec2 local) const;
 
-protected:
+  protected:
     Graphic() : UIBehaviour(kGraphic) {}
     Color DrawColor(const UiDrawContext& ctx) const {
         return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a * ctx.alpha};
     }
 
-private:
+  private:
     Color tint_{1, 1, 1, 1};
 };
 
 enum class RenderMode : uint8_t { ScreenSpaceOverlay, WorldSpace };
 
 class Canvas : public Renderable {
-public:
+  public:
     Canvas();
     ~Canvas() override;
 
@@ -128,10 +128,10 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-protected:
+  protected:
     void OnRenderableEnable() override;
 
-private:
+  private:
     friend class EventSystem;
     friend class RectTransform;
     struct WalkState {

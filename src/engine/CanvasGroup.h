@@ -7,7 +7,7 @@
 namespace engine {
 
 class CanvasGroup : public UIBehaviour, public AlphaTarget {
-public:
+  public:
     CanvasGroup() : UIBehaviour(kGroup) {}
 
     bool interactable = true;   // buttons and scroll views below take no input when false
@@ -21,7 +21,7 @@ public:
     // Whether the groups above `obj` (itself included) let it take input.
     static bool AllowsInteraction(const GameObject* obj);
 
-private:
+  private:
     float alpha_ = 1;
 };
 

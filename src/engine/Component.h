@@ -8,7 +8,7 @@
 namespace engine {
 
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     GameObject* gameObject() const { return owner_; }
@@ -27,7 +27,9 @@ public:
     void StopAllSequences();
 
     template <class T>
-    T* GetComponent() const { return owner_->GetComponent<T>(); }
+    T* GetComponent() const {
+        return owner_->GetComponent<T>();
+    }
 
     // Lifecycle, called by the world. Awake once, when the object is first active; Start once,
     // before the first Update.
@@ -42,7 +44,7 @@ public:
     virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;

@@ -78,7 +78,8 @@ void SpanConst(const Channels& f, uint32_t* row, int x0, int x1, SDL_Color c) {
     const __m128i bias = _mm_set1_epi16(128);
     // The source premultiplied per channel, laid out like two unpacked pixels.
     const __m128i s8 = _mm_set1_epi32(static_cast<int>(opaque));
-    const __m128i sLane = _mm_mullo_epi16(_mm_unpacklo_epi8(s8, zero), _mm_set1_epi16(static_cast<short>(c.a)));
+    const __m128i sLane =
+        _mm_mullo_epi16(_mm_unpacklo_epi8(s8, zero), _mm_set1_epi16(static_cast<short>(c.a)));
     auto blend = [&](__m128i d16) {
         __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d16, ia), sLane), bias);
         return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
@@ -110,16 +111,18 @@ void SpanVarying(const Channels& f, uint32_t* row, int x0, int x1, const Plane (
     for (int x = x0; x < x1; ++x) {
         uint32_t a = static_cast<uint32_t>(v[3] + 32768) >> 16;
         if (a > 0) {
-            uint32_t opaque = Pack(f, static_cast<uint32_t>(v[0] + 32768) >> 16,
-                                   static_cast<uint32_t>(v[1] + 32768) >> 16,
-                                   static_cast<uint32_t>(v[2] + 32768) >> 16, 255);
+            uint32_t opaque =
+                Pack(f, static_cast<uint32_t>(v[0] + 32768) >> 16, static_cast<uint32_t>(v[1] + 32768) >> 16,
+                     static_cast<uint32_t>(v[2] + 32768) >> 16, 255);
             row[x] = a >= 255 ? opaque : BlendPixel(row[x], Premultiply(opaque, a));
         }
         for (int k = 0; k < 4; ++k) v[k] += inc[k];
     }
 }
 
-inline bool SameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+inline bool SameColor(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 struct Edge {
     float x0, y0, slope;
@@ -127,7 +130,9 @@ struct Edge {
 };
 // Edges are always built from the vertex with the smaller y, so two triangles sharing an edge compute
 // exactly the same crossings and split its pixels without overlap.
-inline Edge MakeEdge(const SDL_FPoint& p, const SDL_FPoint& q) { return {p.x, p.y, (q.x - p.x) / (q.y - p.y)}; }
+inline Edge MakeEdge(const SDL_FPoint& p, const SDL_FPoint& q) {
+    return {p.x, p.y, (q.x - p.x) / (q.y - p.y)};
+}
 
 void RasterTriangle(const Channels& f, SDL_Surface* s, const SDL_Rect& clip, const SDL_Vertex* tri[3]) {
     const SDL_Vertex* v[3] = {tri[0], tri[1], tri[2]};
@@ -185,8 +190,9 @@ void RasterTriangle(const Channels& f, SDL_Surface* s, const SDL_Rect& clip, con
         } else if (rowConstant) {
             float dy = yc - p0.y;
             auto at = [&](const Plane& p) {
-                return static_cast<Uint8>(Clamp(p.c0 + p.dx * (static_cast<float>(x0) + 0.5f - p0.x) + p.dy * dy,
-                                                0.0f, 255.0f) + 0.5f);
+                return static_cast<Uint8>(
+                    Clamp(p.c0 + p.dx * (static_cast<float>(x0) + 0.5f - p0.x) + p.dy * dy, 0.0f, 255.0f) +
+                    0.5f);
             };
             SpanConst(f, row, x0, x1, SDL_Color{at(pl[0]), at(pl[1]), at(pl[2]), at(pl[3])});
         } else {
@@ -208,7 +214,8 @@ void RasterizeTriangles(SDL_Surface* surface, const SDL_Rect& clip, const DrawLi
     for (size_t i = 0; i + 2 < list.indices.size(); i += 3) {
         int a = list.indices[i], b = list.indices[i + 1], d = list.indices[i + 2];
         if (a < 0 || b < 0 || d < 0 || a >= nv || b >= nv || d >= nv) continue;
-        const SDL_Vertex* tri[3] = {&list.vertices[static_cast<size_t>(a)], &list.vertices[static_cast<size_t>(b)],
+        const SDL_Vertex* tri[3] = {&list.vertices[static_cast<size_t>(a)],
+                                    &list.vertices[static_cast<size_t>(b)],
                                     &list.vertices[static_cast<size_t>(d)]};
         RasterTriangle(f, surface, c, tri);
     }

@@ -183,8 +183,9 @@ void EventSystem::Process() {
             Release(s, s.data.position, true);
             s.id = -1;
         }
-    pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [](const PointerState& s) { return s.id < 0; }),
-                    pointers_.end());
+    pointers_.erase(
+        std::remove_if(pointers_.begin(), pointers_.end(), [](const PointerState& s) { return s.id < 0; }),
+        pointers_.end());
 }
 
 void EventSystem::Press(PointerState& s, const Touch& t) {

@@ -27,42 +27,42 @@
 namespace engine {
 
 struct PointerEventData {
-    int pointerId = 0;          // the touch's finger id (0 for the mouse)
-    Vec2 position;              // screen pixels now
-    Vec2 delta;                 // since the pointer's last event
-    Vec2 pressPosition;         // where it went down
-    GameObject* hit = nullptr;  // topmost element under the pointer now (null over the stage)
+    int pointerId = 0;              // the touch's finger id (0 for the mouse)
+    Vec2 position;                  // screen pixels now
+    Vec2 delta;                     // since the pointer's last event
+    Vec2 pressPosition;             // where it went down
+    GameObject* hit = nullptr;      // topmost element under the pointer now (null over the stage)
     GameObject* pressHit = nullptr; // topmost element under it when it went down
     bool dragging = false;
 };
 
 class IPointerDownHandler {
-public:
+  public:
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(const PointerEventData& e) = 0;
 };
 class IPointerUpHandler {
-public:
+  public:
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(const PointerEventData& e) = 0;
 };
 class IPointerClickHandler {
-public:
+  public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(const PointerEventData& e) = 0;
 };
 class IBeginDragHandler {
-public:
+  public:
     virtual ~IBeginDragHandler() = default;
     virtual void OnBeginDrag(const PointerEventData& e) = 0;
 };
 class IDragHandler {
-public:
+  public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(const PointerEventData& e) = 0;
 };
 class IEndDragHandler {
-public:
+  public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(const PointerEventData& e) = 0;
 };
@@ -70,7 +70,7 @@ public:
 // A list of callbacks. Listeners may add or remove listeners while it is being invoked.
 template <class... Args>
 class UiEvent {
-public:
+  public:
     void AddListener(std::function<void(Args...)> fn) {
         if (fn) listeners_.push_back(std::move(fn));
     }
@@ -83,14 +83,16 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::function<void(Args...)>> listeners_;
 };
 
 // Pointer callbacks on any element (press looks, taps on plain images).
-class PointerEvents : public Component, public IPointerDownHandler, public IPointerUpHandler,
+class PointerEvents : public Component,
+                      public IPointerDownHandler,
+                      public IPointerUpHandler,
                       public IPointerClickHandler {
-public:
+  public:
     UiEvent<const PointerEventData&> onPointerDown;
     UiEvent<const PointerEventData&> onPointerUp;
     UiEvent<const PointerEventData&> onClick;
@@ -101,7 +103,7 @@ public:
 };
 
 class EventSystem final : public WorldService {
-public:
+  public:
     explicit EventSystem(World& world);
     ~EventSystem() override;
 
@@ -126,7 +128,7 @@ public:
 
     int canvasCount() const { return static_cast<int>(canvases_.size()); }
 
-private:
+  private:
     friend class Canvas;
     struct PointerState {
         int id = 0;

@@ -22,7 +22,8 @@ constexpr Candidate kCandidates[] = {
 
 // Asks fontconfig for a family's file; the family names are ours, never outside input.
 bool FcMatch(const char* family, std::string& path, int& index) {
-    std::string cmd = std::string("fc-match -f '%{file}\\t%{index}\\t%{family}' '") + family + "' 2>/dev/null";
+    std::string cmd =
+        std::string("fc-match -f '%{file}\\t%{index}\\t%{family}' '") + family + "' 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return false;
     char buf[1024];
@@ -50,7 +51,8 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
     int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
     if (i + static_cast<size_t>(len) > s.size()) len = 1;
     uint32_t cp = len == 1 ? c : c & (0x7F >> len);
-    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
+    for (int k = 1; k < len; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
     i += static_cast<size_t>(len);
     return cp;
 }
@@ -59,9 +61,9 @@ bool NamedColor(std::string_view name, Color& out) {
     struct Named {
         const char* name;
         uint32_t rgb;
-    } static const kNames[] = {{"red", 0xff3b30},    {"green", 0x34c759}, {"yellow", 0xffd60a}, {"white", 0xffffff},
-                               {"black", 0x000000},  {"blue", 0x0a84ff},  {"orange", 0xff9f0a}, {"grey", 0x8e8e93},
-                               {"gray", 0x8e8e93}};
+    } static const kNames[] = {{"red", 0xff3b30},    {"green", 0x34c759}, {"yellow", 0xffd60a},
+                               {"white", 0xffffff},  {"black", 0x000000}, {"blue", 0x0a84ff},
+                               {"orange", 0xff9f0a}, {"grey", 0x8e8e93},  {"gray", 0x8e8e93}};
     for (auto& n : kNames)
         if (name == n.name) {
             out = Color::Rgb(n.rgb);
@@ -71,7 +73,10 @@ bool NamedColor(std::string_view name, Color& out) {
         unsigned v = 0;
         for (size_t i = 1; i < 7; ++i) {
             char ch = name[i];
-            int d = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10 : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+            int d = ch >= '0' && ch <= '9'   ? ch - '0'
+                    : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                    : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                             : -1;
             if (d < 0) return false;
             v = v * 16 + static_cast<unsigned>(d);
         }
@@ -166,7 +171,8 @@ std::vector<Line> Layout(std::string_view text, const TextStyle& style, TTF_Font
 void CompositeOver(SDL_Surface* dst, SDL_Surface* src, int ox, int oy, Color tint) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
     if (!s) return;
-    const uint8_t tr = static_cast<uint8_t>(Clamp(tint.r, 0.0f, 1.0f) * 255), tg = static_cast<uint8_t>(Clamp(tint.g, 0.0f, 1.0f) * 255),
+    const uint8_t tr = static_cast<uint8_t>(Clamp(tint.r, 0.0f, 1.0f) * 255),
+                  tg = static_cast<uint8_t>(Clamp(tint.g, 0.0f, 1.0f) * 255),
                   tb = static_cast<uint8_t>(Clamp(tint.b, 0.0f, 1.0f) * 255);
     const float ta = Clamp(tint.a, 0.0f, 1.0f);
     for (int y = 0; y < s->h; ++y) {
@@ -238,7 +244,8 @@ TTF_Font* Fonts::Get(int size, bool bold, int outline) {
     }
     size = std::clamp(size, 4, 400);
     outline = std::clamp(outline, 0, 16);
-    uint64_t key = static_cast<uint64_t>(size) | (bold ? 1ull << 16 : 0) | (static_cast<uint64_t>(outline) << 20);
+    uint64_t key =
+        static_cast<uint64_t>(size) | (bold ? 1ull << 16 : 0) | (static_cast<uint64_t>(outline) << 20);
     ++useClock_;
     for (Open& o : fonts_)
         if (o.key == key) {

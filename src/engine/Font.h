@@ -17,14 +17,14 @@ namespace engine {
 enum class TextAlign : uint8_t { Left, Center, Right };
 
 struct TextStyle {
-    int size = 28;              // pixel height of the font
+    int size = 28; // pixel height of the font
     Color color{1, 1, 1, 1};
     TextAlign align = TextAlign::Left;
-    int wrapWidth = 0;          // pixels; 0 = one line per '\n'
+    int wrapWidth = 0; // pixels; 0 = one line per '\n'
     bool bold = false;
-    int outline = 0;            // pixels of dark rim around the glyphs, for text over the stage
+    int outline = 0; // pixels of dark rim around the glyphs, for text over the stage
     Color outlineColor{0, 0, 0, 0.85f};
-    int shadow = 0;             // drop shadow offset in pixels
+    int shadow = 0; // drop shadow offset in pixels
     Color shadowColor{0, 0, 0, 0.45f};
     float lineSpacing = 1.0f;
     bool operator==(const TextStyle&) const = default;
@@ -36,7 +36,7 @@ struct TextRun {
 };
 
 class Fonts {
-public:
+  public:
     // Finds the font; false with a message naming the packages to install when there is none.
     static bool Init(std::string& error);
     static void Shutdown();
@@ -49,7 +49,7 @@ public:
     static constexpr size_t kMaxOpen = 8;
     static size_t openCount() { return fonts_.size(); }
 
-private:
+  private:
     struct Open {
         uint64_t key;
         TTF_Font* font;

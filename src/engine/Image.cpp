@@ -13,7 +13,9 @@ namespace engine {
 
 namespace {
 
-Uint32 SdlFormat(Image::Format f) { return f == Image::Format::RGB ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32; }
+Uint32 SdlFormat(Image::Format f) {
+    return f == Image::Format::RGB ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32;
+}
 
 void SetError(std::string* error, std::string message) {
     if (error) *error = std::move(message);
@@ -94,8 +96,8 @@ bool Image::SavePng(const std::filesystem::path& path, std::string* error) const
         SetError(error, "empty image");
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_,
-                                                              height_, channels() * 8, pitch(), SdlFormat(format_));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(pixels_.data()), width_, height_, channels() * 8, pitch(), SdlFormat(format_));
     if (!surface) {
         SetError(error, std::string("cannot wrap image: ") + SDL_GetError());
         return false;
@@ -124,8 +126,8 @@ std::optional<Image> Image::LoadPng(const std::filesystem::path& path, Format fo
     int w = 0, h = 0;
     if (!PeekPngSize(path, w, h, error)) return std::nullopt;
     if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
-        SetError(error, path.string() + " is " + std::to_string(w) + "x" + std::to_string(h) + ", over the limit of " +
-                            std::to_string(maxSide));
+        SetError(error, path.string() + " is " + std::to_string(w) + "x" + std::to_string(h) +
+                            ", over the limit of " + std::to_string(maxSide));
         return std::nullopt;
     }
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
@@ -142,7 +144,8 @@ std::optional<Image> Image::LoadPng(const std::filesystem::path& path, Format fo
     Image img(conv->w, conv->h, format);
     const auto* src = static_cast<const uint8_t*>(conv->pixels);
     for (int y = 0; y < conv->h; ++y)
-        std::memcpy(img.At(0, y), src + static_cast<ptrdiff_t>(y) * conv->pitch, static_cast<size_t>(img.pitch()));
+        std::memcpy(img.At(0, y), src + static_cast<ptrdiff_t>(y) * conv->pitch,
+                    static_cast<size_t>(img.pitch()));
     SDL_FreeSurface(conv);
     return img;
 }
@@ -178,13 +181,14 @@ ImageDiff CompareImages(const Image& a, const Image& b, int tolerance) {
 bool ImagesMatch(const Image& a, const Image& b, int tolerance, double allowedFraction, std::string* why) {
     ImageDiff d = CompareImages(a, b, tolerance);
     if (d.sizeMismatch) {
-        SetError(why, "sizes differ: " + std::to_string(a.width()) + "x" + std::to_string(a.height()) + " vs " +
-                          std::to_string(b.width()) + "x" + std::to_string(b.height()));
+        SetError(why, "sizes differ: " + std::to_string(a.width()) + "x" + std::to_string(a.height()) +
+                          " vs " + std::to_string(b.width()) + "x" + std::to_string(b.height()));
         return false;
     }
     if (d.fraction() <= allowedFraction) return true;
     char buf[200];
-    std::snprintf(buf, sizeof buf, "%lld of %lld pixels (%.3f%%) differ by more than %d, max delta %d, first at (%d,%d)",
+    std::snprintf(buf, sizeof buf,
+                  "%lld of %lld pixels (%.3f%%) differ by more than %d, max delta %d, first at (%d,%d)",
                   static_cast<long long>(d.differing), static_cast<long long>(d.pixels), d.fraction() * 100,
                   tolerance, d.maxChannelDelta, d.firstX, d.firstY);
     SetError(why, buf);

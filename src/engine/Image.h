@@ -12,7 +12,7 @@
 namespace engine {
 
 class Image {
-public:
+  public:
     enum class Format : uint8_t { RGB = 3, RGBA = 4 };
 
     Image() = default;
@@ -44,7 +44,7 @@ public:
     static std::optional<Image> LoadPng(const std::filesystem::path& path, Format format = Format::RGB,
                                         int maxSide = 8192, std::string* error = nullptr);
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     Format format_ = Format::RGB;
     std::vector<uint8_t> pixels_;
@@ -52,11 +52,13 @@ private:
 
 struct ImageDiff {
     bool sizeMismatch = false;
-    int64_t pixels = 0;       // compared pixels
-    int64_t differing = 0;    // pixels with some channel off by more than the tolerance
-    int maxChannelDelta = 0;  // largest channel difference seen anywhere
+    int64_t pixels = 0;           // compared pixels
+    int64_t differing = 0;        // pixels with some channel off by more than the tolerance
+    int maxChannelDelta = 0;      // largest channel difference seen anywhere
     int firstX = -1, firstY = -1; // first differing pixel, for messages
-    double fraction() const { return pixels > 0 ? static_cast<double>(differing) / static_cast<double>(pixels) : 0; }
+    double fraction() const {
+        return pixels > 0 ? static_cast<double>(differing) / static_cast<double>(pixels) : 0;
+    }
 };
 
 // Compares colour channels (alpha too when both images have it).

@@ -47,7 +47,8 @@ void Input::BeginFrame() {
             later.push_back(e);
             continue;
         }
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+        auto it = std::find_if(touches_.begin(), touches_.end(),
+                               [&](const Touch& t) { return t.fingerId == e.id; });
         switch (e.kind) {
         case Event::Down:
             if (it != touches_.end()) {

@@ -19,7 +19,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     // Raw events, queued until the next frame starts (SDL events, the script, tests).
     static void PressDown(int id, Vec2 screen);
     static void MoveTo(int id, Vec2 screen);
@@ -41,7 +41,7 @@ public:
     static bool GetMouseButtonUp() { return pointerUp_; }
     static Vec2 mousePosition() { return pointer_; }
 
-private:
+  private:
     struct Event {
         enum Kind : uint8_t { Down, Move, Up } kind;
         int id;

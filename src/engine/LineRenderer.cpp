@@ -12,7 +12,9 @@ Vec3 LineRenderer::GetPosition(int index) const {
     return index >= 0 && index < positionCount() ? positions_[static_cast<size_t>(index)] : Vec3{};
 }
 
-void LineRenderer::SetPositions(std::span<const Vec3> points) { positions_.assign(points.begin(), points.end()); }
+void LineRenderer::SetPositions(std::span<const Vec3> points) {
+    positions_.assign(points.begin(), points.end());
+}
 
 void LineRenderer::Render(Renderer& r) {
     size_t n = positions_.size();
@@ -20,7 +22,8 @@ void LineRenderer::Render(Renderer& r) {
     // Points go to world space by hand so that widths stay in world units.
     const Affine& m = transform()->LocalToWorld();
     points_.resize(n);
-    for (size_t i = 0; i < n; ++i) points_[i] = useWorldSpace ? positions_[i].xy() : m.Apply(positions_[i].xy());
+    for (size_t i = 0; i < n; ++i)
+        points_[i] = useWorldSpace ? positions_[i].xy() : m.Apply(positions_[i].xy());
     if (loop) {
         r.Polyline(points_, startWidth, startColor, startColor, true, LineCap::Butt);
         return;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class LineRenderer : public Renderable {
-public:
+  public:
     bool useWorldSpace = true;
     bool loop = false; // joins the last point to the first (drawn with the start width and colour)
     float startWidth = 0.1f, endWidth = 0.1f;
@@ -27,7 +27,7 @@ public:
 
     void Render(Renderer& r) override;
 
-private:
+  private:
     std::vector<Vec3> positions_;
     std::vector<Vec2> points_;
     std::vector<float> widths_;

@@ -21,7 +21,7 @@ struct Life {
 
 // Anything with a lifetime that Refs can watch.
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<Life>()) {}
     virtual ~Object() { life_->alive = false; }
     Object(const Object&) = delete;
@@ -29,18 +29,18 @@ public:
     const std::shared_ptr<Life>& LifeToken() const { return life_; }
     bool IsAlive() const { return life_->alive; }
 
-protected:
+  protected:
     void MarkDead() { life_->alive = false; }
 
-private:
+  private:
     std::shared_ptr<Life> life_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
-    Ref(std::nullptr_t) {} // NOLINT
+    Ref(std::nullptr_t) {}                                    // NOLINT
     Ref(T* p) : p_(p), life_(p ? p->LifeToken() : nullptr) {} // NOLINT
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : Ref(o.get()) {} // NOLINT
@@ -50,9 +50,12 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
-    void reset() { p_ = nullptr; life_.reset(); }
+    void reset() {
+        p_ = nullptr;
+        life_.reset();
+    }
 
-private:
+  private:
     T* p_ = nullptr;
     std::shared_ptr<Life> life_;
 };
@@ -61,16 +64,25 @@ private:
 // design, world rotation is the sum of the chain's rotations (scale does not flip it); the drawing
 // matrix does include the scale, so a parent with x scale -1 mirrors its children.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
     GameObject* gameObject() const { return owner_; }
 
     Vec3 localPosition() const { return localPos_; }
-    void SetLocalPosition(Vec3 p) { localPos_ = p; MarkDirty(); }
+    void SetLocalPosition(Vec3 p) {
+        localPos_ = p;
+        MarkDirty();
+    }
     float localRotation() const { return localRot_; } // degrees
-    void SetLocalRotation(float deg) { localRot_ = deg; MarkDirty(); }
+    void SetLocalRotation(float deg) {
+        localRot_ = deg;
+        MarkDirty();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; MarkDirty(); }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        MarkDirty();
+    }
 
     Vec3 position() const;
     void SetPosition(Vec3 p);
@@ -98,7 +110,7 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform* other) const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void MarkDirty();
@@ -115,7 +127,7 @@ private:
 };
 
 class GameObject final : public Object {
-public:
+  public:
     GameObject(World* world, std::string name);
     ~GameObject() override;
 
@@ -178,7 +190,7 @@ public:
     // The full path from the root, names joined with '/'.
     std::string Path() const;
 
-private:
+  private:
     friend class World;
     friend class Transform;
     friend class Component;

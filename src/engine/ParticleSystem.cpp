@@ -161,10 +161,13 @@ void ParticleSystem::Render(Renderer& r) {
         float size = sizeOverLifetime ? p.size * Lerp(sizeStart, sizeEnd, t) : p.size;
         if (c.a <= 0 || size <= 0) continue;
         switch (look) {
-        case ParticleLook::Circle: r.Circle(p.position, size * 0.5f, c); break;
+        case ParticleLook::Circle:
+            r.Circle(p.position, size * 0.5f, c);
+            break;
         case ParticleLook::Square: {
             Vec2 u = Dir(p.rotation) * (size * 0.5f), v{-u.y, u.x};
-            const Vec2 quad[4] = {p.position - u - v, p.position + u - v, p.position + u + v, p.position - u + v};
+            const Vec2 quad[4] = {p.position - u - v, p.position + u - v, p.position + u + v,
+                                  p.position - u + v};
             r.Polygon(quad, c);
             break;
         }

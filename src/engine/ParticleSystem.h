@@ -31,7 +31,7 @@ struct Burst {
 };
 
 class ParticleSystem : public Renderable {
-public:
+  public:
     explicit ParticleSystem(int capacity = 256);
 
     struct Particle {
@@ -42,13 +42,13 @@ public:
     };
 
     // --- main -----------------------------------------------------------------------------------
-    float duration = 1;      // one cycle, seconds
+    float duration = 1; // one cycle, seconds
     bool looping = true;
     bool playOnAwake = true; // plays (from the start) each time the system is enabled
     MinMax startLifetime{1};
     MinMax startSpeed{5};
     MinMax startSize{0.2f};
-    MinMax startRotation{0}; // degrees
+    MinMax startRotation{0};   // degrees
     MinMax angularVelocity{0}; // degrees per second
     Color startColor{1, 1, 1, 1};
     Color startColor2{1, 1, 1, 1}; // each particle's colour is a random blend of the two
@@ -63,8 +63,8 @@ public:
     // --- shape ----------------------------------------------------------------------------------
     EmitShape shape = EmitShape::Cone;
     float shapeRadius = 0;
-    float shapeAngle = 25;      // cone half-angle, degrees
-    float shapeDirection = 90;  // cone axis in local space, degrees (90 = up)
+    float shapeAngle = 25;     // cone half-angle, degrees
+    float shapeDirection = 90; // cone axis in local space, degrees (90 = up)
 
     // --- over lifetime (multiply the start values) ---------------------------------------------
     bool colorOverLifetime = false;
@@ -75,10 +75,10 @@ public:
     ParticleLook look = ParticleLook::Circle;
 
     // --- control --------------------------------------------------------------------------------
-    void Play();                     // from the start unless already playing
-    void Stop(bool clear = false);   // stops emitting; live particles finish unless cleared
+    void Play();                   // from the start unless already playing
+    void Stop(bool clear = false); // stops emitting; live particles finish unless cleared
     void Clear();
-    void Emit(int count);            // now, playing or not
+    void Emit(int count); // now, playing or not
     void SetSeed(uint32_t seed);
     // Advances by dt seconds; the world calls this every Update. Tests may call it directly.
     void Simulate(float dt);
@@ -94,10 +94,10 @@ public:
     void RenderUpdate(float dt) override { Simulate(dt); }
     void Render(Renderer& r) override;
 
-protected:
+  protected:
     void OnRenderableEnable() override;
 
-private:
+  private:
     float Random01();
     float Sample(MinMax m) { return m.min + (m.max - m.min) * Random01(); }
     void EmitOne();

@@ -10,7 +10,7 @@
 namespace engine {
 
 class PlayerPrefs {
-public:
+  public:
     static void Install(Prefs* store) { store_ = store; }
     static Prefs& Store();
 
@@ -20,7 +20,9 @@ public:
     static void SetInt(const std::string& k, int v) { Store().SetInt(k, v); }
     static float GetFloat(const std::string& k, float def = 0) { return Store().GetFloat(k, def); }
     static void SetFloat(const std::string& k, float v) { Store().SetFloat(k, v); }
-    static std::string GetString(const std::string& k, const std::string& def = {}) { return Store().GetString(k, def); }
+    static std::string GetString(const std::string& k, const std::string& def = {}) {
+        return Store().GetString(k, def);
+    }
     static void SetString(const std::string& k, const std::string& v) { Store().SetString(k, v); }
     static std::vector<int> GetIntList(const std::string& k) { return Store().GetIntList(k); }
     static void SetIntList(const std::string& k, const std::vector<int>& v) { Store().SetIntList(k, v); }
@@ -30,7 +32,7 @@ public:
     static Date GetDate(const std::string& k);
     static void SetDate(const std::string& k, const Date& d) { SetString(k, d.ToString()); }
 
-private:
+  private:
     static inline Prefs* store_ = nullptr;
 };
 

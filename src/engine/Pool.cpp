@@ -11,7 +11,8 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
     return prefab.build(*w, parent);
 }
 
-Pool::Pool(World& world, Transform* holder) : world_(world), holder_(holder ? holder->gameObject() : nullptr) {}
+Pool::Pool(World& world, Transform* holder)
+    : world_(world), holder_(holder ? holder->gameObject() : nullptr) {}
 
 Pool::~Pool() {
     if (main_ == this) main_ = nullptr;
@@ -71,7 +72,8 @@ void Pool::Recycle(GameObject* obj) {
     obj->SetActive(false);
     obj->transform()->SetParent(holder(), false);
     Lists& l = lists_[tag->prefab];
-    auto it = std::find_if(l.live.begin(), l.live.end(), [&](const Ref<GameObject>& r) { return r.get() == obj; });
+    auto it =
+        std::find_if(l.live.begin(), l.live.end(), [&](const Ref<GameObject>& r) { return r.get() == obj; });
     if (it != l.live.end()) {
         *it = std::move(l.live.back());
         l.live.pop_back();

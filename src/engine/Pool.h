@@ -19,7 +19,7 @@ struct Prefab {
 
 // Marks an object as pool-owned and remembers its template.
 class Pooled : public Component {
-public:
+  public:
     const Prefab* prefab = nullptr;
     bool inPool = false;
 };
@@ -28,7 +28,7 @@ public:
 GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 
 class Pool {
-public:
+  public:
     // `holder` parents the hidden objects; it is created on first use if not given.
     explicit Pool(World& world, Transform* holder = nullptr);
     ~Pool();
@@ -49,7 +49,7 @@ public:
     int LiveCount(const Prefab& prefab) const;
     Transform* holder();
 
-private:
+  private:
     struct Lists {
         std::vector<Ref<GameObject>> free;
         std::vector<Ref<GameObject>> live;

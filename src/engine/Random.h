@@ -8,18 +8,18 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed);
-    static int Range(int a, int b);         // [a, b); returns a when b <= a
-    static float Range(float a, float b);   // [a, b]
-    static float Value();                   // [0, 1]
+    static int Range(int a, int b);       // [a, b); returns a when b <= a
+    static float Range(float a, float b); // [a, b]
+    static float Value();                 // [0, 1]
 
     // Tests force the next draws: queued values are returned (clamped into range) before the generator.
     static void ForceInts(std::initializer_list<int> values);
     static void ForceFloats(std::initializer_list<float> values);
     static void ClearForced();
 
-private:
+  private:
     static std::mt19937_64& Engine();
     static inline std::deque<int> forcedInts_;
     static inline std::deque<float> forcedFloats_;

@@ -10,15 +10,24 @@ namespace engine {
 
 Vec2 AnchorPoint(Anchor a) {
     switch (a) {
-    case Anchor::TopLeft: return {0, 1};
-    case Anchor::Top: return {0.5f, 1};
-    case Anchor::TopRight: return {1, 1};
-    case Anchor::Left: return {0, 0.5f};
-    case Anchor::Center: return {0.5f, 0.5f};
-    case Anchor::Right: return {1, 0.5f};
-    case Anchor::BottomLeft: return {0, 0};
-    case Anchor::Bottom: return {0.5f, 0};
-    case Anchor::BottomRight: return {1, 0};
+    case Anchor::TopLeft:
+        return {0, 1};
+    case Anchor::Top:
+        return {0.5f, 1};
+    case Anchor::TopRight:
+        return {1, 1};
+    case Anchor::Left:
+        return {0, 0.5f};
+    case Anchor::Center:
+        return {0.5f, 0.5f};
+    case Anchor::Right:
+        return {1, 0.5f};
+    case Anchor::BottomLeft:
+        return {0, 0};
+    case Anchor::Bottom:
+        return {0.5f, 0};
+    case Anchor::BottomRight:
+        return {1, 0};
     }
     return {0.5f, 0.5f};
 }
@@ -64,7 +73,8 @@ Rect RectTransform::ParentRect() const {
 Vec2 RectTransform::size() const {
     if (Canvas* c = OwnCanvas(); c && c->isRootCanvas()) c->Refresh();
     Rect pr = ParentRect();
-    return {(anchorMax_.x - anchorMin_.x) * pr.w + sizeDelta_.x, (anchorMax_.y - anchorMin_.y) * pr.h + sizeDelta_.y};
+    return {(anchorMax_.x - anchorMin_.x) * pr.w + sizeDelta_.x,
+            (anchorMax_.y - anchorMin_.y) * pr.h + sizeDelta_.y};
 }
 
 Rect RectTransform::rect() const {
@@ -221,7 +231,8 @@ void RectTransform::SetScreenPosition(Vec2 screen) {
 Rect RectTransform::ScreenRect() const {
     Affine m = LocalToScreenMatrix();
     Rect r = rect();
-    const Vec2 pts[4] = {m.Apply(r.min()), m.Apply({r.x + r.w, r.y}), m.Apply(r.max()), m.Apply({r.x, r.y + r.h})};
+    const Vec2 pts[4] = {m.Apply(r.min()), m.Apply({r.x + r.w, r.y}), m.Apply(r.max()),
+                         m.Apply({r.x, r.y + r.h})};
     Vec2 lo = pts[0], hi = pts[0];
     for (const Vec2& q : pts) {
         lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
@@ -252,22 +263,22 @@ void RectTransform::PlaceAtWorldPoint(Vec3 world, const Camera* camera) {
 Tween& TweenAnchorPos(RectTransform* rt, Vec2 to, float duration) {
     if (!rt) return TweenVec2(nullptr, nullptr, nullptr, to, duration);
     return TweenVec2(
-        rt->gameObject(), [rt] { return rt->anchoredPosition(); }, [rt](Vec2 v) { rt->SetAnchoredPosition(v); },
-        to, duration);
+        rt->gameObject(), [rt] { return rt->anchoredPosition(); },
+        [rt](Vec2 v) { rt->SetAnchoredPosition(v); }, to, duration);
 }
 
 Tween& TweenAnchorPosX(RectTransform* rt, float x, float duration) {
     if (!rt) return TweenFloat(nullptr, nullptr, nullptr, x, duration);
     return TweenFloat(
-        rt->gameObject(), [rt] { return rt->anchoredPosition().x; }, [rt](float v) { rt->SetAnchoredPositionX(v); },
-        x, duration);
+        rt->gameObject(), [rt] { return rt->anchoredPosition().x; },
+        [rt](float v) { rt->SetAnchoredPositionX(v); }, x, duration);
 }
 
 Tween& TweenAnchorPosY(RectTransform* rt, float y, float duration) {
     if (!rt) return TweenFloat(nullptr, nullptr, nullptr, y, duration);
     return TweenFloat(
-        rt->gameObject(), [rt] { return rt->anchoredPosition().y; }, [rt](float v) { rt->SetAnchoredPositionY(v); },
-        y, duration);
+        rt->gameObject(), [rt] { return rt->anchoredPosition().y; },
+        [rt](float v) { rt->SetAnchoredPositionY(v); }, y, duration);
 }
 
 Tween& TweenSize(RectTransform* rt, Vec2 to, float duration) {

@@ -31,7 +31,7 @@ enum class Anchor : uint8_t { TopLeft, Top, TopRight, Left, Center, Right, Botto
 Vec2 AnchorPoint(Anchor a);
 
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 pivot() const { return pivot_; }
@@ -93,7 +93,7 @@ public:
     // One element's layout step; the canvas calls it parents first.
     void Sync();
 
-private:
+  private:
     friend class Canvas;
     // The parent's rect in the parent's local space; a zero rect when there is no parent element.
     Rect ParentRect() const;
@@ -107,8 +107,8 @@ private:
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 sizeDelta_{100, 100};
     mutable Vec2 anchored_{};
-    mutable Vec2 written_{};   // the local position last written to the Transform
-    mutable Vec2 lastRef_{};   // the anchor reference it was written for
+    mutable Vec2 written_{}; // the local position last written to the Transform
+    mutable Vec2 lastRef_{}; // the anchor reference it was written for
     mutable bool initialised_ = false;
     // Set by a canvas on its own element: the size and the place it drives.
     bool driven_ = false;

@@ -125,8 +125,9 @@ void Renderer::Flush() {
         RasterizeTriangles(surface_, clipRect(), batch_);
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer_, nullptr, batch_.vertices.data(), static_cast<int>(batch_.vertices.size()),
-                           batch_.indices.data(), static_cast<int>(batch_.indices.size()));
+        SDL_RenderGeometry(renderer_, nullptr, batch_.vertices.data(),
+                           static_cast<int>(batch_.vertices.size()), batch_.indices.data(),
+                           static_cast<int>(batch_.indices.size()));
         sdlPending_ = true;
     }
     batch_.Clear();
@@ -143,8 +144,9 @@ Image Renderer::Capture() {
     if (surface_) {
         SyncSdlQueue();
         Image img(surface_->w, surface_->h, Image::Format::RGB);
-        if (SDL_ConvertPixels(surface_->w, surface_->h, surface_->format->format, surface_->pixels, surface_->pitch,
-                              SDL_PIXELFORMAT_RGB24, img.pixels().data(), img.pitch()) != 0) {
+        if (SDL_ConvertPixels(surface_->w, surface_->h, surface_->format->format, surface_->pixels,
+                              surface_->pitch, SDL_PIXELFORMAT_RGB24, img.pixels().data(),
+                              img.pitch()) != 0) {
             LogError(std::string("cannot read the frame: ") + SDL_GetError());
             return {};
         }
@@ -156,8 +158,8 @@ Image Renderer::Capture() {
     if (lw > 0) SDL_RenderSetLogicalSize(renderer_, 0, 0);
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     Image img(w, h, Image::Format::RGB);
-    int rc = w > 0 && h > 0 ? SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, img.pixels().data(),
-                                                   img.pitch())
+    int rc = w > 0 && h > 0 ? SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24,
+                                                   img.pixels().data(), img.pitch())
                             : -1;
     if (lw > 0) SDL_RenderSetLogicalSize(renderer_, lw, lh);
     ApplyClip();
@@ -256,7 +258,8 @@ void Renderer::Polygon(std::span<const Vec2> pts, Color c) {
     shapes::Convex(batch_, scratch_, xf_, pts.data(), static_cast<int>(pts.size()), c, feather_);
 }
 
-void Renderer::Arc(Vec2 centre, float radius, float startDeg, float endDeg, float thickness, Color c, LineCap cap) {
+void Renderer::Arc(Vec2 centre, float radius, float startDeg, float endDeg, float thickness, Color c,
+                   LineCap cap) {
     if (Skip(c)) return;
     shapes::Arc(batch_, scratch_, xf_, centre, radius, startDeg, endDeg, thickness, c, cap, feather_);
 }
@@ -287,8 +290,8 @@ void Renderer::Polyline(std::span<const Vec2> pts, float thickness, Color c, boo
 void Renderer::Polyline(std::span<const Vec2> pts, float thickness, Color start, Color end, bool closed,
                         LineCap cap) {
     if (clipEmpty_ || (start.a <= 0 && end.a <= 0)) return;
-    shapes::Polyline(batch_, scratch_, xf_, pts.data(), static_cast<int>(pts.size()), thickness, start, end, closed,
-                     cap, feather_);
+    shapes::Polyline(batch_, scratch_, xf_, pts.data(), static_cast<int>(pts.size()), thickness, start, end,
+                     closed, cap, feather_);
 }
 
 void Renderer::Stroke(std::span<const Vec2> pts, std::span<const float> widths, std::span<const Color> colors,
@@ -302,17 +305,19 @@ void Renderer::Stroke(std::span<const Vec2> pts, std::span<const float> widths, 
         scratch_.strokePts[i] = xf_.Apply(pts[i]);
         scratch_.strokeHalfWidth[i] = widths[i] * 0.5f * scale;
     }
-    shapes::Stroke(batch_, scratch_, scratch_.strokePts.data(), scratch_.strokeHalfWidth.data(), colors.data(),
-                   static_cast<int>(n), false, cap, feather_);
+    shapes::Stroke(batch_, scratch_, scratch_.strokePts.data(), scratch_.strokeHalfWidth.data(),
+                   colors.data(), static_cast<int>(n), false, cap, feather_);
 }
 
-void Renderer::Triangles(std::span<const Vec2> pts, std::span<const Color> colors, std::span<const int> indices) {
+void Renderer::Triangles(std::span<const Vec2> pts, std::span<const Color> colors,
+                         std::span<const int> indices) {
     if (clipEmpty_ || pts.empty()) return;
     int base = static_cast<int>(batch_.vertices.size());
     int n = static_cast<int>(pts.size());
     for (int i = 0; i < n; ++i)
-        batch_.AddVertex(xf_.Apply(pts[static_cast<size_t>(i)]),
-                         ToSdlColor(static_cast<size_t>(i) < colors.size() ? colors[static_cast<size_t>(i)] : Color{}));
+        batch_.AddVertex(
+            xf_.Apply(pts[static_cast<size_t>(i)]),
+            ToSdlColor(static_cast<size_t>(i) < colors.size() ? colors[static_cast<size_t>(i)] : Color{}));
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         int a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
@@ -325,7 +330,8 @@ void Renderer::TexturedQuad(SDL_Texture* texture, Rect dst, Color tint, Rect uv)
     Flush();
     // Corners in the order top-left, top-right, bottom-right, bottom-left of the image.
     bool world = space_ == DrawSpace::World;
-    Vec2 corners[4] = {{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
+    Vec2 corners[4] = {
+        {dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
     if (world) {
         std::swap(corners[0], corners[3]);
         std::swap(corners[1], corners[2]);
@@ -414,7 +420,9 @@ void RenderService::AddCamera(Camera* c) {
     if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
 }
 
-void RenderService::RemoveCamera(Camera* c) { cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end()); }
+void RenderService::RemoveCamera(Camera* c) {
+    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end());
+}
 
 Camera* RenderService::mainCamera() const {
     Camera* first = nullptr;

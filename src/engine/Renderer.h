@@ -30,13 +30,13 @@ enum class DrawSpace : uint8_t {
 };
 
 struct RenderStats {
-    int batches = 0;   // geometry submissions (SDL calls or rasterizer runs)
+    int batches = 0; // geometry submissions (SDL calls or rasterizer runs)
     int triangles = 0;
     int vertices = 0;
 };
 
 class Renderer {
-public:
+  public:
     // An accelerated, vsynced renderer for the window (software if that fails); the app sets its
     // logical size. Null on failure (logged).
     static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window);
@@ -116,7 +116,7 @@ public:
     // top; in world space the top is the rect's high-y edge.
     void TexturedQuad(SDL_Texture* texture, Rect dst, Color tint = {}, Rect uv = {0, 0, 1, 1});
 
-private:
+  private:
     Renderer() = default;
     void UpdateMatrix();
     void ApplyClip();
@@ -148,7 +148,7 @@ private:
 
 // Named layers drawn in table order ("Default", then "UI"); within a layer lower sortingOrder first.
 class SortingLayers {
-public:
+  public:
     static int NameToID(std::string_view name); // -1 when unknown
     static const std::string& IDToName(int id); // "Default" for unknown ids
     // Appends a layer drawn above every existing one; returns its id (the existing id if present).
@@ -163,7 +163,7 @@ class RenderService;
 // A component drawn once per frame while active and enabled, in sorting order. Registration
 // happens when first enabled; subclasses use OnRenderableEnable instead of OnEnable.
 class Renderable : public Component {
-public:
+  public:
     ~Renderable() override;
 
     int sortingOrder = 0;
@@ -181,11 +181,11 @@ public:
 
     void OnEnable() final;
 
-protected:
+  protected:
     Renderable();
     virtual void OnRenderableEnable() {}
 
-private:
+  private:
     friend class RenderService;
     int layer_ = 0;
     uint64_t sequence_;
@@ -194,7 +194,7 @@ private:
 
 // Per-world registry of renderables and cameras; `world.Service<RenderService>()`.
 class RenderService : public WorldService {
-public:
+  public:
     explicit RenderService(World& world) : world_(world) {}
     void Update(float dt) override;
 
@@ -203,7 +203,7 @@ public:
     Camera* mainCamera() const;
     int renderableCount() const { return static_cast<int>(renderables_.size()); }
 
-private:
+  private:
     friend class Renderable;
     friend class Camera;
     void Add(Renderable* r) { renderables_.push_back(r); }

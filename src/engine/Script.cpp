@@ -12,8 +12,10 @@ std::vector<std::string> SplitScriptLine(const std::string& line, std::string& e
     bool inWord = false, quoted = false;
     for (char c : line) {
         if (quoted) {
-            if (c == '"') quoted = false;
-            else cur += c;
+            if (c == '"')
+                quoted = false;
+            else
+                cur += c;
             continue;
         }
         if (c == '#') break;
@@ -76,7 +78,9 @@ Script::Script() {
                      }});
 }
 
-std::string Script::Where(const ScriptLine& l) const { return name_ + " line " + std::to_string(l.number) + ": "; }
+std::string Script::Where(const ScriptLine& l) const {
+    return name_ + " line " + std::to_string(l.number) + ": ";
+}
 
 bool Script::Load(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -117,10 +121,11 @@ bool Script::LoadText(const std::string& text, const std::string& name) {
         const Verb& v = it->second;
         int n = static_cast<int>(l.args.size());
         if (n < v.minArgs || n > v.maxArgs) {
-            std::string want = v.minArgs == v.maxArgs ? std::to_string(v.minArgs)
-                                                      : std::to_string(v.minArgs) + " to " + std::to_string(v.maxArgs);
-            error_ = Where(l) + l.verb + " takes " + want + " argument" + (v.maxArgs == 1 ? "" : "s") + ", got " +
-                     std::to_string(n);
+            std::string want = v.minArgs == v.maxArgs
+                                   ? std::to_string(v.minArgs)
+                                   : std::to_string(v.minArgs) + " to " + std::to_string(v.maxArgs);
+            error_ = Where(l) + l.verb + " takes " + want + " argument" + (v.maxArgs == 1 ? "" : "s") +
+                     ", got " + std::to_string(n);
             return false;
         }
         if (v.check) {

@@ -22,12 +22,12 @@ class Script;
 
 // What a command asks of the frame loop after it ran.
 struct ScriptPause {
-    int64_t frames = 0;        // run this many frames before the next command
-    Ticks until = -1;  // or: run frames until the clock reaches this tick
+    int64_t frames = 0; // run this many frames before the next command
+    Ticks until = -1;   // or: run frames until the clock reaches this tick
 };
 
 class Script {
-public:
+  public:
     // A verb checks its arguments when the file is loaded (`check`, returning an error text or "")
     // and acts when its line is reached (`run`, returning an error text or "").
     struct Verb {
@@ -49,7 +49,7 @@ public:
     const std::string& error() const { return error_; }
     bool finished() const { return next_ >= lines_.size() && pause_.frames <= 0 && pause_.until < 0; }
 
-private:
+  private:
     std::string Where(const ScriptLine& l) const;
     std::map<std::string, Verb> verbs_;
     std::vector<ScriptLine> lines_;

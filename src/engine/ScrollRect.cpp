@@ -100,8 +100,10 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
         float lo = Axis(min, a) + Axis(delta, a), hi = Axis(max, a) + Axis(delta, a);
         float maxOffset = Axis(viewBounds_.max(), a) - hi;
         float minOffset = Axis(viewBounds_.min(), a) - lo;
-        if (minOffset < -0.001f) SetAxis(offset, a, minOffset);
-        else if (maxOffset > 0.001f) SetAxis(offset, a, maxOffset);
+        if (minOffset < -0.001f)
+            SetAxis(offset, a, minOffset);
+        else if (maxOffset > 0.001f)
+            SetAxis(offset, a, maxOffset);
     }
     return offset;
 }
@@ -199,7 +201,8 @@ void ScrollRect::LateUpdate() {
         velocity_ = Lerp(velocity_, now, std::min(1.0f, dt * 10));
     }
     UpdateBounds();
-    if (!hasPrev_ || viewBounds_ != prevViewBounds_ || contentBounds_ != prevContentBounds_ || pos != prevPosition_) {
+    if (!hasPrev_ || viewBounds_ != prevViewBounds_ || contentBounds_ != prevContentBounds_ ||
+        pos != prevPosition_) {
         bool first = !hasPrev_;
         hasPrev_ = true;
         prevViewBounds_ = viewBounds_;
@@ -227,7 +230,8 @@ Vec2 ScrollRect::normalizedPosition() {
 void ScrollRect::SetNormalized(int axis, float value) {
     if (!content) return;
     UpdateBounds();
-    float cs = axis == 0 ? contentBounds_.w : contentBounds_.h, vs = axis == 0 ? viewBounds_.w : viewBounds_.h;
+    float cs = axis == 0 ? contentBounds_.w : contentBounds_.h,
+          vs = axis == 0 ? viewBounds_.w : viewBounds_.h;
     float hidden = cs - vs;
     float wantMin = Axis(viewBounds_.min(), axis) - value * hidden;
     float delta = wantMin - Axis(contentBounds_.min(), axis);

@@ -13,15 +13,19 @@ namespace engine {
 
 // Clips the elements below it (not itself) to its rect, for drawing and for touches alike.
 class RectMask : public UIBehaviour {
-public:
+  public:
     RectMask() : UIBehaviour(kMask) {}
 };
 
 enum class MovementType : uint8_t { Unrestricted, Elastic, Clamped };
 
-class ScrollRect : public UIBehaviour, public IPointerDownHandler, public IPointerUpHandler, public IBeginDragHandler,
-                   public IDragHandler, public IEndDragHandler {
-public:
+class ScrollRect : public UIBehaviour,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
+  public:
     RectTransform* content = nullptr;
     RectTransform* viewport = nullptr; // null: the scroll view's own rect
     bool horizontal = true;
@@ -60,7 +64,7 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
 
-private:
+  private:
     bool Usable() const;
     RectTransform* View() const { return viewport ? viewport : rectTransform(); }
     void UpdateBounds();
@@ -74,7 +78,7 @@ private:
     Rect prevViewBounds_{}, prevContentBounds_{};
     Vec2 prevPosition_{};
     bool hasPrev_ = false;
-    Vec2 written_{};    // the content position this view last set
+    Vec2 written_{}; // the content position this view last set
     bool wrote_ = false;
     Vec2 velocity_{};
     bool dragging_ = false;

@@ -24,7 +24,7 @@ void* AllocateSequenceFrame(std::size_t size) {
         g_free[c] = n->next;
         return n;
     }
-    return ::operator new(c * kClassSize);
+    return ::operator new(c* kClassSize);
 }
 
 void FreeSequenceFrame(void* p, std::size_t size) noexcept {

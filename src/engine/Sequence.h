@@ -29,15 +29,15 @@ void* AllocateSequenceFrame(std::size_t size);
 void FreeSequenceFrame(void* p, std::size_t size) noexcept;
 
 class Sequence {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        Ticks until = 0;        // Until: resume at the first frame whose start is at or after this tick
-        int64_t frames = 0;     // Frames: resume on this frame number (or later)
-        Handle child{};         // Child: the innermost work lives there
+        Ticks until = 0;    // Until: resume at the first frame whose start is at or after this tick
+        int64_t frames = 0; // Frames: resume on this frame number (or later)
+        Handle child{};     // Child: the innermost work lives there
         Handle parent{};
         int64_t sinceFrame = 0; // frame in which the current wait began
         uint64_t sincePhase = 0;
@@ -75,8 +75,7 @@ public:
     Handle handle() const { return h_; }
     Handle release() { return std::exchange(h_, {}); }
 
-
-private:
+  private:
     void Reset() {
         if (h_) h_.destroy();
         h_ = {};

@@ -66,7 +66,8 @@ float SignedArea(const Vec2* p, int n) {
 float Det(const Affine& m) { return m.a * m.d - m.b * m.c; }
 
 // The fan-filled convex outline already in screen pixels, `halfExtent` its thinnest half size there.
-void ConvexScreen(DrawList& dl, ShapeScratch& s, int n, Color c, float halfExtent, float orient, float feather) {
+void ConvexScreen(DrawList& dl, ShapeScratch& s, int n, Color c, float halfExtent, float orient,
+                  float feather) {
     const Vec2* p = s.loop.data();
     float h = feather * 0.5f;
     float alpha = halfExtent < h ? ThinCoverage(2 * halfExtent, feather) : 1.0f;
@@ -150,7 +151,8 @@ void Convex(DrawList& dl, ShapeScratch& s, const Affine& xf, const Vec2* pts, in
     ConvexScreen(dl, s, n, c, halfExtent, orient, feather);
 }
 
-void Circle(DrawList& dl, ShapeScratch& s, const Affine& xf, Vec2 centre, float radius, Color c, float feather) {
+void Circle(DrawList& dl, ShapeScratch& s, const Affine& xf, Vec2 centre, float radius, Color c,
+            float feather) {
     if (radius <= 0 || c.a <= 0) return;
     float smin, smax;
     AxisScales(xf, smin, smax);
@@ -180,7 +182,8 @@ void Capsule(DrawList& dl, ShapeScratch& s, const Affine& xf, Vec2 a, Vec2 b, fl
     AppendArc(s.local, b, radius, dir - kPi / 2, dir + kPi / 2, seg);
     AppendArc(s.local, a, radius, dir + kPi / 2, dir + 3 * kPi / 2, seg);
     ToScreen(s, xf);
-    ConvexScreen(dl, s, static_cast<int>(s.loop.size()), c, radius * smin, Det(xf) > 0 ? 1.0f : -1.0f, feather);
+    ConvexScreen(dl, s, static_cast<int>(s.loop.size()), c, radius * smin, Det(xf) > 0 ? 1.0f : -1.0f,
+                 feather);
 }
 
 void RoundedRect(DrawList& dl, ShapeScratch& s, const Affine& xf, Rect r, float cornerRadius, Color c,
@@ -191,7 +194,8 @@ void RoundedRect(DrawList& dl, ShapeScratch& s, const Affine& xf, Rect r, float 
     float rr = std::clamp(cornerRadius, 0.0f, std::min(r.w, r.h) * 0.5f);
     s.local.clear();
     if (rr * smax < 0.25f) {
-        s.local.insert(s.local.end(), {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}});
+        s.local.insert(s.local.end(),
+                       {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}});
     } else {
         int seg = ArcSegments(rr * smax, kPi / 2);
         AppendArc(s.local, {r.x + r.w - rr, r.y + rr}, rr, -kPi / 2, 0, seg);
@@ -217,7 +221,8 @@ void Stroke(DrawList& dl, ShapeScratch& s, const Vec2* pts, const float* hw, con
         s.halfWidth.push_back(std::max(0.0f, hw[i]));
         s.colors.push_back(colors[i]);
     }
-    if (closed && s.centre.size() > 2 && (s.centre.back() - s.centre.front()).SqrLength() <= kMinSeparation2) {
+    if (closed && s.centre.size() > 2 &&
+        (s.centre.back() - s.centre.front()).SqrLength() <= kMinSeparation2) {
         s.centre.pop_back();
         s.halfWidth.pop_back();
         s.colors.pop_back();
@@ -313,8 +318,8 @@ void Stroke(DrawList& dl, ShapeScratch& s, const Vec2* pts, const float* hw, con
     }
 }
 
-void Ring(DrawList& dl, ShapeScratch& s, const Affine& xf, Vec2 centre, float radius, float thickness, Color c,
-          float feather) {
+void Ring(DrawList& dl, ShapeScratch& s, const Affine& xf, Vec2 centre, float radius, float thickness,
+          Color c, float feather) {
     if (radius <= 0 || thickness <= 0 || c.a <= 0) return;
     float smin, smax;
     AxisScales(xf, smin, smax);
@@ -330,8 +335,8 @@ void Ring(DrawList& dl, ShapeScratch& s, const Affine& xf, Vec2 centre, float ra
            feather);
 }
 
-void Arc(DrawList& dl, ShapeScratch& s, const Affine& xf, Vec2 centre, float radius, float startDeg, float endDeg,
-         float thickness, Color c, LineCap cap, float feather) {
+void Arc(DrawList& dl, ShapeScratch& s, const Affine& xf, Vec2 centre, float radius, float startDeg,
+         float endDeg, float thickness, Color c, LineCap cap, float feather) {
     if (radius <= 0 || thickness <= 0 || c.a <= 0) return;
     float sweep = (endDeg - startDeg) * kDeg2Rad;
     if (std::fabs(sweep) >= 2 * kPi - 1e-4f) {
@@ -345,29 +350,34 @@ void Arc(DrawList& dl, ShapeScratch& s, const Affine& xf, Vec2 centre, float rad
     AppendArc(s.local, centre, radius, startDeg * kDeg2Rad, endDeg * kDeg2Rad, seg);
     int n = static_cast<int>(s.local.size());
     s.strokePts.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) s.strokePts[static_cast<size_t>(i)] = xf.Apply(s.local[static_cast<size_t>(i)]);
+    for (int i = 0; i < n; ++i)
+        s.strokePts[static_cast<size_t>(i)] = xf.Apply(s.local[static_cast<size_t>(i)]);
     s.strokeHalfWidth.assign(static_cast<size_t>(n), thickness * 0.5f * MeanScale(xf));
     s.strokeColors.assign(static_cast<size_t>(n), c);
-    Stroke(dl, s, s.strokePts.data(), s.strokeHalfWidth.data(), s.strokeColors.data(), n, false, cap, feather);
+    Stroke(dl, s, s.strokePts.data(), s.strokeHalfWidth.data(), s.strokeColors.data(), n, false, cap,
+           feather);
 }
 
-void Polyline(DrawList& dl, ShapeScratch& s, const Affine& xf, const Vec2* pts, int n, float thickness, Color c0,
-              Color c1, bool closed, LineCap cap, float feather) {
+void Polyline(DrawList& dl, ShapeScratch& s, const Affine& xf, const Vec2* pts, int n, float thickness,
+              Color c0, Color c1, bool closed, LineCap cap, float feather) {
     if (n < 2 || thickness <= 0) return;
     s.strokePts.resize(static_cast<size_t>(n));
     float total = 0;
     for (int i = 0; i < n; ++i) {
         s.strokePts[static_cast<size_t>(i)] = xf.Apply(pts[i]);
-        if (i > 0) total += Distance(s.strokePts[static_cast<size_t>(i)], s.strokePts[static_cast<size_t>(i - 1)]);
+        if (i > 0)
+            total += Distance(s.strokePts[static_cast<size_t>(i)], s.strokePts[static_cast<size_t>(i - 1)]);
     }
     s.strokeHalfWidth.assign(static_cast<size_t>(n), thickness * 0.5f * MeanScale(xf));
     s.strokeColors.resize(static_cast<size_t>(n));
     float run = 0;
     for (int i = 0; i < n; ++i) {
-        if (i > 0) run += Distance(s.strokePts[static_cast<size_t>(i)], s.strokePts[static_cast<size_t>(i - 1)]);
+        if (i > 0)
+            run += Distance(s.strokePts[static_cast<size_t>(i)], s.strokePts[static_cast<size_t>(i - 1)]);
         s.strokeColors[static_cast<size_t>(i)] = Lerp(c0, c1, total > 0 ? run / total : 0.0f);
     }
-    Stroke(dl, s, s.strokePts.data(), s.strokeHalfWidth.data(), s.strokeColors.data(), n, closed, cap, feather);
+    Stroke(dl, s, s.strokePts.data(), s.strokeHalfWidth.data(), s.strokeColors.data(), n, closed, cap,
+           feather);
 }
 
 void Quad(DrawList& dl, const Affine& xf, const Vec2 (&corners)[4], const Color (&colors)[4]) {

@@ -18,7 +18,9 @@ struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
     constexpr Rect() = default;
     constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), w(w_), h(h_) {}
-    static constexpr Rect Centered(Vec2 c, Vec2 size) { return {c.x - size.x / 2, c.y - size.y / 2, size.x, size.y}; }
+    static constexpr Rect Centered(Vec2 c, Vec2 size) {
+        return {c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
+    }
     constexpr Vec2 min() const { return {x, y}; }
     constexpr Vec2 max() const { return {x + w, y + h}; }
     constexpr Vec2 center() const { return {x + w / 2, y + h / 2}; }
@@ -54,24 +56,25 @@ float ThinCoverage(float widthPx, float feather);
 
 // Closed convex polygon in local space (either winding).
 void Convex(DrawList& dl, ShapeScratch& s, const Affine& xf, const Vec2* pts, int n, Color c, float feather);
-void Circle(DrawList& dl, ShapeScratch& s, const Affine& xf, Vec2 centre, float radius, Color c, float feather);
+void Circle(DrawList& dl, ShapeScratch& s, const Affine& xf, Vec2 centre, float radius, Color c,
+            float feather);
 // A segment with round ends, `radius` being half its thickness.
 void Capsule(DrawList& dl, ShapeScratch& s, const Affine& xf, Vec2 a, Vec2 b, float radius, Color c,
              float feather);
 void RoundedRect(DrawList& dl, ShapeScratch& s, const Affine& xf, Rect r, float cornerRadius, Color c,
                  float feather);
 // A band of `thickness` centred on a circle of `radius`.
-void Ring(DrawList& dl, ShapeScratch& s, const Affine& xf, Vec2 centre, float radius, float thickness, Color c,
-          float feather);
+void Ring(DrawList& dl, ShapeScratch& s, const Affine& xf, Vec2 centre, float radius, float thickness,
+          Color c, float feather);
 // A band centred on the circle of `radius` from startDeg to endDeg (counter-clockwise in local space).
-void Arc(DrawList& dl, ShapeScratch& s, const Affine& xf, Vec2 centre, float radius, float startDeg, float endDeg,
-         float thickness, Color c, LineCap cap, float feather);
+void Arc(DrawList& dl, ShapeScratch& s, const Affine& xf, Vec2 centre, float radius, float startDeg,
+         float endDeg, float thickness, Color c, LineCap cap, float feather);
 // A polyline of constant thickness whose colour runs from c0 to c1 along its length.
-void Polyline(DrawList& dl, ShapeScratch& s, const Affine& xf, const Vec2* pts, int n, float thickness, Color c0,
-              Color c1, bool closed, LineCap cap, float feather);
+void Polyline(DrawList& dl, ShapeScratch& s, const Affine& xf, const Vec2* pts, int n, float thickness,
+              Color c0, Color c1, bool closed, LineCap cap, float feather);
 // A stroke already in screen pixels, with a half width and a colour per point (trails).
-void Stroke(DrawList& dl, ShapeScratch& s, const Vec2* screenPts, const float* halfWidthPx, const Color* colors,
-            int n, bool closed, LineCap cap, float feather);
+void Stroke(DrawList& dl, ShapeScratch& s, const Vec2* screenPts, const float* halfWidthPx,
+            const Color* colors, int n, bool closed, LineCap cap, float feather);
 // Four corners with a colour each, hard edged (backdrops reach the screen's edges).
 void Quad(DrawList& dl, const Affine& xf, const Vec2 (&corners)[4], const Color (&colors)[4]);
 

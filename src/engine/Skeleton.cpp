@@ -55,7 +55,8 @@ int SkeletonData::AddBone(std::string name, std::string_view parent, const BoneP
     if (!parent.empty()) {
         parentIndex = FindBone(parent);
         if (parentIndex < 0) {
-            LogError("skeleton: bone \"" + name + "\" names an unknown parent \"" + std::string(parent) + "\"");
+            LogError("skeleton: bone \"" + name + "\" names an unknown parent \"" + std::string(parent) +
+                     "\"");
             return -1;
         }
     }
@@ -64,7 +65,8 @@ int SkeletonData::AddBone(std::string name, std::string_view parent, const BoneP
     return index;
 }
 
-int SkeletonData::AddSlot(std::string name, std::string_view bone, std::string_view setupAttachment, Color color) {
+int SkeletonData::AddSlot(std::string name, std::string_view bone, std::string_view setupAttachment,
+                          Color color) {
     if (FindSlot(name) >= 0) {
         LogError("skeleton: slot \"" + name + "\" already exists");
         return -1;
@@ -140,14 +142,18 @@ Bone* Skeleton::FindBone(std::string_view name) {
     return i >= 0 ? &bones_[static_cast<size_t>(i)] : nullptr;
 }
 
-const Bone* Skeleton::FindBone(std::string_view name) const { return const_cast<Skeleton*>(this)->FindBone(name); }
+const Bone* Skeleton::FindBone(std::string_view name) const {
+    return const_cast<Skeleton*>(this)->FindBone(name);
+}
 
 Slot* Skeleton::FindSlot(std::string_view name) {
     int i = data_ ? data_->FindSlot(name) : -1;
     return i >= 0 ? &slots_[static_cast<size_t>(i)] : nullptr;
 }
 
-const Slot* Skeleton::FindSlot(std::string_view name) const { return const_cast<Skeleton*>(this)->FindSlot(name); }
+const Slot* Skeleton::FindSlot(std::string_view name) const {
+    return const_cast<Skeleton*>(this)->FindSlot(name);
+}
 
 void Skeleton::UpdateWorldTransform() {
     Affine root = Affine::Trs(position, 0, scale);
@@ -256,7 +262,8 @@ void Skeleton::Draw(Renderer& r, const Affine& toSpace) const {
         Color tint = Multiply(color, slot.color);
         if (tint.a <= 0) continue;
         r.SetTransform(toSpace * bones_[static_cast<size_t>(slot.bone)].world * slot.attachment->offset);
-        for (const ShapePart& part : slot.attachment->parts) DrawShape(r, part.shape, Multiply(tint, part.color));
+        for (const ShapePart& part : slot.attachment->parts)
+            DrawShape(r, part.shape, Multiply(tint, part.color));
     }
 }
 

@@ -68,7 +68,7 @@ struct Attachment {
 };
 
 class Skin {
-public:
+  public:
     struct Entry {
         int slot = 0;
         std::string name;
@@ -89,13 +89,13 @@ public:
     void AddSkin(const Skin& other);
     const std::vector<Entry>& entries() const { return entries_; }
 
-private:
+  private:
     std::string name_;
     std::vector<Entry> entries_;
 };
 
 class SkeletonData {
-public:
+  public:
     SkeletonData();
     ~SkeletonData();
     SkeletonData(const SkeletonData&) = delete;
@@ -126,7 +126,7 @@ public:
     const std::vector<BoneData>& bones() const { return bones_; }
     const std::vector<SlotData>& slots() const { return slots_; }
 
-private:
+  private:
     std::vector<BoneData> bones_;
     std::vector<SlotData> slots_;
     std::vector<std::unique_ptr<Skin>> skins_; // [0] is "default"
@@ -154,7 +154,7 @@ struct Slot {
 
 // One figure's pose over shared data. Finish building the data before making skeletons from it.
 class Skeleton {
-public:
+  public:
     Skeleton() = default;
     explicit Skeleton(std::shared_ptr<const SkeletonData> data);
 
@@ -205,7 +205,7 @@ public:
     // Draws the slots in draw order through `toSpace` (skeleton space -> the renderer's space).
     void Draw(Renderer& r, const Affine& toSpace) const;
 
-private:
+  private:
     std::shared_ptr<const SkeletonData> data_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;

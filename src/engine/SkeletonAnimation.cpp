@@ -17,7 +17,8 @@ constexpr Ticks kMaxPassesPerUpdate = 64;
 // time lies strictly inside the keys' span.
 template <class Key>
 size_t Segment(const std::vector<Key>& keys, float time) {
-    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     return static_cast<size_t>(next - keys.begin()) - 1;
 }
 
@@ -179,9 +180,7 @@ void Animation::Apply(Skeleton& skeleton, float time, float alpha) const {
 
 // --- track entries ------------------------------------------------------------------------------
 
-void TrackEntry::Reset() {
-    *this = TrackEntry();
-}
+void TrackEntry::Reset() { *this = TrackEntry(); }
 
 Ticks TrackEntry::Duration() const { return animation_ ? ToTicks(animation_->duration()) : 0; }
 
@@ -211,7 +210,8 @@ TrackEntry*& AnimationState::Track(int track) {
 }
 
 TrackEntry* AnimationState::GetCurrent(int track) const {
-    return track >= 0 && static_cast<size_t>(track) < tracks_.size() ? tracks_[static_cast<size_t>(track)] : nullptr;
+    return track >= 0 && static_cast<size_t>(track) < tracks_.size() ? tracks_[static_cast<size_t>(track)]
+                                                                     : nullptr;
 }
 
 TrackEntry* AnimationState::NewEntry(int track, const Animation* animation, bool loop) {

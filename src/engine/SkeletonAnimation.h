@@ -97,7 +97,7 @@ struct SkeletonEvent {
 };
 
 class Animation {
-public:
+  public:
     // A duration of 0 means up to the last key or event.
     explicit Animation(std::string name, float duration = 0) : name_(std::move(name)), duration_(duration) {}
 
@@ -126,7 +126,7 @@ public:
     // Looks up bone and slot indices (SkeletonData::AddAnimation does this).
     void Resolve(const SkeletonData& data);
 
-private:
+  private:
     std::string name_;
     float duration_ = 0;
     std::vector<BoneTimeline> bones_;
@@ -138,7 +138,7 @@ private:
 class AnimationState;
 
 class TrackEntry {
-public:
+  public:
     const Animation* animation() const { return animation_; }
     int trackIndex() const { return track_; }
     bool loop = false;
@@ -165,7 +165,7 @@ public:
     std::function<void(TrackEntry&)> onEnd;       // no longer applied (last call for this entry)
     std::function<void(TrackEntry&, const SkeletonEvent&)> onEvent;
 
-private:
+  private:
     friend class AnimationState;
     void Reset();
     Ticks Duration() const;
@@ -173,7 +173,7 @@ private:
 
     const Animation* animation_ = nullptr;
     int track_ = 0;
-    Ticks time_ = 0;       // on this entry's clock
+    Ticks time_ = 0;        // on this entry's clock
     Ticks eventsDone_ = -1; // events and completes up to here have fired
     Ticks delay_ = 0;
     bool waiting_ = false; // a first entry counting down its delay
@@ -184,7 +184,7 @@ private:
 };
 
 class AnimationState {
-public:
+  public:
     AnimationState() = default;
     explicit AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {}
     ~AnimationState();
@@ -219,7 +219,7 @@ public:
     std::function<void(TrackEntry&)> onStart, onInterrupt, onComplete, onEnd;
     std::function<void(TrackEntry&, const SkeletonEvent&)> onEvent;
 
-private:
+  private:
     enum class Note : uint8_t { Start, Interrupt, Complete, End, Event };
     struct Pending {
         Note note;
@@ -254,7 +254,7 @@ private:
 // while the object is shown) and draws its slots through the object's transform. In screen space the
 // transform is in output pixels, y down; the figure, authored y up, is drawn upright.
 class SkeletonAnimation : public Renderable {
-public:
+  public:
     SkeletonAnimation() = default;
     explicit SkeletonAnimation(std::shared_ptr<const SkeletonData> data) { Initialize(std::move(data)); }
 
@@ -279,7 +279,7 @@ public:
     // Skeleton space -> the renderer's space for this object.
     Affine SkeletonToSpace() const;
 
-private:
+  private:
     Skeleton skeleton_;
     AnimationState state_;
 };

@@ -31,9 +31,9 @@ inline constexpr const char* kShinBack = "shinBack";
 inline constexpr const char* kHandFront = "handFront"; // bone at the end of the front forearm
 inline constexpr const char* kHandBack = "handBack";
 // Slots without a bone of their own.
-inline constexpr const char* kFace = "face"; // on the head
-inline constexpr const char* kHat = "hat";   // on the head
-inline constexpr const char* kBow = "bow";   // on handFront
+inline constexpr const char* kFace = "face";   // on the head
+inline constexpr const char* kHat = "hat";     // on the head
+inline constexpr const char* kBow = "bow";     // on handFront
 inline constexpr const char* kArrow = "arrow"; // on handBack
 } // namespace humanoid
 

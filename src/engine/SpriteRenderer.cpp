@@ -71,10 +71,18 @@ Shape Shape::Gradient(Vec2 size, Color bottom, Vec2 center) {
 
 void DrawShape(Renderer& r, const Shape& s, Color c) {
     switch (s.kind) {
-    case ShapeKind::Circle: r.Circle(s.center, s.radius, c); break;
-    case ShapeKind::Box: r.FillRect(Rect::Centered(s.center, s.size), c); break;
-    case ShapeKind::RoundedBox: r.RoundedRect(Rect::Centered(s.center, s.size), s.radius, c); break;
-    case ShapeKind::Capsule: r.Capsule(s.center + s.a, s.center + s.b, s.thickness, c); break;
+    case ShapeKind::Circle:
+        r.Circle(s.center, s.radius, c);
+        break;
+    case ShapeKind::Box:
+        r.FillRect(Rect::Centered(s.center, s.size), c);
+        break;
+    case ShapeKind::RoundedBox:
+        r.RoundedRect(Rect::Centered(s.center, s.size), s.radius, c);
+        break;
+    case ShapeKind::Capsule:
+        r.Capsule(s.center + s.a, s.center + s.b, s.thickness, c);
+        break;
     case ShapeKind::Polygon: {
         if (s.center == Vec2{}) {
             r.Polygon(s.points, c);
@@ -86,8 +94,12 @@ void DrawShape(Renderer& r, const Shape& s, Color c) {
         }
         break;
     }
-    case ShapeKind::Arc: r.Arc(s.center, s.radius, s.startAngle, s.endAngle, s.thickness, c, s.cap); break;
-    case ShapeKind::Ring: r.Ring(s.center, s.radius, s.thickness, c); break;
+    case ShapeKind::Arc:
+        r.Arc(s.center, s.radius, s.startAngle, s.endAngle, s.thickness, c, s.cap);
+        break;
+    case ShapeKind::Ring:
+        r.Ring(s.center, s.radius, s.thickness, c);
+        break;
     case ShapeKind::Gradient: {
         // The top is the high-y edge in the world and the low-y edge on the screen.
         Color bottom = s.bottomColor.WithAlpha(s.bottomColor.a * c.a);

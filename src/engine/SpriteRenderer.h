@@ -26,7 +26,8 @@ struct Shape {
     static Shape RoundedBox(Vec2 size, float cornerRadius, Vec2 center = {});
     static Shape Capsule(Vec2 a, Vec2 b, float thickness);
     static Shape Polygon(std::vector<Vec2> convexPoints, Vec2 center = {});
-    static Shape Arc(float radius, float startDeg, float endDeg, float thickness, LineCap cap = LineCap::Round);
+    static Shape Arc(float radius, float startDeg, float endDeg, float thickness,
+                     LineCap cap = LineCap::Round);
     static Shape Ring(float radius, float thickness, Vec2 center = {});
     static Shape Gradient(Vec2 size, Color bottom, Vec2 center = {});
 };
@@ -36,7 +37,7 @@ struct Shape {
 void DrawShape(Renderer& r, const Shape& shape, Color color);
 
 class SpriteRenderer : public Renderable {
-public:
+  public:
     SpriteRenderer() = default;
     explicit SpriteRenderer(Shape s, Color c = {}) : shape(std::move(s)), color(c) {}
 

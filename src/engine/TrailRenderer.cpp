@@ -21,7 +21,8 @@ Vec2 TrailRenderer::GetPosition(int index) const {
 }
 
 void TrailRenderer::Expire(double now) {
-    auto alive = std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return now - p.born < time; });
+    auto alive =
+        std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return now - p.born < time; });
     points_.erase(points_.begin(), alive);
 }
 

@@ -9,14 +9,14 @@
 namespace engine {
 
 class TrailRenderer : public Renderable {
-public:
+  public:
     explicit TrailRenderer(int maxPoints = 128);
 
-    float time = 0.5f;             // seconds a point lives
+    float time = 0.5f;              // seconds a point lives
     float minVertexDistance = 0.1f; // world units between recorded points
     float startWidth = 0.1f, endWidth = 0.0f;
     Color startColor{1, 1, 1, 1}, endColor{1, 1, 1, 0};
-    bool emitting = true;          // false: records nothing, what is there fades out
+    bool emitting = true; // false: records nothing, what is there fades out
 
     void Clear() { points_.clear(); }
     // Recorded points, oldest first (the live head at the object is not among them).
@@ -27,7 +27,7 @@ public:
     void RenderUpdate(float dt) override;
     void Render(Renderer& r) override;
 
-private:
+  private:
     struct Point {
         Vec2 pos;
         double born;

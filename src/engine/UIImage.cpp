@@ -38,7 +38,8 @@ Rect Fit(Rect r, float aspect) {
 
 } // namespace
 
-UIImage* UIImage::Create(Transform* parent, std::string name, Anchor anchor, Vec2 position, Vec2 sz, Color c) {
+UIImage* UIImage::Create(Transform* parent, std::string name, Anchor anchor, Vec2 position, Vec2 sz,
+                         Color c) {
     World* w = parent ? parent->gameObject()->world() : World::current();
     if (!w) return nullptr;
     GameObject* go = w->CreateObject(std::move(name), parent);
@@ -69,7 +70,9 @@ void UIImage::BuildOutline(Rect r, const Affine& toScreen) {
         return;
     }
     int seg = std::max(2, shapes::ArcSegments(rad * std::max(sx, sy), kPi / 2));
-    const Vec2 centres[4] = {{r.x + r.w - rad, r.y + rad}, {r.x + r.w - rad, r.y + r.h - rad}, {r.x + rad, r.y + r.h - rad},
+    const Vec2 centres[4] = {{r.x + r.w - rad, r.y + rad},
+                             {r.x + r.w - rad, r.y + r.h - rad},
+                             {r.x + rad, r.y + r.h - rad},
                              {r.x + rad, r.y + rad}};
     for (int k = 0; k < 4; ++k) {
         float start = -kPi / 2 + static_cast<float>(k) * kPi / 2; // counter-clockwise from the bottom right
@@ -129,8 +132,8 @@ void UIImage::Draw(UiDrawContext& ctx) {
             }
             const Affine& m = ctx.toScreen;
             Vec2 a = m.Apply(part.min()), b = m.Apply(part.max());
-            SDL_Rect px{static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y))),
-                        0, 0};
+            SDL_Rect px{static_cast<int>(std::floor(std::min(a.x, b.x))),
+                        static_cast<int>(std::floor(std::min(a.y, b.y))), 0, 0};
             px.w = static_cast<int>(std::ceil(std::max(a.x, b.x))) - px.x;
             px.h = static_cast<int>(std::ceil(std::max(a.y, b.y))) - px.y;
             R.PushClipRect(px);
@@ -182,13 +185,17 @@ void UIImage::DrawPartial(UiDrawContext& ctx, Rect r, Color c, float amount) {
     BuildOutline(r, ctx.toScreen);
     switch (fillMethod) {
     case FillMethod::Horizontal:
-        if (fillOrigin == FillOrigin::Right) ClipHalfPlane(outline_, clipped_, 1, 0, -(r.x + r.w * (1 - amount)));
-        else ClipHalfPlane(outline_, clipped_, -1, 0, r.x + r.w * amount);
+        if (fillOrigin == FillOrigin::Right)
+            ClipHalfPlane(outline_, clipped_, 1, 0, -(r.x + r.w * (1 - amount)));
+        else
+            ClipHalfPlane(outline_, clipped_, -1, 0, r.x + r.w * amount);
         if (clipped_.size() >= 3) R.Polygon(clipped_, c);
         return;
     case FillMethod::Vertical:
-        if (fillOrigin == FillOrigin::Top) ClipHalfPlane(outline_, clipped_, 0, 1, -(r.y + r.h * (1 - amount)));
-        else ClipHalfPlane(outline_, clipped_, 0, -1, r.y + r.h * amount);
+        if (fillOrigin == FillOrigin::Top)
+            ClipHalfPlane(outline_, clipped_, 0, 1, -(r.y + r.h * (1 - amount)));
+        else
+            ClipHalfPlane(outline_, clipped_, 0, -1, r.y + r.h * amount);
         if (clipped_.size() >= 3) R.Polygon(clipped_, c);
         return;
     case FillMethod::Radial360: {

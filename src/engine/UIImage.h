@@ -32,7 +32,7 @@ struct ShapePart {
 };
 
 class UIImage : public Graphic {
-public:
+  public:
     ImageShape shape = ImageShape::RoundedRect;
     float cornerRadius = 12; // canvas units; clamped to half the shorter side
     std::vector<ShapePart> shapes;
@@ -62,7 +62,7 @@ public:
 
     void Draw(UiDrawContext& ctx) override;
 
-private:
+  private:
     void DrawOutlineShape(UiDrawContext& ctx, Rect r, Color c);
     void DrawPartial(UiDrawContext& ctx, Rect r, Color c, float amount);
     void DrawParts(UiDrawContext& ctx, Rect r, Color c);

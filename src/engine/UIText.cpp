@@ -113,7 +113,8 @@ uint64_t TextCache::Hash(std::string_view text, const TextStyle& st) {
     };
     mix(static_cast<uint64_t>(st.size) | static_cast<uint64_t>(st.wrapWidth) << 20 |
         static_cast<uint64_t>(st.align) << 44 | static_cast<uint64_t>(st.bold) << 48);
-    mix(static_cast<uint64_t>(st.outline) | static_cast<uint64_t>(st.shadow) << 16 | bits(st.lineSpacing) << 32);
+    mix(static_cast<uint64_t>(st.outline) | static_cast<uint64_t>(st.shadow) << 16 |
+        bits(st.lineSpacing) << 32);
     color(st.color);
     if (st.outline) color(st.outlineColor);
     if (st.shadow) color(st.shadowColor);
@@ -122,10 +123,14 @@ uint64_t TextCache::Hash(std::string_view text, const TextStyle& st) {
 
 void TextCache::Unlink(uint32_t i) {
     Entry& e = entries_[i];
-    if (e.prev != kNone) entries_[e.prev].next = e.next;
-    else head_ = e.next;
-    if (e.next != kNone) entries_[e.next].prev = e.prev;
-    else tail_ = e.prev;
+    if (e.prev != kNone)
+        entries_[e.prev].next = e.next;
+    else
+        head_ = e.next;
+    if (e.next != kNone)
+        entries_[e.next].prev = e.prev;
+    else
+        tail_ = e.prev;
     e.prev = e.next = kNone;
 }
 
@@ -223,9 +228,12 @@ constexpr int kSettleFrames = 3;
 
 TextAlign HorizontalOf(TextAnchor a) {
     switch (static_cast<int>(a) % 3) {
-    case 0: return TextAlign::Left;
-    case 1: return TextAlign::Center;
-    default: return TextAlign::Right;
+    case 0:
+        return TextAlign::Left;
+    case 1:
+        return TextAlign::Center;
+    default:
+        return TextAlign::Right;
     }
 }
 int RowOf(TextAnchor a) { return static_cast<int>(a) / 3; } // 0 top, 1 middle, 2 bottom
@@ -273,8 +281,9 @@ TextStyle UIText::StyleAt(float pixelSize, float unitsToPixels, float wrapUnits)
     st.color = HasTags() ? color.WithAlpha(1) : Color{1, 1, 1, 1};
     if (!HasTags() && (outline > 0 || shadow > 0)) {
         // A coloured rim would take the text's tint; bake the colour instead when the rim is not black.
-        bool darkRims = (outline <= 0 || (outlineColor.r == 0 && outlineColor.g == 0 && outlineColor.b == 0)) &&
-                        (shadow <= 0 || (shadowColor.r == 0 && shadowColor.g == 0 && shadowColor.b == 0));
+        bool darkRims =
+            (outline <= 0 || (outlineColor.r == 0 && outlineColor.g == 0 && outlineColor.b == 0)) &&
+            (shadow <= 0 || (shadowColor.r == 0 && shadowColor.g == 0 && shadowColor.b == 0));
         if (!darkRims) st.color = color.WithAlpha(1);
     }
     return st;
@@ -332,8 +341,10 @@ void UIText::Draw(UiDrawContext& ctx) {
     int desired = std::max(1, static_cast<int>(std::lround(size * sy)));
 
     // Which picture size to use this frame (see the header).
-    if (desired == lastDesired_) ++settled_;
-    else settled_ = 0;
+    if (desired == lastDesired_)
+        ++settled_;
+    else
+        settled_ = 0;
     lastDesired_ = desired;
     if (rasterSize_ == 0 || (settled_ >= kSettleFrames && desired != rasterSize_)) {
         rasterSize_ = desired;
@@ -371,8 +382,8 @@ void UIText::Draw(UiDrawContext& ctx) {
     bool clip = verticalOverflow == VerticalWrap::Truncate && bh > r.h + 0.5f;
     if (clip) {
         Vec2 a = m.Apply(r.min()), b = m.Apply(r.max());
-        SDL_Rect px{static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y))), 0,
-                    0};
+        SDL_Rect px{static_cast<int>(std::floor(std::min(a.x, b.x))),
+                    static_cast<int>(std::floor(std::min(a.y, b.y))), 0, 0};
         px.w = static_cast<int>(std::ceil(std::max(a.x, b.x))) - px.x;
         px.h = static_cast<int>(std::ceil(std::max(a.y, b.y))) - px.y;
         R.PushClipRect(px);

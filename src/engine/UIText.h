@@ -32,7 +32,7 @@ struct TextTexture {
 
 // Textures of rendered strings for one SDL renderer, least recently used dropped first.
 class TextCache {
-public:
+  public:
     struct Stats {
         uint64_t hits = 0, misses = 0, evictions = 0;
     };
@@ -58,7 +58,7 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-private:
+  private:
     struct Entry {
         uint64_t hash = 0;
         std::string text;
@@ -90,19 +90,25 @@ private:
 
 // Horizontal and vertical placement of the text block inside the rect.
 enum class TextAnchor : uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 enum class HorizontalWrap : uint8_t { Wrap, Overflow };
 enum class VerticalWrap : uint8_t { Truncate, Overflow }; // Truncate: clipped to the rect
 
 class UIText : public Graphic {
-public:
+  public:
     UIText() { raycastTarget = false; } // labels let touches reach their button or the stage
 
-    std::string text;                // UTF-8, may carry <color=...> tags
-    float fontSize = 28;             // canvas units
+    std::string text;    // UTF-8, may carry <color=...> tags
+    float fontSize = 28; // canvas units
     bool bold = false;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     HorizontalWrap horizontalOverflow = HorizontalWrap::Wrap;
@@ -113,7 +119,7 @@ public:
     float minSize = 10;
     float outline = 0; // canvas units of dark rim
     Color outlineColor{0, 0, 0, 0.85f};
-    float shadow = 0;  // canvas units of drop-shadow offset
+    float shadow = 0; // canvas units of drop-shadow offset
     Color shadowColor{0, 0, 0, 0.45f};
 
     // Width and height the text would take unwrapped / wrapped in the rect, in canvas units.
@@ -122,19 +128,19 @@ public:
     // The font size drawn after best fit.
     float shownFontSize();
 
-    static UIText* Create(Transform* parent, std::string name, std::string text, float fontSize, Anchor anchor,
-                          Vec2 position, Vec2 size, Color color = {1, 1, 1, 1});
+    static UIText* Create(Transform* parent, std::string name, std::string text, float fontSize,
+                          Anchor anchor, Vec2 position, Vec2 size, Color color = {1, 1, 1, 1});
 
     void Draw(UiDrawContext& ctx) override;
 
-private:
+  private:
     TextStyle StyleAt(float pixelSize, float unitsToPixels, float wrapUnits) const;
     bool HasTags() const;
     void UpdateFit(Vec2 rectSize);
 
-    int rasterSize_ = 0;     // pixel size of the picture in use
-    int lastDesired_ = 0;    // pixel size wanted at the last draw
-    int settled_ = 0;        // draws since the wanted size last changed
+    int rasterSize_ = 0;  // pixel size of the picture in use
+    int lastDesired_ = 0; // pixel size wanted at the last draw
+    int settled_ = 0;     // draws since the wanted size last changed
     // Best fit, recomputed when its inputs change.
     std::string fitText_;
     Vec2 fitRect_{};

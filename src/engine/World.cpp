@@ -143,7 +143,8 @@ void World::DestroyNow(GameObject* root) {
 
     auto gone = [](Component* c) { return c->destroyed_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone),
+                        pendingStart_.end());
     pendingComponentDestroy_.erase(
         std::remove_if(pendingComponentDestroy_.begin(), pendingComponentDestroy_.end(), gone),
         pendingComponentDestroy_.end());
@@ -168,7 +169,8 @@ void World::FlushDestroys() {
         }
         if (!comps.empty()) {
             auto gone = [](Component* c) { return c->destroyed_; };
-            components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+            components_.erase(std::remove_if(components_.begin(), components_.end(), gone),
+                              components_.end());
             pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone),
                                 pendingStart_.end());
             SweepSequences();
@@ -199,7 +201,8 @@ void World::BeginFrame(Ticks dt) {
     float seconds = static_cast<float>(TicksToSeconds(dt));
     Time::unscaledDeltaTime = seconds;
     Time::deltaTime = seconds;
-    Time::smoothDeltaTime = Time::smoothDeltaTime == 0 ? seconds : Time::smoothDeltaTime * 0.8f + seconds * 0.2f;
+    Time::smoothDeltaTime =
+        Time::smoothDeltaTime == 0 ? seconds : Time::smoothDeltaTime * 0.8f + seconds * 0.2f;
     Time::ticks += dt;
     Time::time = static_cast<float>(TicksToSeconds(Time::ticks));
     Time::realtimeSinceStartup = Time::time;
@@ -396,7 +399,8 @@ void World::AdvanceSceneLoad() {
         buildingScene_ = true;
         l.steps[l.next++](*this);
         buildingScene_ = false;
-        l.op->progress = l.next == total ? 0.9f : 0.9f * static_cast<float>(l.next) / static_cast<float>(total);
+        l.op->progress =
+            l.next == total ? 0.9f : 0.9f * static_cast<float>(l.next) / static_cast<float>(total);
         return;
     }
     l.op->progress = 0.9f;

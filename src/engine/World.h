@@ -17,10 +17,10 @@ namespace engine {
 
 // A per-world module with hooks into the frame phases. Services are called in creation order.
 class WorldService {
-public:
+  public:
     virtual ~WorldService() = default;
-    virtual void FixedStep(float /*dt*/) {}      // after every component's FixedUpdate (physics)
-    virtual void Update(float /*dt*/) {}         // after every component's Update (tweens, animators)
+    virtual void FixedStep(float /*dt*/) {} // after every component's FixedUpdate (physics)
+    virtual void Update(float /*dt*/) {}    // after every component's Update (tweens, animators)
     virtual void OnObjectDestroyed(GameObject&) {}
     virtual void OnObjectActiveChanged(GameObject&, bool /*active*/) {}
 };
@@ -35,7 +35,7 @@ struct SceneLoad {
 using SceneStep = std::function<void(World&)>;
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -79,7 +79,11 @@ public:
     void BeginFrame(Ticks dt);
     void Simulate();
     void EndFrame();
-    void Frame(Ticks dt) { BeginFrame(dt); Simulate(); EndFrame(); }
+    void Frame(Ticks dt) {
+        BeginFrame(dt);
+        Simulate();
+        EndFrame();
+    }
     int maxFixedStepsPerFrame = 8;
 
     // --- scenes ---------------------------------------------------------------------------------
@@ -95,7 +99,7 @@ public:
     void StopAllSequences(Component* owner);
     size_t RunningSequenceCount() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     struct SeqEntry {
@@ -117,7 +121,7 @@ private:
     };
 
     void RegisterComponent(Component* c);
-    void Activate(GameObject* obj);  // lifecycle when an object becomes active
+    void Activate(GameObject* obj); // lifecycle when an object becomes active
     void Deactivate(GameObject* obj);
     void RunStarts();
     void ResumeSequences(WaitKind phase);

@@ -6,8 +6,8 @@
 using app::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
-    auto r = ParseCommandLine({"--headless", "--frames", "120", "--seed=7", "--today", "2026-12-24", "--data-dir", "/tmp/q",
-                               "--script", "s.txt", "--verbose"});
+    auto r = ParseCommandLine({"--headless", "--frames", "120", "--seed=7", "--today", "2026-12-24",
+                               "--data-dir", "/tmp/q", "--script", "s.txt", "--verbose"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120);
@@ -23,14 +23,10 @@ TEST(CommandLine, BadArgumentsAreNamed) {
         std::vector<std::string> args;
         const char* mentions;
     } cases[] = {
-        {{"--frames"}, "--frames needs"},
-        {{"--frames", "ten"}, "\"ten\""},
-        {{"--frames", "-3"}, "--frames"},
-        {{"--today", "2026-02-30"}, "2026-02-30"},
-        {{"--today", "24.12.2026"}, "YYYY-MM-DD"},
-        {{"--seed", "x"}, "--seed"},
-        {{"--fly"}, "unknown option \"--fly\""},
-        {{"--headless=yes"}, "takes no value"},
+        {{"--frames"}, "--frames needs"},          {{"--frames", "ten"}, "\"ten\""},
+        {{"--frames", "-3"}, "--frames"},          {{"--today", "2026-02-30"}, "2026-02-30"},
+        {{"--today", "24.12.2026"}, "YYYY-MM-DD"}, {{"--seed", "x"}, "--seed"},
+        {{"--fly"}, "unknown option \"--fly\""},   {{"--headless=yes"}, "takes no value"},
         {{"--data-dir="}, "--data-dir"},
     };
     for (auto& c : cases) {

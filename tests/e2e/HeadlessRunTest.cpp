@@ -60,7 +60,7 @@ void Exec(const fs::path& file, const char* sql) {
 }
 
 class HeadlessRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/quiver-e2e-XXXXXX";
         dir = mkdtemp(tmpl);
@@ -81,7 +81,8 @@ TEST_F(HeadlessRun, FirstRunWritesDefaultsAndALaterRunKeepsThem) {
     EXPECT_EQ(rows["CurOutfit"], (Row{"int", "-1"}));
     EXPECT_EQ(rows["Language"], (Row{"int", "3"}));
     EXPECT_EQ(rows["TimeOfGift"], (Row{"int", "5"}));
-    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 
     Exec(file, "UPDATE prefs SET value = 500 WHERE key = 'Gold'");
     r = RunQuiver("--headless --frames 120 --today 2026-12-23 --data-dir " + dir.string());

@@ -9,7 +9,7 @@ using namespace engine;
 namespace {
 
 class FontTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         std::string err;
         ASSERT_TRUE(Fonts::Init(err)) << err;

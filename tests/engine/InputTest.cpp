@@ -6,7 +6,7 @@ using engine::Input;
 using engine::TouchPhase;
 
 class InputTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Input::Reset(); }
     void TearDown() override { Input::Reset(); }
 };

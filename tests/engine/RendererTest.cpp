@@ -77,11 +77,11 @@ bool Near(Rgb a, Rgb b, int tol) {
 std::string Str(Rgb c) {
     return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
 }
-#define EXPECT_RGB_NEAR(actual, expected, tol) \
+#define EXPECT_RGB_NEAR(actual, expected, tol)                                                               \
     EXPECT_TRUE(Near(actual, expected, tol)) << "got " << Str(actual) << ", want " << Str(expected)
 
 class RenderFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         r = Renderer::CreateOffscreen(kW, kH);
         ASSERT_TRUE(r);
@@ -130,19 +130,61 @@ std::vector<ShapeCase> SheetCases() {
     static const Vec2 kPentagon[] = {{12, 7}, {10.1f, 5.6f}, {10.8f, 3.4f}, {13.2f, 3.4f}, {13.9f, 5.6f}};
     static const Vec2 kZigzag[] = {{-15, -6}, {-13, -4}, {-11, -6}, {-9, -4}};
     return {
-        {"circle", [](Renderer& r, Color c) { r.Circle({-12, 5}, 2, c); }, {-12, 5}, {-9.5f, 5}, kRed},
-        {"ring", [](Renderer& r, Color c) { r.Ring({-4, 5}, 1.8f, 0.5f, c); }, {-2.2f, 5}, {-4, 5}, kGreen},
-        {"capsule", [](Renderer& r, Color c) { r.Capsule({2, 4}, {6, 6}, 0.8f, c); }, {4, 5}, {2, 6.5f}, kBlue},
+        {"circle",
+         [](Renderer& r, Color c) {
+             r.Circle({-12, 5}, 2, c);
+         },
+         {-12, 5},
+         {-9.5f, 5},
+         kRed},
+        {"ring",
+         [](Renderer& r, Color c) {
+             r.Ring({-4, 5}, 1.8f, 0.5f, c);
+         },
+         {-2.2f, 5},
+         {-4, 5},
+         kGreen},
+        {"capsule",
+         [](Renderer& r, Color c) {
+             r.Capsule({2, 4}, {6, 6}, 0.8f, c);
+         },
+         {4, 5},
+         {2, 6.5f},
+         kBlue},
         {"polygon", [](Renderer& r, Color c) { r.Polygon(kPentagon, c); }, {12, 5}, {10, 7}, kYellow},
-        {"arc round", [](Renderer& r, Color c) { r.Arc({-12, 0}, 2, -60, 60, 0.4f, c, LineCap::Round); },
-         {-10, 0}, {-12, 0}, kWhite},
-        {"arc butt", [](Renderer& r, Color c) { r.Arc({-4, 0}, 2, 30, 210, 0.4f, c, LineCap::Butt); },
-         {-4, 2}, {-4, -2}, kPurple},
-        {"rounded rect", [](Renderer& r, Color c) { r.RoundedRect({1.5f, -1.5f, 5, 3}, 0.8f, c); }, {4, 0},
-         {1.6f, 1.4f}, kGreen},
-        {"gradient", [](Renderer& r, Color c) { r.GradientRect({9.5f, -2, 5, 4}, c, c); }, {12, 0}, {15, 0}, kBlue},
-        {"polyline", [](Renderer& r, Color c) { r.Polyline(kZigzag, 0.4f, c, false, LineCap::Round); },
-         {-13, -4.1f}, {-13, -6}, kYellow},
+        {"arc round",
+         [](Renderer& r, Color c) {
+             r.Arc({-12, 0}, 2, -60, 60, 0.4f, c, LineCap::Round);
+         },
+         {-10, 0},
+         {-12, 0},
+         kWhite},
+        {"arc butt",
+         [](Renderer& r, Color c) {
+             r.Arc({-4, 0}, 2, 30, 210, 0.4f, c, LineCap::Butt);
+         },
+         {-4, 2},
+         {-4, -2},
+         kPurple},
+        {"rounded rect",
+         [](Renderer& r, Color c) {
+             r.RoundedRect({1.5f, -1.5f, 5, 3}, 0.8f, c);
+         },
+         {4, 0},
+         {1.6f, 1.4f},
+         kGreen},
+        {"gradient",
+         [](Renderer& r, Color c) {
+             r.GradientRect({9.5f, -2, 5, 4}, c, c);
+         },
+         {12, 0},
+         {15, 0},
+         kBlue},
+        {"polyline",
+         [](Renderer& r, Color c) { r.Polyline(kZigzag, 0.4f, c, false, LineCap::Round); },
+         {-13, -4.1f},
+         {-13, -6},
+         kYellow},
         {"stroke",
          [](Renderer& r, Color c) {
              const Vec2 p[] = {{-7, -5}, {-1, -5}};
@@ -150,14 +192,18 @@ std::vector<ShapeCase> SheetCases() {
              const Color k[] = {c, c};
              r.Stroke(p, w, k);
          },
-         {-1.5f, -5}, {-1.5f, -4}, kRed},
+         {-1.5f, -5},
+         {-1.5f, -4},
+         kRed},
         {"clipped circle",
          [](Renderer& r, Color c) {
              r.PushClipRect({280, 120, 20, 60}); // pixels: x 280..300 is world x 12..14
              r.Circle({12, -5}, 2, c);
              r.PopClipRect();
          },
-         {13, -5}, {11, -5}, kWhite},
+         {13, -5},
+         {11, -5},
+         kWhite},
     };
 }
 
@@ -274,8 +320,8 @@ TEST_F(RenderFixture, RenderSoftEdgeHairlinesFadeInsteadOfFattening) {
     int thinPeak = 0, widePeak = 0;
     for (int y = 30; y < 50; ++y) thinPeak = std::max(thinPeak, At(img, 160, y).r);
     for (int y = 70; y < 90; ++y) widePeak = std::max(widePeak, At(img, 160, y).r);
-    EXPECT_GT(thinPeak, bg + 40);  // visible
-    EXPECT_LT(thinPeak, 200);      // but faint, as a third of a pixel should be
+    EXPECT_GT(thinPeak, bg + 40); // visible
+    EXPECT_LT(thinPeak, 200);     // but faint, as a third of a pixel should be
     EXPECT_EQ(widePeak, 255);
 }
 
@@ -312,7 +358,8 @@ TEST_F(RenderFixture, RenderSoftEdgeLeavesNoHolesAndBlendsEachPixelOnce) {
         for (int y = 1; y < kH - 1; ++y)
             for (int x = 1; x < kW - 1; ++x) {
                 int v = ink(x, y);
-                if (v + 64 < std::min(ink(x - 1, y), ink(x + 1, y)) && v + 64 < std::min(ink(x, y - 1), ink(x, y + 1)))
+                if (v + 64 < std::min(ink(x - 1, y), ink(x + 1, y)) &&
+                    v + 64 < std::min(ink(x, y - 1), ink(x, y + 1)))
                     ++holes;
             }
         EXPECT_GT(interior, 20);
@@ -331,7 +378,8 @@ TEST_F(RenderFixture, RenderTranslucentShapesBlendEachPixelOnce) {
             float dx = x + 0.5f - 160, dy = y + 0.5f - 90;
             if (dx * dx + dy * dy > 58 * 58) continue;
             if (!Near(At(img, x, y), centre, 0)) { // NOLINT
-                ADD_FAILURE() << "seam at (" << x << "," << y << "): " << Str(At(img, x, y)) << " vs " << Str(centre);
+                ADD_FAILURE() << "seam at (" << x << "," << y << "): " << Str(At(img, x, y)) << " vs "
+                              << Str(centre);
                 return;
             }
         }
@@ -368,7 +416,7 @@ TEST_F(RenderFixture, RenderSpanRasterizerAgreesWithSdlGeometry) {
 // --- sorting and the world ----------------------------------------------------------------------
 
 class RenderWorldFixture : public RenderFixture {
-protected:
+  protected:
     SpriteRenderer* Box(const char* name, Vec2 pos, Color c, int order, const char* layer = "Default") {
         GameObject* o = world.CreateObject(name);
         o->transform()->SetLocalPosition(pos);
@@ -561,7 +609,7 @@ TEST_F(RenderWorldFixture, RenderLineInLocalSpaceFollowsItsObject) {
 }
 
 class RenderTrail : public RenderWorldFixture {
-protected:
+  protected:
     void SetUp() override {
         RenderWorldFixture::SetUp();
         Time::ticks = 0;
@@ -609,7 +657,7 @@ TEST_F(RenderTrail, PointsExpireAfterTheirTimeAndClearEmptiesAtOnce) {
     int recorded = trail->positionCount();
     EXPECT_GE(recorded, 9);
     EXPECT_NEAR(trail->GetPosition(0).x, -11.5f, 1e-4f); // oldest first
-    Fly(40, {0, 0}); // parked: no new points, old ones age out
+    Fly(40, {0, 0});                                     // parked: no new points, old ones age out
     EXPECT_LE(trail->positionCount(), 1);
     Fly(5, {0.5f, 0});
     EXPECT_GT(trail->positionCount(), 0);
@@ -630,7 +678,7 @@ TEST_F(RenderTrail, StorageNeverGrowsPastItsCapacity) {
 // --- particles ----------------------------------------------------------------------------------
 
 class RenderParticles : public RenderWorldFixture {
-protected:
+  protected:
     ParticleSystem* Make(int capacity = 64) {
         GameObject* o = world.CreateObject("effect");
         auto* ps = o->AddComponent<ParticleSystem>(capacity);
@@ -783,8 +831,9 @@ TEST(RenderImage, LoadRefusesWhatIsNotASaneImage) {
     EXPECT_NE(err.find("not a PNG"), std::string::npos);
     {
         // A valid signature and header claiming 100000 x 100000 pixels: refused before decoding.
-        const unsigned char head[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                      0, 1, 0x86, 0xa0, 0, 1, 0x86, 0xa0, 8, 2, 0, 0, 0};
+        const unsigned char head[] = {0x89, 'P', 'N',  'G',  '\r', '\n', 0x1a, '\n', 0,    0,
+                                      0,    13,  'I',  'H',  'D',  'R',  0,    1,    0x86, 0xa0,
+                                      0,    1,   0x86, 0xa0, 8,    2,    0,    0,    0};
         std::FILE* f = std::fopen((dir / "huge.png").c_str(), "wb");
         std::fwrite(head, 1, sizeof head, f);
         std::fclose(f);

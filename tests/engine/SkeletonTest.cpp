@@ -150,7 +150,7 @@ TEST(SkeletonTimeline, ColourAndAttachmentKeys) {
 
     SlotAttachmentTimeline a;
     a.keys = {{0.2f, "open"}, {0.6f, ""}, {1.0f, "shut"}};
-    EXPECT_EQ(*a.Sample(0), "open"); // before the first key
+    EXPECT_EQ(*a.Sample(0), "open");     // before the first key
     EXPECT_EQ(*a.Sample(0.59f), "open"); // attachment keys step
     EXPECT_EQ(*a.Sample(0.6f), "");
     EXPECT_EQ(*a.Sample(3), "shut");
@@ -210,7 +210,7 @@ TEST(SkeletonTimeline, UnknownBonesAndSlotsAreDroppedWhenAdded) {
 //   wave:   2 s one-shot, arm offset -30, glow slot fades out
 //   other:  0.5 s, hand offset 5 only (for layering)
 class SkeletonTracks : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         data = std::make_shared<SkeletonData>();
         data->AddBone("root", "");
@@ -219,10 +219,10 @@ protected:
         int glow = data->AddSlot("glow", "hand", "dot", {1, 1, 0, 1});
         data->defaultSkin().SetAttachment(glow, Attachment("dot", Shape::Circle(0.1f), {}));
         data->defaultSkin().SetAttachment(glow, Attachment("spark", Shape::Circle(0.2f), {}));
-        data->AddAnimation(std::move(
-            Animation("attack").Rotate("arm", {{0, 0}, {0.5f, 40}, {1, 80}}).Event(0.5f, "shoot")));
         data->AddAnimation(
-            std::move(Animation("idle01", 0.5f).Rotate("arm", {{0, 10}}).Event(0, "step").Event(0.25f, "step")));
+            std::move(Animation("attack").Rotate("arm", {{0, 0}, {0.5f, 40}, {1, 80}}).Event(0.5f, "shoot")));
+        data->AddAnimation(std::move(
+            Animation("idle01", 0.5f).Rotate("arm", {{0, 10}}).Event(0, "step").Event(0.25f, "step")));
         data->AddAnimation(std::move(Animation("wave", 2)
                                          .Rotate("arm", {{0, -30}})
                                          .SlotColor("glow", {{0, {1, 1, 1, 1}}, {2, {1, 1, 1, 0}}})
@@ -232,7 +232,8 @@ protected:
         state.SetData(data);
         auto note = [this](const char* what) {
             return [this, what](TrackEntry& e) {
-                notes.push_back(std::string(what) + " " + e.animation()->name() + " @" + std::to_string(frame));
+                notes.push_back(std::string(what) + " " + e.animation()->name() + " @" +
+                                std::to_string(frame));
             };
         };
         state.onStart = note("start");
@@ -304,8 +305,10 @@ TEST_F(SkeletonTracks, PositiveDelayCountsFromThePreviousStartAndTheLastPoseHold
         Step(1);
         EXPECT_EQ(state.GetCurrent(0)->animation()->name(), "idle01");
         EXPECT_FLOAT_EQ(Arm(), 10);
-        EXPECT_NE(std::find(notes.begin(), notes.end(), "start idle01 @" + std::to_string(start + 90)), notes.end());
-        EXPECT_EQ(std::count(notes.begin(), notes.end(), "complete attack @" + std::to_string(start + 60)), 1);
+        EXPECT_NE(std::find(notes.begin(), notes.end(), "start idle01 @" + std::to_string(start + 90)),
+                  notes.end());
+        EXPECT_EQ(std::count(notes.begin(), notes.end(), "complete attack @" + std::to_string(start + 60)),
+                  1);
         Step(240 - 90); // idle until the next attack
     }
 }
@@ -448,10 +451,10 @@ TEST_F(SkeletonTracks, UnknownAnimationChangesNothing) {
 TEST_F(SkeletonTracks, LongStallReportsEveryPassInOrder) {
     state.SetAnimation(0, "idle01", true);
     state.Update(1.1f); // two full passes and a bit
-    EXPECT_EQ(notes, (std::vector<std::string>{"start idle01 @0", "event step idle01 @0", "event step idle01 @0",
-                                               "complete idle01 @0", "event step idle01 @0",
-                                               "event step idle01 @0", "complete idle01 @0",
-                                               "event step idle01 @0"}));
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{"start idle01 @0", "event step idle01 @0", "event step idle01 @0",
+                                        "complete idle01 @0", "event step idle01 @0", "event step idle01 @0",
+                                        "complete idle01 @0", "event step idle01 @0"}));
     EXPECT_NEAR(state.GetCurrent(0)->animationTime(), 0.1f, 1e-4f);
 }
 
@@ -479,26 +482,33 @@ std::shared_ptr<SkeletonData> MakeArcher() {
     };
     d->defaultSkin().SetAttachment(bow, makeBow("bowl/bow0", kWood));
     d->defaultSkin().SetAttachment(bow, makeBow("bowl/bow4", kGold));
-    d->defaultSkin().SetAttachment(arrow, Attachment("arrow/0", {ShapePart{Shape::Capsule({-0.2f, 0}, {1.6f, 0}, 0.06f), kSteel},
-                                                                ShapePart{Shape::Polygon({{1.6f, -0.12f}, {1.85f, 0}, {1.6f, 0.12f}}), kSteel}}));
+    d->defaultSkin().SetAttachment(
+        arrow, Attachment("arrow/0",
+                          {ShapePart{Shape::Capsule({-0.2f, 0}, {1.6f, 0}, 0.06f), kSteel},
+                           ShapePart{Shape::Polygon({{1.6f, -0.12f}, {1.85f, 0}, {1.6f, 0.12f}}), kSteel}}));
     Skin& set01 = d->AddSkin("set01");
-    set01.SetAttachment(hat, Attachment("hat", Shape::RoundedBox({0.35f, 1.2f}, 0.08f, {top + 0.05f, 0}), kRed));
-    set01.SetAttachment(face, Attachment("face", Shape::Circle(0.09f, {m.headRadius * 1.15f, -m.headRadius * 0.5f}), kWhite));
+    set01.SetAttachment(hat,
+                        Attachment("hat", Shape::RoundedBox({0.35f, 1.2f}, 0.08f, {top + 0.05f, 0}), kRed));
+    set01.SetAttachment(
+        face, Attachment("face", Shape::Circle(0.09f, {m.headRadius * 1.15f, -m.headRadius * 0.5f}), kWhite));
     Skin& set02 = d->AddSkin("set02");
-    set02.SetAttachment(hat, Attachment("hat", Shape::Polygon({{top - 0.1f, -0.6f}, {top + 0.8f, 0}, {top - 0.1f, 0.6f}}), kBlue));
+    set02.SetAttachment(
+        hat,
+        Attachment("hat", Shape::Polygon({{top - 0.1f, -0.6f}, {top + 0.8f, 0}, {top - 0.1f, 0.6f}}), kBlue));
     d->AddSkin("empty");
 
     using namespace humanoid;
     d->AddAnimation(std::move(Animation("idle01", 1.0f).Rotate(kTorso, {{0, 0}, {0.5f, -3}, {1, 0}})));
     // Bow arm out in front, string arm drawn back, the arrow gone once loosed.
-    d->AddAnimation(std::move(Animation("attack", 0.8f)
-                                  .Rotate(kUpperArmFront, {{0, 0}, {0.2f, 75}})
-                                  .Rotate(kForeArmFront, {{0, 0}, {0.2f, -20}})
-                                  .Rotate(kUpperArmBack, {{0, 0}, {0.2f, -80}})
-                                  .Rotate(kForeArmBack, {{0, 0}, {0.2f, -180}})
-                                  .Rotate(kTorso, {{0, 0}, {0.2f, -8}})
-                                  .SlotColor(kArrow, {{0, {1, 1, 1, 1}, CurveType::Stepped}, {0.5f, {1, 1, 1, 0}}})
-                                  .Event(0.5f, "shoot")));
+    d->AddAnimation(
+        std::move(Animation("attack", 0.8f)
+                      .Rotate(kUpperArmFront, {{0, 0}, {0.2f, 75}})
+                      .Rotate(kForeArmFront, {{0, 0}, {0.2f, -20}})
+                      .Rotate(kUpperArmBack, {{0, 0}, {0.2f, -80}})
+                      .Rotate(kForeArmBack, {{0, 0}, {0.2f, -180}})
+                      .Rotate(kTorso, {{0, 0}, {0.2f, -8}})
+                      .SlotColor(kArrow, {{0, {1, 1, 1, 1}, CurveType::Stepped}, {0.5f, {1, 1, 1, 0}}})
+                      .Event(0.5f, "shoot")));
     return d;
 }
 
@@ -608,7 +618,7 @@ bool Near(Color a, Color b, float tol = 2.0f / 255) {
 const Vec2 kOnBowLimb{-0.9f + 0.9f * 0.8660f, 0.9f * 0.5f};
 
 class SkeletonRender : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::ticks = 0;
         Time::frameCount = 0;
@@ -636,7 +646,9 @@ protected:
         Vec2 s = camera->View(kW, kH).WorldToScreen(w);
         return img.GetPixel(static_cast<int>(std::floor(s.x)), static_cast<int>(std::floor(s.y)));
     }
-    Vec2 BoneAt(const char* bone, Vec2 local = {}) const { return anim->skeleton().FindBone(bone)->LocalToWorld(local); }
+    Vec2 BoneAt(const char* bone, Vec2 local = {}) const {
+        return anim->skeleton().FindBone(bone)->LocalToWorld(local);
+    }
     // The menu figure's dressing: skin, set-up slots, weapon in both hands, applied at once.
     void Dress(const char* skin, const char* bow) {
         Skeleton& s = anim->skeleton();
@@ -662,7 +674,7 @@ TEST_F(SkeletonRender, TwoPosesMatchTheirReferences) {
     float headRadius = MeasureHumanoid({}).headRadius;
     EXPECT_TRUE(Near(PixelAt(idle, BoneAt(humanoid::kHead, {headRadius * 0.6f, headRadius * 0.3f})), kBody));
     EXPECT_TRUE(Near(PixelAt(idle, BoneAt(humanoid::kHead, {2 * headRadius + 0.05f, 0})), kRed)); // hat
-    EXPECT_TRUE(Near(PixelAt(idle, BoneAt(humanoid::kHandFront, {-0.3f, 0})), kBody));           // forearm
+    EXPECT_TRUE(Near(PixelAt(idle, BoneAt(humanoid::kHandFront, {-0.3f, 0})), kBody));            // forearm
     // Where the attack's last pose puts the bow hand: empty sky while idling.
     Skeleton probe(anim->skeleton().sharedData());
     probe.data()->FindAnimation("attack")->Apply(probe, 0.8f);

@@ -54,7 +54,7 @@ struct Counter : Component {
 };
 
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Time::ticks = 0;
         Time::frameCount = 0;
@@ -142,14 +142,15 @@ TEST_F(WorldTest, DestroyIsDeferredToEndOfFrame) {
     world.BeginFrame(kFrame);
     world.Destroy(o);
     world.Simulate();
-    EXPECT_TRUE(ref);                // still there during the frame
-    EXPECT_EQ(p->updates, 2);        // and still ticked
+    EXPECT_TRUE(ref);         // still there during the frame
+    EXPECT_EQ(p->updates, 2); // and still ticked
     EXPECT_TRUE(log.empty());
     world.EndFrame();
     EXPECT_FALSE(ref);
     EXPECT_EQ(world.Find("o"), nullptr);
     // Every OnDisable before any OnDestroy, parents before children.
-    EXPECT_EQ(log, (std::vector<std::string>{"o:OnDisable", "kid:OnDisable", "o:OnDestroy", "kid:OnDestroy"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"o:OnDisable", "kid:OnDisable", "o:OnDestroy", "kid:OnDestroy"}));
 }
 
 TEST_F(WorldTest, WaitsCountInTicks) {

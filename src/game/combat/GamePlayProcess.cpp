@@ -28,7 +28,8 @@ Vec2 GamePlayProcess::FlightPoint(Vec2 p0, Vec2 v, float gravity, int c, float d
 
 Vec2 GamePlayProcess::LaunchVelocity(Vec2 from, Vec2 to, float gravity, int n, float dt) {
     float nf = static_cast<float>(n);
-    return {(to.x - from.x) / (nf * dt), (to.y - from.y + 0.5f * gravity * (nf - 1) * nf * dt * dt) / (nf * dt)};
+    return {(to.x - from.x) / (nf * dt),
+            (to.y - from.y + 0.5f * gravity * (nf - 1) * nf * dt * dt) / (nf * dt)};
 }
 
 } // namespace game

@@ -6,7 +6,7 @@
 namespace game {
 
 class GamePlayProcess {
-public:
+  public:
     // Mirrors an angle about the vertical: pi - angle when angle > 0, otherwise -(angle + pi).
     static float CaculateAngle(float angle);
 

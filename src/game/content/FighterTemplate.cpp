@@ -12,7 +12,8 @@ using nlohmann::json;
 
 engine::Vec2 ReadPoint(const JsonFields& f, std::string_view key) {
     const json& a = f.Array(key);
-    if (a.size() != 2 || !a[0].is_number() || !a[1].is_number()) f.Fail(key, "must be a pair of numbers [x, y]");
+    if (a.size() != 2 || !a[0].is_number() || !a[1].is_number())
+        f.Fail(key, "must be a pair of numbers [x, y]");
     return {a[0].get<float>(), a[1].get<float>()};
 }
 
@@ -71,8 +72,8 @@ FighterTemplate ReadFighter(const json& v, const std::string& file, int index) {
 
 CombatTuning ReadTuning(const json& doc, const std::string& file) {
     JsonFields top(doc, file, "");
-    top.AllowOnly({"layers", "layerPlayerAndArrow", "bombRadius", "arrow", "hint", "shakeCamera", "enemy",
-                   "helmet"});
+    top.AllowOnly(
+        {"layers", "layerPlayerAndArrow", "bombRadius", "arrow", "hint", "shakeCamera", "enemy", "helmet"});
     CombatTuning t;
     JsonFields layers = top.Object("layers");
     layers.AllowOnly({"fighter", "arrow"});

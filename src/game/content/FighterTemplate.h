@@ -45,7 +45,7 @@ struct CombatTuning {
 };
 
 class CombatData {
-public:
+  public:
     FighterRig rig;
     std::vector<FighterTemplate> fighters;
     CombatTuning tuning;

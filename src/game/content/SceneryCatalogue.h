@@ -34,13 +34,13 @@ struct SceneryDef {
 };
 
 class SceneryCatalogue {
-public:
+  public:
     static std::string DefaultPath();
     static SceneryCatalogue LoadFile(const std::string& path);
     static SceneryCatalogue LoadText(const std::string& text, const std::string& file = "scenery.json");
     const std::vector<SceneryDef>& sceneries() const { return sceneries_; }
 
-private:
+  private:
     std::vector<SceneryDef> sceneries_;
 };
 

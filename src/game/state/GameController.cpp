@@ -17,9 +17,8 @@ void GameController::Awake() {
     if (instance) return;
     instance = this;
     world()->DontDestroyOnLoad(gameObject());
-    engine::Automation::SetSection("GameController", [] {
-        return instance ? instance->DumpFields() : nlohmann::json::object();
-    });
+    engine::Automation::SetSection(
+        "GameController", [] { return instance ? instance->DumpFields() : nlohmann::json::object(); });
 }
 
 void GameController::OnDestroy() {

@@ -20,7 +20,7 @@ class OutfitOfPlayer;
 class Backdrop;
 
 class GameController : public engine::Component {
-public:
+  public:
     static inline GameController* instance = nullptr;
 
     Mode modePlay = Mode::Endless;
@@ -45,8 +45,8 @@ public:
     int countArrow = 0;
     bool isShowRatePanel = false;
     int rdBG = 0;
-    Backdrop* bgImg = nullptr;                   // the match scene's backdrop
-    std::vector<const SceneryDef*> bg;           // sceneries, indexed by rdBG
+    Backdrop* bgImg = nullptr;                     // the match scene's backdrop
+    std::vector<const SceneryDef*> bg;             // sceneries, indexed by rdBG
     std::vector<const SceneryDef*> cloud1, cloud2; // their cloud sets follow the same index
     int typePack = 0;
     float height = 0, width = 0;

@@ -1,15 +1,15 @@
 #include "game/state/GameScenes.h"
 
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "game/Game.h"
-#include "game/ui/Backdrop.h"
-#include "game/ui/StageEffects.h"
-#include "game/ui/SoundAndAudioManager.h"
-#include "engine/AudioSource.h"
 #include "game/content/GameContent.h"
 #include "game/state/GameController.h"
 #include "game/state/LoadingBar.h"
 #include "game/state/LoadingManager.h"
+#include "game/ui/Backdrop.h"
+#include "game/ui/SoundAndAudioManager.h"
+#include "game/ui/StageEffects.h"
 
 namespace game {
 namespace {

@@ -24,7 +24,8 @@ void LoadingBar::Render(engine::Renderer& r) {
     r.Capsule(top, nock, 3 * scale, string);
     r.Capsule(nock, bottom, 3 * scale, string);
     r.Capsule({nock.x, c.y}, {c.x - u * 1.25f, c.y}, 6 * scale, engine::Color::Rgb(0xe8e8e8));
-    const engine::Vec2 head[3] = {{c.x - u * 1.25f - 22 * scale, c.y}, {c.x - u * 1.25f, c.y - 12 * scale},
+    const engine::Vec2 head[3] = {{c.x - u * 1.25f - 22 * scale, c.y},
+                                  {c.x - u * 1.25f, c.y - 12 * scale},
                                   {c.x - u * 1.25f, c.y + 12 * scale}};
     r.Polygon(head, engine::Color::Rgb(0xd0d6dc));
 }

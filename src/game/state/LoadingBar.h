@@ -6,8 +6,8 @@
 namespace game {
 
 class LoadingBar : public engine::Renderable {
-public:
-    float fillAmount = 0; // 0..1
+  public:
+    float fillAmount = 0;       // 0..1
     engine::Vec2 size{640, 22}; // at the 1280×720 reference; scaled with the screen's height
     engine::Color track{1, 1, 1, 0.18f};
     engine::Color fill{1.0f, 0.78f, 0.25f, 1};

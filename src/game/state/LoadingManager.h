@@ -11,7 +11,7 @@ namespace game {
 class LoadingBar;
 
 class LoadingManager : public engine::Component {
-public:
+  public:
     LoadingBar* loadingImg = nullptr; // the filled bar (authored)
 
     void Awake() override;
@@ -22,7 +22,7 @@ public:
     // The render resolution for a window or screen of w×h pixels.
     static void RenderResolutionFor(int w, int h, int& renderW, int& renderH);
 
-private:
+  private:
     engine::Sequence LoadAsyncGame(int scene);
 };
 

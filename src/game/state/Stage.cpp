@@ -2,11 +2,11 @@
 
 #include "engine/Camera.h"
 #include "engine/Screen.h"
+#include "engine/World.h"
 #include "game/state/GameController.h"
 #include "game/ui/Backdrop.h"
-#include "game/ui/StageEffects.h"
-#include "engine/World.h"
 #include "game/ui/SoundAndAudioManager.h"
+#include "game/ui/StageEffects.h"
 
 namespace game {
 

@@ -62,7 +62,8 @@ struct ViewBounds {
 ViewBounds Bounds(engine::Renderer& r) {
     const engine::CameraView& view = r.camera();
     float halfW = view.halfWidth() + 0.5f, halfH = view.orthographicSize + 0.5f;
-    return {view.position.x - halfW, view.position.x + halfW, view.position.y - halfH, view.position.y + halfH};
+    return {view.position.x - halfW, view.position.x + halfW, view.position.y - halfH,
+            view.position.y + halfH};
 }
 } // namespace
 
@@ -107,7 +108,8 @@ void BackdropLand::Render(engine::Renderer& r) {
 
     TreeRng rng{static_cast<uint32_t>(s.treeSeed) * 2654435761u + 17u};
     for (int i = 0; i < s.treeCount; ++i) {
-        float x = -15.0f + 30.0f * (static_cast<float>(i) + 0.2f + 0.6f * rng.Next()) / static_cast<float>(s.treeCount);
+        float x = -15.0f + 30.0f * (static_cast<float>(i) + 0.2f + 0.6f * rng.Next()) /
+                               static_cast<float>(s.treeCount);
         float h = s.treeHeight * (0.75f + 0.5f * rng.Next());
         DrawTree(r, s, {x, s.treeBaseY + 0.3f * rng.Next()}, h);
     }

@@ -7,7 +7,7 @@
 namespace game {
 
 class Backdrop : public engine::Renderable {
-public:
+  public:
     Backdrop() { sortingOrder = -1000; }
     const SceneryDef* sprite = nullptr; // the scenery shown; nothing is drawn without one
 
@@ -22,7 +22,7 @@ public:
 };
 
 class BackdropLand : public engine::Renderable {
-public:
+  public:
     BackdropLand() { sortingOrder = -980; }
     Backdrop* sky = nullptr;
     void Render(engine::Renderer& r) override;

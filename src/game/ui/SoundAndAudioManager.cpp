@@ -34,8 +34,8 @@ void SoundAndAudioManager::Update() {
     if (isRunBG) {
         if (curTime == 0) {
             bool inMatch = gc && gc->stateGame == StateGame::RunningGame;
-            const engine::AudioClip* track = inMatch ? (engine::Random::Range(0, 2) == 0 ? bank_->bg1 : bank_->bg2)
-                                                     : bank_->bgNoel;
+            const engine::AudioClip* track =
+                inMatch ? (engine::Random::Range(0, 2) == 0 ? bank_->bg1 : bank_->bg2) : bank_->bgNoel;
             audioSourceBG->clip = track;
             audioSourceBG->Play();
         }

@@ -10,7 +10,7 @@
 namespace game {
 
 class SoundAndAudioManager : public engine::Component {
-public:
+  public:
     static inline SoundAndAudioManager* instance = nullptr;
 
     engine::AudioSource* audioSourceBG = nullptr; // the background player (this object's source)
@@ -41,7 +41,7 @@ public:
     // The bank is built once per launch (it takes a few milliseconds); tests may share it.
     static const SoundBank& SharedBank();
 
-private:
+  private:
     const SoundBank* bank_ = nullptr;
 };
 

@@ -20,8 +20,10 @@ using engine::Vec3;
 
 void TweenUI::OnEnable() {
     // A pooled text comes back from its last use mid-animation: restart it from nothing.
-    if (isScale) transform()->SetLocalScale({0, 0, 0});
-    else if (isPingPongMove) transform()->SetLocalPosition({0, 0, 0});
+    if (isScale)
+        transform()->SetLocalScale({0, 0, 0});
+    else if (isPingPongMove)
+        transform()->SetLocalPosition({0, 0, 0});
 }
 
 void TweenUI::Start() {
@@ -54,7 +56,9 @@ engine::Sequence TweenUI::ReturnToPoolAfter(float seconds) {
 void TweenUI::Pulse(float to) {
     engine::KillTweens(gameObject());
     transform()->SetLocalScale({1, 1, 1});
-    engine::TweenScale(transform(), to, 0.5f).SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Yoyo);
+    engine::TweenScale(transform(), to, 0.5f)
+        .SetEase(engine::Ease::Linear)
+        .SetLoops(-1, engine::LoopType::Yoyo);
 }
 
 void TweenUI::OnStartScaleUpdate() { Pulse(1.5f); }
@@ -176,7 +180,8 @@ void FireWorkController::Update() {
 
 void FireWorkController::PlayOnce() {
     if (effect) effect->Play();
-    if (sound && clip && SoundAndAudioManager::instance) SoundAndAudioManager::instance->SetAudioOther(clip, sound);
+    if (sound && clip && SoundAndAudioManager::instance)
+        SoundAndAudioManager::instance->SetAudioOther(clip, sound);
 }
 
 } // namespace game

@@ -12,7 +12,7 @@
 namespace game {
 
 class TweenUI : public engine::Component {
-public:
+  public:
     bool isScale = false, isPingPongMove = false, isLeft = false;
     float timeTweenY = 0.6f;
 
@@ -33,26 +33,26 @@ public:
     std::function<engine::Color()> getColor;
     std::function<void(engine::Color)> setColor;
 
-private:
+  private:
     engine::Sequence ReturnToPoolAfter(float seconds);
     void Pulse(float to);
 };
 
 class UIUpdate : public engine::Component {
-public:
+  public:
     float speed = 90; // degrees per second
     void Update() override;
 };
 
 class CrownController : public engine::Component {
-public:
+  public:
     engine::Transform* target = nullptr; // a fighter's head
     void LateUpdate() override;
 };
 
 // One cloud, drawn as a few overlapping puffs in its scenery's cloud style.
 class CloudSprite : public engine::Renderable {
-public:
+  public:
     const CloudStyle* style = nullptr;
     float width = 4.0f;
     int seed = 1;
@@ -60,7 +60,7 @@ public:
 };
 
 class CloudController : public engine::Component {
-public:
+  public:
     struct Cloud {
         engine::Transform* cloud = nullptr;
         float speed = 0.5f;
@@ -71,7 +71,7 @@ public:
 
 // Invisible walls on physics layer 12 at the bottom, left and right edges of the screen.
 class CreateEdge : public engine::Component {
-public:
+  public:
     static constexpr int kEdgeLayer = 12;
     float colDepth = 2.0f;
     float zPosition = 0;
@@ -79,7 +79,7 @@ public:
 };
 
 class FireWorkController : public engine::Component {
-public:
+  public:
     engine::ParticleSystem* effect = nullptr;
     engine::AudioSource* sound = nullptr;
     const engine::AudioClip* clip = nullptr;
@@ -88,7 +88,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     void PlayOnce();
     float clock_ = 0;
 };

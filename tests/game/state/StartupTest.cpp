@@ -19,7 +19,7 @@ namespace {
 constexpr engine::Ticks kFrame = engine::kTicksPerSecond / 60;
 
 class Startup : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         store.OpenInMemory();
         PlayerPrefs::Install(&store);
@@ -65,9 +65,9 @@ TEST_F(Startup, FirstRunDefaultsAreWrittenOnceAndNeverOverwritten) {
     struct Expect {
         const char* key;
         int value;
-    } ints[] = {{GPV::isFirstPlay, 1}, {GPV::day, 0},      {GPV::sound, 1},      {GPV::audio, 1},
-                {GPV::level, 1},       {GPV::bestScore, 0}, {GPV::gold, 0},       {GPV::isVipAccess, 0},
-                {GPV::language, 3},    {GPV::heal, 1},      {GPV::shield, 1},     {GPV::timeOfGift, 5},
+    } ints[] = {{GPV::isFirstPlay, 1}, {GPV::day, 0},       {GPV::sound, 1},  {GPV::audio, 1},
+                {GPV::level, 1},       {GPV::bestScore, 0}, {GPV::gold, 0},   {GPV::isVipAccess, 0},
+                {GPV::language, 3},    {GPV::heal, 1},      {GPV::shield, 1}, {GPV::timeOfGift, 5},
                 {GPV::curBow, 0},      {GPV::curOutfit, -1}};
     for (auto e : ints) {
         EXPECT_TRUE(PlayerPrefs::HasKey(e.key)) << e.key;

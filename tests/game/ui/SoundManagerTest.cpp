@@ -13,7 +13,7 @@ namespace {
 constexpr engine::Ticks kFrame = engine::kTicksPerSecond / 60;
 
 class SoundManager : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         store.OpenInMemory();
         engine::PlayerPrefs::Install(&store);
