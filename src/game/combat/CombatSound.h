@@ -1,0 +1,20 @@
+#pragma once
+// Plays one of the game's clips on a fighter's or an arrow's own source.
+// Without the sound manager (tools, some tests) nothing plays.
+#include "engine/AudioSource.h"
+#include "game/ui/SoundAndAudioManager.h"
+#include "game/ui/SoundBank.h"
+
+namespace game {
+
+inline void PlayClip(engine::AudioSource *source,
+                     SoundBank::Clip SoundBank::*clip) {
+  SoundAndAudioManager *m = SoundAndAudioManager::instance;
+  if (!source || !m)
+    return;
+  source->clip = m->clips().*clip;
+  if (source->clip)
+    source->Play();
+}
+
+} // namespace game
