@@ -10,39 +10,39 @@ class StickMan;
 
 // On every body-part collider: the fighter it belongs to.
 class BodyPart : public engine::Component {
-public:
-  StickMan *stickMan = nullptr;
+  public:
+    StickMan* stickMan = nullptr;
 };
 
 // On a helmet collider (tag "Helmet"): arrows it stops before it falls.
 class Helmet : public engine::Component {
-public:
-  StickMan *stickMan = nullptr;
-  int countBlockArrow = 0;
+  public:
+    StickMan* stickMan = nullptr;
+    int countBlockArrow = 0;
 };
 
 // On the shield collider (tag "Shield").
 class Shield : public engine::Component {
-public:
-  StickMan *stickMan = nullptr;
+  public:
+    StickMan* stickMan = nullptr;
 };
 
 // On a boss's teleport zone (tag "CheckTeleport").
 class CheckTeleport : public engine::Component {
-public:
-  StickMan *boss = nullptr;
+  public:
+    StickMan* boss = nullptr;
 };
 
 // What a Christmas gift (tag "Gift") does when a player's arrow breaks it; the
 // gift derives from this.
 class GiftTarget : public engine::Component {
-public:
-  virtual void OnGiftExplosion() = 0;
+  public:
+    virtual void OnGiftExplosion() = 0;
 };
 
 // One spawn rectangle of the computer fighters.
 struct PostionEnemy {
-  engine::Vec2 minXAndY, maxXAndY;
+    engine::Vec2 minXAndY, maxXAndY;
 };
 
 } // namespace game

@@ -7,14 +7,11 @@
 
 namespace game {
 
-inline void PlayClip(engine::AudioSource *source,
-                     SoundBank::Clip SoundBank::*clip) {
-  SoundAndAudioManager *m = SoundAndAudioManager::instance;
-  if (!source || !m)
-    return;
-  source->clip = m->clips().*clip;
-  if (source->clip)
-    source->Play();
+inline void PlayClip(engine::AudioSource* source, SoundBank::Clip SoundBank::*clip) {
+    SoundAndAudioManager* m = SoundAndAudioManager::instance;
+    if (!source || !m) return;
+    source->clip = m->clips().*clip;
+    if (source->clip) source->Play();
 }
 
 } // namespace game

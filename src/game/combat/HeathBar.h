@@ -10,22 +10,22 @@ class StickMan;
 
 // The fill (child 0 of the bar): the share of health left, 0..1.
 class BarFill : public engine::Renderable {
-public:
-  float fillAmount = 1;
-  engine::Vec2 size{4.0f, 0.5f};
-  engine::Color back = engine::Color::Rgb(0x1b1f27, 0.8f);
-  engine::Color fill = engine::Color::Rgb(0x5fd35f);
-  engine::Color low = engine::Color::Rgb(0xe0493b);
+  public:
+    float fillAmount = 1;
+    engine::Vec2 size{4.0f, 0.5f};
+    engine::Color back = engine::Color::Rgb(0x1b1f27, 0.8f);
+    engine::Color fill = engine::Color::Rgb(0x5fd35f);
+    engine::Color low = engine::Color::Rgb(0xe0493b);
 
-  void Render(engine::Renderer &r) override;
+    void Render(engine::Renderer& r) override;
 };
 
 class HeathBar : public engine::Component {
-public:
-  engine::Ref<StickMan> stickMan;
-  static const engine::Prefab kPrefab;
+  public:
+    engine::Ref<StickMan> stickMan;
+    static const engine::Prefab kPrefab;
 
-  void Update() override;
+    void Update() override;
 };
 
 } // namespace game

@@ -7,29 +7,27 @@
 namespace game {
 
 class ShakeCamera : public engine::Component {
-public:
-  static inline ShakeCamera *instance = nullptr;
+  public:
+    static inline ShakeCamera* instance = nullptr;
 
-  engine::Transform *cam =
-      nullptr; // the camera's object; this object's when not set
-  float smoothTimeX = 0.12f, smoothTimeY = 0.12f;
-  engine::Vec2 velocity{};
-  float shakeTimer = -1;
-  engine::Vec2 shakeAmount{};
+    engine::Transform* cam = nullptr; // the camera's object; this object's when not set
+    float smoothTimeX = 0.12f, smoothTimeY = 0.12f;
+    engine::Vec2 velocity{};
+    float shakeTimer = -1;
+    engine::Vec2 shakeAmount{};
 
-  void Awake() override;
-  void OnEnable() override { shakeTimer = -1; }
-  void OnDestroy() override;
-  void Update() override;
-  void FixedUpdate() override;
+    void Awake() override;
+    void OnEnable() override { shakeTimer = -1; }
+    void OnDestroy() override;
+    void Update() override;
+    void FixedUpdate() override;
 
-  // `angle` in degrees: the kick goes against it.
-  void Shake(float shakePwr, float shakeDur, float angle);
+    // `angle` in degrees: the kick goes against it.
+    void Shake(float shakePwr, float shakeDur, float angle);
 
-  // Critically damped smoothing towards `target` (the engine's classic
-  // SmoothDamp).
-  static float SmoothDamp(float current, float target, float &velocity,
-                          float smoothTime, float dt);
+    // Critically damped smoothing towards `target` (the engine's classic
+    // SmoothDamp).
+    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt);
 };
 
 } // namespace game

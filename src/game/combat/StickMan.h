@@ -21,95 +21,90 @@ class StickManAnimation;
 class BarFill;
 
 class StickMan : public engine::Component {
-public:
-  int ID = 0;
-  bool isPlayer = false, isBoss = false;
-  bool isClick = false;
-  DirectionFire dirFire = DirectionFire::Right;
-  std::vector<engine::Rigidbody2D *>
-      bodyPart; // ragdoll parts; element 1 is the torso
-  engine::AudioSource *audioSource = nullptr;
-  StickManAnimation *stickManAnimation = nullptr;
-  engine::Transform *headParent = nullptr;
-  engine::Transform *armToBowParent = nullptr;
-  engine::Transform *armToLineBowUpperParent = nullptr;
-  engine::Transform *armToLineBowLowerParent = nullptr;
-  engine::Transform *armToBowUpperParent = nullptr;
-  engine::Transform *armToBowLowerParent = nullptr;
-  engine::Transform *bowParent = nullptr;
-  engine::Vec2 minXAndMinY, maxXAndMaxY;
-  float r0 = 0;
-  bool isMove = false;
-  float speed = 1.5f;
-  bool isDie = false, isShield = false, isFreeze = false, isJump = false;
-  float hp = 10, curHp = 10;
-  BowScript *bow = nullptr;
-  engine::GameObject *helmet = nullptr;
-  bool canFire = true;
-  engine::GameObject *effectFreeze = nullptr;
-  engine::ParticleSystem *effectHeal = nullptr;
-  engine::GameObject *effectShield = nullptr;
-  engine::ParticleSystem *effectSmallFire = nullptr;
-  engine::ParticleSystem *effectDeadFire = nullptr;
-  engine::Transform *effectSmallFireParent = nullptr;
-  engine::Transform *effectDeadFireParent = nullptr;
-  BarFill *healthBar =
-      nullptr; // the fill of the fighter's bar, from the pool while shown
-  const engine::Prefab *prefabHealthBar = nullptr;
-  const engine::Prefab *prefabCoinEffect = nullptr;
-  uint64_t effectItem = 0, animHeathBar = 0;
+  public:
+    int ID = 0;
+    bool isPlayer = false, isBoss = false;
+    bool isClick = false;
+    DirectionFire dirFire = DirectionFire::Right;
+    std::vector<engine::Rigidbody2D*> bodyPart; // ragdoll parts; element 1 is the torso
+    engine::AudioSource* audioSource = nullptr;
+    StickManAnimation* stickManAnimation = nullptr;
+    engine::Transform* headParent = nullptr;
+    engine::Transform* armToBowParent = nullptr;
+    engine::Transform* armToLineBowUpperParent = nullptr;
+    engine::Transform* armToLineBowLowerParent = nullptr;
+    engine::Transform* armToBowUpperParent = nullptr;
+    engine::Transform* armToBowLowerParent = nullptr;
+    engine::Transform* bowParent = nullptr;
+    engine::Vec2 minXAndMinY, maxXAndMaxY;
+    float r0 = 0;
+    bool isMove = false;
+    float speed = 1.5f;
+    bool isDie = false, isShield = false, isFreeze = false, isJump = false;
+    float hp = 10, curHp = 10;
+    BowScript* bow = nullptr;
+    engine::GameObject* helmet = nullptr;
+    bool canFire = true;
+    engine::GameObject* effectFreeze = nullptr;
+    engine::ParticleSystem* effectHeal = nullptr;
+    engine::GameObject* effectShield = nullptr;
+    engine::ParticleSystem* effectSmallFire = nullptr;
+    engine::ParticleSystem* effectDeadFire = nullptr;
+    engine::Transform* effectSmallFireParent = nullptr;
+    engine::Transform* effectDeadFireParent = nullptr;
+    BarFill* healthBar = nullptr; // the fill of the fighter's bar, from the pool while shown
+    const engine::Prefab* prefabHealthBar = nullptr;
+    const engine::Prefab* prefabCoinEffect = nullptr;
+    uint64_t effectItem = 0, animHeathBar = 0;
 
-  void Awake() override;
-  void Start() override;
+    void Awake() override;
+    void Start() override;
 
-  // The per-frame step each kind calls from its own Update: patrol while
-  // moving.
-  void StickManUpdate();
-  void Move(float step);
+    // The per-frame step each kind calls from its own Update: patrol while
+    // moving.
+    void StickManUpdate();
+    void Move(float step);
 
-  // Overridden per kind, in this order.
-  virtual void GetHit(float damage, const std::string &bodyPart,
-                      engine::ParticleSystem *effectBody,
-                      engine::ParticleSystem *effectHead, float angle);
-  virtual void CaculateBonus(const std::string &bodyPart) { (void)bodyPart; }
-  virtual void GetBomb(float damage);
-  virtual engine::Sequence DestroyGameObject() = 0;
+    // Overridden per kind, in this order.
+    virtual void GetHit(float damage, const std::string& bodyPart, engine::ParticleSystem* effectBody,
+                        engine::ParticleSystem* effectHead, float angle);
+    virtual void CaculateBonus(const std::string& bodyPart) { (void)bodyPart; }
+    virtual void GetBomb(float damage);
+    virtual engine::Sequence DestroyGameObject() = 0;
 
-  void GetFireArrow(float timeDie);
-  void GetIceArrow(float timeFreeze);
-  void GetHealItem(bool isRevive);
-  void GetShieldItem(float timeWait, bool isRevive);
+    void GetFireArrow(float timeDie);
+    void GetIceArrow(float timeFreeze);
+    void GetHealItem(bool isRevive);
+    void GetShieldItem(float timeWait, bool isRevive);
 
-  void Active();
-  void ReleaseBow();
+    void Active();
+    void ReleaseBow();
 
-  void SpawnHealthBar();
-  void SetPostionHealthBar(engine::GameObject *obj);
-  void SetHealthBar(bool isRunAnim);
-  void SpawnHeadShot();
-  void SpawnDamageGotTxt(engine::Color color, float dame);
-  void SpawnCoinEffect(int coinAdd);
-  // The bar's object back to the pool, once; used by the kinds' kill handling.
-  void ReturnHealthBar();
+    void SpawnHealthBar();
+    void SetPostionHealthBar(engine::GameObject* obj);
+    void SetHealthBar(bool isRunAnim);
+    void SpawnHeadShot();
+    void SpawnDamageGotTxt(engine::Color color, float dame);
+    void SpawnCoinEffect(int coinAdd);
+    // The bar's object back to the pool, once; used by the kinds' kill handling.
+    void ReturnHealthBar();
 
-  // The body root (child 0): the part that moves.
-  engine::Transform *bodyRoot() const;
-  engine::Rigidbody2D *torsoBody() const {
-    return bodyPart.size() > 1 ? bodyPart[1] : nullptr;
-  }
-  int burnCount() const { return burning_; }
+    // The body root (child 0): the part that moves.
+    engine::Transform* bodyRoot() const;
+    engine::Rigidbody2D* torsoBody() const { return bodyPart.size() > 1 ? bodyPart[1] : nullptr; }
+    int burnCount() const { return burning_; }
 
-protected:
-  engine::Sequence ActiveFire(float timeDie);
-  engine::Sequence ThawAfter(float seconds);
-  engine::Sequence ShieldTimer(float seconds);
-  engine::Sequence AnimateHealthBar();
-  void Die();
+  protected:
+    engine::Sequence ActiveFire(float timeDie);
+    engine::Sequence ThawAfter(float seconds);
+    engine::Sequence ShieldTimer(float seconds);
+    engine::Sequence AnimateHealthBar();
+    void Die();
 
-private:
-  engine::Vec3 dirMove{0, 1, 0};
-  int burning_ = 0;
-  int freezeSerial_ = 0;
+  private:
+    engine::Vec3 dirMove{0, 1, 0};
+    int burning_ = 0;
+    int freezeSerial_ = 0;
 };
 
 } // namespace game

@@ -8,47 +8,38 @@
 namespace game {
 
 void MatchHud::Awake() {
-  if (!instance)
-    instance = this;
-  if (!canvas)
-    canvas = world()->CreateObject("canvas", transform())->transform();
+    if (!instance) instance = this;
+    if (!canvas) canvas = world()->CreateObject("canvas", transform())->transform();
 }
 
 void MatchHud::OnDestroy() {
-  if (instance == this)
-    instance = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
-void MatchHud::SpawnText(std::string text, engine::Color color,
-                         engine::Vec3 position, engine::Vec2 velocity) {
-  if (texts.size() >= kMaxTexts)
-    texts.erase(texts.begin());
-  texts.push_back({std::move(text), color, position, velocity});
+void MatchHud::SpawnText(std::string text, engine::Color color, engine::Vec3 position,
+                         engine::Vec2 velocity) {
+    if (texts.size() >= kMaxTexts) texts.erase(texts.begin());
+    texts.push_back({std::move(text), color, position, velocity});
 }
 
 void MatchHud::SpawnHeadShot(engine::Vec3 position) {
-  ++headShotCount;
-  SpawnText("HEADSHOT", engine::Color::Rgb(0xffd23f), position, {});
+    ++headShotCount;
+    SpawnText("HEADSHOT", engine::Color::Rgb(0xffd23f), position, {});
 }
 
 void MatchHud::EffectCoinMoneyPanel(int delta) {
-  GameController *gc = GameController::instance;
-  if (!gc)
-    return;
-  gc->gold += delta;
-  engine::PlayerPrefs::SetInt(GamePlayVariable::gold, gc->gold);
+    GameController* gc = GameController::instance;
+    if (!gc) return;
+    gc->gold += delta;
+    engine::PlayerPrefs::SetInt(GamePlayVariable::gold, gc->gold);
 }
 
 void MatchHud::SetHealTxtModeCampain() {
-  healTxt = GameController::instance
-                ? std::to_string(GameController::instance->heal)
-                : "0";
+    healTxt = GameController::instance ? std::to_string(GameController::instance->heal) : "0";
 }
 
 void MatchHud::SetShieldTxtModeCampain() {
-  shieldTxt = GameController::instance
-                  ? std::to_string(GameController::instance->shield)
-                  : "0";
+    shieldTxt = GameController::instance ? std::to_string(GameController::instance->shield) : "0";
 }
 
 } // namespace game

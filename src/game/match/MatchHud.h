@@ -12,34 +12,33 @@
 namespace game {
 
 struct FloatingText {
-  std::string text;
-  engine::Color color;
-  engine::Vec3 position;
-  engine::Vec2 velocity;
+    std::string text;
+    engine::Color color;
+    engine::Vec3 position;
+    engine::Vec2 velocity;
 };
 
 class MatchHud : public engine::Component {
-public:
-  static inline MatchHud *instance = nullptr;
+  public:
+    static inline MatchHud* instance = nullptr;
 
-  engine::Transform *canvas = nullptr; // parent of the health bars
-  std::vector<FloatingText> texts; // the latest floating texts, oldest first
-  int headShotCount = 0;
-  std::string healTxt, shieldTxt;
-  static constexpr size_t kMaxTexts = 32;
+    engine::Transform* canvas = nullptr; // parent of the health bars
+    std::vector<FloatingText> texts;     // the latest floating texts, oldest first
+    int headShotCount = 0;
+    std::string healTxt, shieldTxt;
+    static constexpr size_t kMaxTexts = 32;
 
-  void Awake() override;
-  void OnDestroy() override;
+    void Awake() override;
+    void OnDestroy() override;
 
-  void SpawnText(std::string text, engine::Color color, engine::Vec3 position,
-                 engine::Vec2 velocity);
-  void SpawnHeadShot(engine::Vec3 position);
+    void SpawnText(std::string text, engine::Color color, engine::Vec3 position, engine::Vec2 velocity);
+    void SpawnHeadShot(engine::Vec3 position);
 
-  // The gold change, minimal: adds `delta` to the live and saved gold at once
-  // (no count-up).
-  void EffectCoinMoneyPanel(int delta);
-  void SetHealTxtModeCampain();
-  void SetShieldTxtModeCampain();
+    // The gold change, minimal: adds `delta` to the live and saved gold at once
+    // (no count-up).
+    void EffectCoinMoneyPanel(int delta);
+    void SetHealTxtModeCampain();
+    void SetShieldTxtModeCampain();
 };
 
 } // namespace game
