@@ -1,16 +1,26 @@
 // A busy match frame drawn by the offscreen software renderer at 1280x720: sky, hills, two stick
-// fighters with bows, the aiming hint, arrows with trails, particles and an interface panel.
+// fighters with bows, the aiming hint (90 dots), 20 arrows with trails, 200 particles and an
+// interface panel with 30 texts.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/Canvas.h"
+#include "engine/Font.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TrailRenderer.h"
+#include "engine/UIImage.h"
+#include "engine/UIText.h"
 #include "engine/World.h"
+#include "game/content/SceneryCatalogue.h"
+#include "game/ui/Backdrop.h"
+#include "game/ui/StageEffects.h"
 
 using namespace engine;
 
@@ -18,17 +28,24 @@ namespace {
 
 constexpr Ticks kFrame = kTicksPerSecond / 60;
 
-// The in-match panel: a backdrop and a grid of 30 buttons, drawn in screen pixels.
-struct PanelDrawer : Renderable {
-    DrawSpace drawSpace() const override { return DrawSpace::Screen; }
-    void Render(Renderer& r) override {
-        r.RoundedRect({340, 160, 600, 400}, 24, Color::Rgb(0x1c2733, 0.9f));
-        for (int i = 0; i < 30; ++i) {
-            float x = 370 + static_cast<float>(i % 6) * 95, y = 190 + static_cast<float>(i / 6) * 72;
-            r.RoundedRect({x, y, 80, 56}, 12, Color::Rgb(i % 3 ? 0x3a86c8 : 0xf0b43c));
-        }
+// A full interface panel: a backdrop with a title and a grid of 30 labelled buttons, each label
+// a text of its own (30 texts), on an overlay canvas.
+void BuildPanel(World& w) {
+    std::string err;
+    if (!Fonts::Init(err)) std::fprintf(stderr, "no font: %s\n", err.c_str());
+    Canvas* canvas = Canvas::Create(w, "UIManager", 10);
+    UIImage* panel = UIImage::Create(canvas->transform(), "panel", Anchor::Center, {0, 0}, {640, 440},
+                                     Color::Rgb(0x1c2733, 0.9f));
+    panel->cornerRadius = 24;
+    for (int i = 0; i < 30; ++i) {
+        float x = -237.5f + static_cast<float>(i % 6) * 95, y = 150 - static_cast<float>(i / 6) * 72;
+        UIImage* button = UIImage::Create(panel->transform(), "button" + std::to_string(i), Anchor::Center,
+                                          {x, y}, {80, 56}, Color::Rgb(i % 3 ? 0x3a86c8 : 0xf0b43c));
+        char label[16];
+        std::snprintf(label, sizeof label, i % 3 ? "Lv %d" : "+%d", i % 3 ? i + 1 : 50 * (i + 1));
+        UIText::Create(button->transform(), "label", label, 20, Anchor::Center, {0, 0}, {76, 40});
     }
-};
+}
 
 GameObject* Sprite(World& w, const char* name, Shape s, Color c, Vec2 pos, int order,
                    Transform* parent = nullptr) {
@@ -69,6 +86,7 @@ void StickFigure(World& w, Vec2 at, bool facingLeft, Color body) {
 }
 
 struct Scene {
+    game::SceneryCatalogue scenery = game::SceneryCatalogue::LoadFile(game::SceneryCatalogue::DefaultPath());
     World world;
     std::unique_ptr<Renderer> renderer;
     std::vector<GameObject*> arrows;
@@ -81,12 +99,19 @@ struct Scene {
         cam->tag = "MainCamera";
         cam->AddComponent<Camera>()->orthographicSize = 9;
 
-        Sprite(world, "Sky", Shape::Gradient({34, 19}, Color::Rgb(0xd8f0ff)), Color::Rgb(0x4a90d9), {}, -100);
-        GameObject* hill1 = Sprite(world, "Hill", Shape::Circle(1), Color::Rgb(0x7cc46a), {-8, -9}, -90);
-        hill1->transform()->SetLocalScale({14, 6, 1});
-        GameObject* hill2 = Sprite(world, "Hill", Shape::Circle(1), Color::Rgb(0x5fae55), {9, -10}, -89);
-        hill2->transform()->SetLocalScale({16, 7, 1});
-        Sprite(world, "Ground", Shape::Box({34, 3}), Color::Rgb(0x4b8a3f), {0, -8}, -80);
+        // The stage's own backdrop and drifting clouds in the first scenery.
+        auto* backdrop = world.CreateObject("bgImg")->AddComponent<game::Backdrop>();
+        backdrop->sprite = &scenery.sceneries().front();
+        for (int i = 0; i < 6; ++i) {
+            GameObject* c = world.CreateObject(i < 3 ? "cloudImg1" : "cloudImg2");
+            c->transform()->SetPosition(
+                {-12.0f + 5.0f * static_cast<float>(i), 4.0f + static_cast<float>(i % 3), 0});
+            auto* cloud = c->AddComponent<game::CloudSprite>();
+            cloud->style = i < 3 ? &backdrop->sprite->cloud1 : &backdrop->sprite->cloud2;
+            cloud->width = i < 3 ? 4.5f : 3.0f;
+            cloud->seed = i + 1;
+            cloud->sortingOrder = game::Backdrop::kCloudOrder;
+        }
 
         StickFigure(world, {-11, -4.6f}, false, Color::Rgb(0x202428));
         StickFigure(world, {11, -4.6f}, true, Color::Rgb(0xb03030));
@@ -133,7 +158,7 @@ struct Scene {
             ps->sortingOrder = 30;
             ps->Emit(50);
         }
-        world.CreateObject("Panel")->AddComponent<PanelDrawer>()->SetSortingLayer("UI");
+        BuildPanel(world);
 
         // Fly the arrows for a while so their trails fill up.
         for (int f = 0; f < 20; ++f) {

@@ -9,6 +9,7 @@
 
 #include "app/Frontend.h"
 #include "app/ScriptVerbs.h"
+#include "app/UiVerbs.h"
 #include "engine/Audio.h"
 #include "engine/Automation.h"
 #include "engine/Clock.h"
@@ -145,6 +146,7 @@ int Run(const Options& options) {
     engine::Script script;
     AddStandardVerbs(script);
     AddFrontendVerbs(script);
+    AddUiVerbs(script);
     game::AddScriptVerbs(script);
     if (options.script && !script.Load(*options.script)) {
         std::fprintf(stderr, "quiver: %s\n", script.error().c_str());
@@ -172,7 +174,11 @@ int Run(const Options& options) {
 
     engine::Prefs prefs;
     std::filesystem::path dataDir = options.dataDir ? *options.dataDir : DefaultDataDir();
-    prefs.Open(dataDir); // a failure is logged by the store; play goes on from memory
+    // A demo plays on a copy in memory: the computer's progress must not become the player's.
+    if (options.demo)
+        prefs.OpenInMemory();
+    else
+        prefs.Open(dataDir); // a failure is logged by the store; play goes on from memory
     engine::PlayerPrefs::Install(&prefs);
 
     engine::Automation::SetSection("prefs", [&prefs] {
@@ -197,6 +203,7 @@ int Run(const Options& options) {
         engine::World::SetCurrent(&world);
         GameFrontend frontend(window, options.headless);
         game::InstallGame(world);
+        game::RequestAtLaunch({options.startCampaign, options.demo});
         engine::Automation::SetSection("scene", [&world] { return nlohmann::json(world.activeSceneName()); });
         world.LoadScene(0);
 

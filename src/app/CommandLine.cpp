@@ -30,11 +30,14 @@ std::string HelpText() {
            "  --data-dir DIR        keep saved progress in DIR (default: $XDG_DATA_HOME/quiver or\n"
            "                        ~/.local/share/quiver)\n"
            "  --script FILE         run an automation script, then quit\n"
+           "  --start campaign      start a campaign match as soon as the game is up\n"
+           "  --demo                watch the campaign play itself (the computer aims for you)\n"
            "  --verbose             print informational log lines too\n"
            "  --help                show this help\n"
            "\n"
            "Script lines: frames N | wait SECONDS | today YYYY-MM-DD | seed N | dump FILE.json |\n"
-           "              expect PATH VALUE      (# starts a comment)\n"
+           "              expect PATH VALUE | start campaign | autoplay on|off [ERROR] |\n"
+           "              revive yes|no      (# starts a comment)\n"
            "\n"
            "In the window: F11 or Alt+Enter toggles full screen; closing the window quits.\n";
 }
@@ -105,6 +108,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.dataDir = value;
+        } else if (arg == "--start") {
+            if (!needValue("what to start (campaign)")) return r;
+            if (value != "campaign") {
+                r.error = "--start knows only \"campaign\", not \"" + value + "\"";
+                return r;
+            }
+            o.startCampaign = true;
+        } else if (arg == "--demo") {
+            if (!noValue()) return r;
+            o.demo = true;
         } else if (arg == "--script") {
             if (!needValue("a script file")) return r;
             o.script = value;

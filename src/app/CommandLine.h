@@ -19,6 +19,8 @@ struct Options {
     std::optional<engine::Date> today;
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> script;
+    bool startCampaign = false; // --start campaign: press the campaign button on the first game frame
+    bool demo = false;          // --demo: the campaign played by the AutoPlayer
 };
 
 struct ParseResult {

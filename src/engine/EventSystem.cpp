@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/Automation.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -36,13 +33,7 @@ void Execute(GameObject* go, F&& call) {
 
 } // namespace
 
-EventSystem::EventSystem(World& world) : world_(world) {
-    // The section reads whichever world is current, so it never outlives the one it describes.
-    Automation::SetSection("ui", [] {
-        World* w = World::current();
-        return w ? UiSnapshot(*w) : nlohmann::json::object();
-    });
-}
+EventSystem::EventSystem(World& world) : world_(world) {}
 
 EventSystem::~EventSystem() = default;
 
@@ -111,24 +102,28 @@ GameObject* EventSystem::PressTargetFor(GameObject* hit) {
 }
 
 bool EventSystem::IsPointerOverGameObject() {
-    for (const Touch& t : Input::touches())
-        if (IsPointerOverGameObject(t.fingerId)) return true;
-    return false;
+    // The primary pointer: the first touch held, or the one lifted this frame.
+    if (Input::touches().empty()) return false;
+    EventSystem* es = current();
+    return es && es->OverAt(-1, Input::mousePosition());
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) {
     EventSystem* es = current();
     const Touch* t = Input::FindTouch(pointerId);
-    if (!es || !t) return false;
-    // Tested once per frame and finger: the answer holds for the frame, as the game expects.
-    if (es->overFrame_ != Time::frameCount) {
-        es->overFrame_ = Time::frameCount;
-        es->over_.clear();
+    return es && t && es->OverAt(pointerId, t->position);
+}
+
+bool EventSystem::OverAt(int key, Vec2 position) {
+    // Asked by several fighters every frame: one raycast per pointer and place each frame.
+    if (overFrame_ != Time::frameCount) {
+        overFrame_ = Time::frameCount;
+        over_.clear();
     }
-    for (auto& [id, over] : es->over_)
-        if (id == pointerId) return over;
-    bool over = es->Raycast(t->position) != nullptr;
-    es->over_.emplace_back(pointerId, over);
+    for (const OverEntry& e : over_)
+        if (e.key == key && e.position == position) return e.over;
+    bool over = Raycast(position) != nullptr;
+    over_.push_back({key, position, over});
     return over;
 }
 
@@ -203,6 +198,11 @@ void EventSystem::Press(PointerState& s, const Touch& t) {
 }
 
 void EventSystem::Move(PointerState& s, Vec2 position) {
+    // A press whose object was hidden meanwhile is over: no release event, no click.
+    if (GameObject* press = s.pressObject.get(); press && !press->activeInHierarchy()) {
+        s.pressObject.reset();
+        s.eligibleForClick = false;
+    }
     s.data.delta = position - s.data.position;
     s.data.position = position;
     s.data.hit = Raycast(position);

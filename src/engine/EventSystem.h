@@ -109,8 +109,10 @@ class EventSystem final : public WorldService {
 
     // The current world's event system, null when it has no canvas yet.
     static EventSystem* current();
-    // Whether any current touch (the mouse is touch 0) is over an element that takes touches.
+    // Whether the primary pointer (Input::mousePosition while a touch is listed) is over an
+    // element that takes touches; false with no touches at all.
     static bool IsPointerOverGameObject();
+    // The same for one touch by its finger id (the mouse is 0); false when it is not listed.
     static bool IsPointerOverGameObject(int pointerId);
 
     float pixelDragThreshold = 10;
@@ -154,7 +156,13 @@ class EventSystem final : public WorldService {
     std::vector<PointerState> pointers_;
     int64_t processedFrame_ = -1;
     int64_t overFrame_ = -1;
-    std::vector<std::pair<int, bool>> over_; // per finger: over an element, this frame
+    struct OverEntry {
+        int key; // finger id, -1 for the primary pointer
+        Vec2 position;
+        bool over;
+    };
+    bool OverAt(int key, Vec2 position);
+    std::vector<OverEntry> over_; // answers given this frame
 };
 
 } // namespace engine

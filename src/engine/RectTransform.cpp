@@ -94,9 +94,12 @@ Vec2 RectTransform::AnchorReference() const {
 void RectTransform::Sync() {
     Vec3 lp = transform()->localPosition();
     Vec2 ref = AnchorReference();
-    if (!initialised_) {
-        // The object's position when the element is first laid out is where it stays.
+    const Transform* parent = transform()->parent();
+    if (!initialised_ || parent != syncedParent_) {
+        // The object's position when the element is first laid out, or when it changes parent,
+        // is where it stays: SetParent has already placed the Transform as asked.
         initialised_ = true;
+        syncedParent_ = parent;
         anchored_ = lp.xy() - ref;
         written_ = lp.xy();
         lastRef_ = ref;

@@ -110,6 +110,7 @@ class RectTransform : public Component {
     mutable Vec2 written_{}; // the local position last written to the Transform
     mutable Vec2 lastRef_{}; // the anchor reference it was written for
     mutable bool initialised_ = false;
+    mutable const Transform* syncedParent_ = nullptr; // the parent the layout was last made under
     // Set by a canvas on its own element: the size and the place it drives.
     bool driven_ = false;
     Vec2 drivenSize_{};

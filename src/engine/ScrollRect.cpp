@@ -139,7 +139,8 @@ void ScrollRect::OnPointerUp(const PointerEventData& e) {
 void ScrollRect::OnBeginDrag(const PointerEventData& e) {
     if (!Usable()) return;
     UpdateBounds();
-    pointerStart_ = PointerInContentParent(e.position);
+    // From where the finger went down, so the content tracks it exactly past the drag threshold.
+    pointerStart_ = PointerInContentParent(e.pressPosition);
     contentStart_ = content->anchoredPosition();
     dragging_ = true;
 }

@@ -21,6 +21,17 @@ void ClipHalfPlane(const std::vector<Vec2>& in, std::vector<Vec2>& out, float a,
     }
 }
 
+// A cut next to an outline point leaves an edge a fraction of a pixel long beside a sharp corner;
+// the soft edge of such a corner blends a few pixels twice, bright specks on translucent fills.
+void DropShortEdges(std::vector<Vec2>& pts, float minLength) {
+    float min2 = minLength * minLength;
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i)
+        if (k == 0 || (pts[i] - pts[k - 1]).SqrLength() >= min2) pts[k++] = pts[i];
+    while (k > 1 && (pts[k - 1] - pts[0]).SqrLength() < min2) --k;
+    pts.resize(k);
+}
+
 float AxisScale(const Affine& m, bool yAxis) {
     return yAxis ? std::sqrt(m.c * m.c + m.d * m.d) : std::sqrt(m.a * m.a + m.b * m.b);
 }
@@ -183,20 +194,26 @@ void UIImage::DrawOutlineShape(UiDrawContext& ctx, Rect r, Color c) {
 void UIImage::DrawPartial(UiDrawContext& ctx, Rect r, Color c, float amount) {
     Renderer& R = ctx.renderer;
     BuildOutline(r, ctx.toScreen);
+    const float halfPixel =
+        0.5f / std::max(1e-3f, std::max(AxisScale(ctx.toScreen, false), AxisScale(ctx.toScreen, true)));
+    auto fill = [&](std::vector<Vec2>& pts) {
+        DropShortEdges(pts, halfPixel);
+        if (pts.size() >= 3) R.Polygon(pts, c);
+    };
     switch (fillMethod) {
     case FillMethod::Horizontal:
         if (fillOrigin == FillOrigin::Right)
             ClipHalfPlane(outline_, clipped_, 1, 0, -(r.x + r.w * (1 - amount)));
         else
             ClipHalfPlane(outline_, clipped_, -1, 0, r.x + r.w * amount);
-        if (clipped_.size() >= 3) R.Polygon(clipped_, c);
+        fill(clipped_);
         return;
     case FillMethod::Vertical:
         if (fillOrigin == FillOrigin::Top)
             ClipHalfPlane(outline_, clipped_, 0, 1, -(r.y + r.h * (1 - amount)));
         else
             ClipHalfPlane(outline_, clipped_, 0, -1, r.y + r.h * amount);
-        if (clipped_.size() >= 3) R.Polygon(clipped_, c);
+        fill(clipped_);
         return;
     case FillMethod::Radial360: {
         // Clockwise from the top, in at most two convex pieces: the right half first, then the rest.
@@ -216,17 +233,17 @@ void UIImage::DrawPartial(UiDrawContext& ctx, Rect r, Color c, float amount) {
         if (sweep <= kPi) {
             clockwiseOf(outline_, tmp_, 0, 0);
             counterClockwiseOf(tmp_, clipped_, sweep);
-            if (clipped_.size() >= 3) R.Polygon(clipped_, c);
+            fill(clipped_);
             return;
         }
         // An opaque right half reaches a pixel past the seam so the join leaves no faint line;
         // translucent fills cannot overlap without a darker stripe, so they meet edge to edge.
         float slack = c.a >= 0.999f ? 0.75f / std::max(1e-3f, AxisScale(ctx.toScreen, false)) : 0.0f;
         clockwiseOf(outline_, clipped_, 0, slack);
-        if (clipped_.size() >= 3) R.Polygon(clipped_, c);
+        fill(clipped_);
         clockwiseOf(outline_, tmp_, kPi, 0);
         counterClockwiseOf(tmp_, clipped_, sweep);
-        if (clipped_.size() >= 3) R.Polygon(clipped_, c);
+        fill(clipped_);
         return;
     }
     }

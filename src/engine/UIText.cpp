@@ -91,16 +91,23 @@ void TextCache::Clear() {
 }
 
 uint64_t TextCache::Hash(std::string_view text, const TextStyle& st) {
-    uint64_t h = 1469598103934665603ull;
+    // Whole words at a time: a hit must stay far cheaper than the draw it saves.
+    uint64_t h = 0x243f6a8885a308d3ull ^ text.size();
     auto mix = [&h](uint64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= (v >> (i * 8)) & 0xff;
-            h *= 1099511628211ull;
-        }
+        h ^= v;
+        h *= 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
     };
-    for (char ch : text) {
-        h ^= static_cast<unsigned char>(ch);
-        h *= 1099511628211ull;
+    size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        mix(w);
+    }
+    if (i < text.size()) {
+        uint64_t w = 0;
+        std::memcpy(&w, text.data() + i, text.size() - i);
+        mix(w);
     }
     auto bits = [](float f) {
         uint32_t u;

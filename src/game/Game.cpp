@@ -1,11 +1,89 @@
 #include "game/Game.h"
 
+#include <cstdlib>
+
+#include "engine/Log.h"
+#include "game/combat/AutoPlayer.h"
+#include "game/match/Manager.h"
+#include "game/match/ReviveController.h"
+#include "game/state/GameController.h"
 #include "game/state/GameScenes.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
 void InstallGame(engine::World& world) { RegisterGameScenes(world); }
 
-void AddScriptVerbs(engine::Script&) {}
+void RequestAtLaunch(const LaunchRequest& request) {
+    Manager::launchRequest = request;
+    if (request.demo) Manager::launchRequest.startCampaign = true;
+}
+
+bool StartCampaign(std::string& error) {
+    GameController* gc = GameController::instance;
+    if (!gc || !UIManager::instance || !Manager::instance) {
+        error = "start campaign: the game scene is not up yet (wait a few frames first)";
+        return false;
+    }
+    if (gc->stateGame == StateGame::RunningGame) {
+        error = "start campaign: a match is already running";
+        return false;
+    }
+    // From a result panel the way on is its own button; from the main panel the campaign button.
+    if (UIManager::instance->endLoseModeCampainPanel &&
+        UIManager::instance->endLoseModeCampainPanel->activeSelf())
+        UIManager::instance->PressedRestartLoseGameModeCampain();
+    else if (UIManager::instance->endWinModeCampainPanel &&
+             UIManager::instance->endWinModeCampainPanel->activeSelf())
+        UIManager::instance->PressedResumeWinGameModeCampain();
+    else
+        UIManager::instance->PressedModeCampainBtnMainPanel();
+    return true;
+}
+
+void EnableAutoPlay(bool on, float error) { AutoPlayer::SetEnabled(on, error); }
+
+void AddScriptVerbs(engine::Script& script) {
+    using Args = std::vector<std::string>;
+    script.AddVerb("start", {1, 1,
+                             [](const Args& a) -> std::string {
+                                 return a[0] == "campaign" ? "" : "start needs \"campaign\"";
+                             },
+                             [](const Args&, engine::ScriptPause&) -> std::string {
+                                 std::string error;
+                                 return StartCampaign(error) ? "" : error;
+                             }});
+    script.AddVerb("autoplay",
+                   {1, 2,
+                    [](const Args& a) -> std::string {
+                        if (a[0] != "on" && a[0] != "off") return "autoplay needs on or off";
+                        if (a.size() == 2) {
+                            char* end = nullptr;
+                            float e = std::strtof(a[1].c_str(), &end);
+                            if (end == a[1].c_str() || *end || !(e >= 0) || e > 100)
+                                return "autoplay's error must be a number of world units, 0 to 100";
+                        }
+                        return "";
+                    },
+                    [](const Args& a, engine::ScriptPause&) -> std::string {
+                        float e = a.size() == 2 ? std::strtof(a[1].c_str(), nullptr) : 0.0f;
+                        EnableAutoPlay(a[0] == "on", e);
+                        return "";
+                    }});
+    script.AddVerb("revive", {1, 1,
+                              [](const Args& a) -> std::string {
+                                  return a[0] == "yes" || a[0] == "no" ? "" : "revive needs yes or no";
+                              },
+                              [](const Args& a, engine::ScriptPause&) -> std::string {
+                                  ReviveController* rc = ReviveController::instance;
+                                  if (!rc || !rc->revivePanel || !rc->revivePanel->activeSelf())
+                                      return "revive: no revive offer is showing";
+                                  if (a[0] == "yes")
+                                      rc->PressedReviveBtn();
+                                  else
+                                      rc->NoThanksBtn();
+                                  return "";
+                              }});
+}
 
 } // namespace game

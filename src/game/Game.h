@@ -10,6 +10,20 @@ inline constexpr int kGameScene = 1;
 
 // Registers the loading and game scenes (the program then loads scene 0) and the dump sections.
 void InstallGame(engine::World& world);
+// Game verbs: `start campaign`, `autoplay on|off [error]`, `revive yes|no`.
 void AddScriptVerbs(engine::Script& script);
+
+// What the command line can ask for before the game scene is up; done on its first frame.
+struct LaunchRequest {
+    bool startCampaign = false;
+    bool demo = false; // the campaign played by the AutoPlayer in the window
+};
+void RequestAtLaunch(const LaunchRequest& request);
+
+// The campaign button, as a person presses it on the main panel. False (with `error`) when the
+// game scene is not up or a match is already running.
+bool StartCampaign(std::string& error);
+// The AutoPlayer on or off, `error` world units of aim error per shot.
+void EnableAutoPlay(bool on, float error);
 
 } // namespace game

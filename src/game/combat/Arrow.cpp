@@ -48,8 +48,11 @@ GameObject* BuildArrow(World& w, Transform* parent) {
     rb->continuousSweep = true;
     rb->sweepTip = {half, 0};
     rb->SetSimulated(false);
+    // The head only: at full draw the shaft lies along the shooter's own bow
+    // arm, and a longer box would touch it at the release.
     auto* box = o->AddComponent<BoxCollider2D>();
-    box->size = {t.arrowLength, 0.12f};
+    box->size = {half * 0.4f, 0.12f};
+    box->offset = {half * 0.8f, 0};
     box->isTrigger = true;
     auto* trail = o->AddComponent<TrailRenderer>(48);
     trail->time = t.trailTime;

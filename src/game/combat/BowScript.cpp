@@ -158,6 +158,16 @@ void BowScript::PoseBowArm() {
     stickMan->armToBowParent->SetRotation(root->rotation() + std::atan2(d.y, d.x) * kRad2Deg);
 }
 
+void BowScript::ShowArrowsOnString() {
+    if (currentArrow) currentArrow->gameObject()->SetActive(true);
+    if (isTrippleArrowTogether) {
+        if (currentArrow1) currentArrow1->gameObject()->SetActive(true);
+        if (currentArrow2) currentArrow2->gameObject()->SetActive(true);
+    } else if (isDoubleArrowTogether && currentArrow1) {
+        currentArrow1->gameObject()->SetActive(true);
+    }
+}
+
 void BowScript::ContinueBowDraw(Vec3 diff, bool isAuto) {
     float m = DrawLength(diff);
     if (m <= kDeadZone) {
@@ -167,13 +177,7 @@ void BowScript::ContinueBowDraw(Vec3 diff, bool isAuto) {
     if (countKeoCung == 0 && stickMan) PlayClip(stickMan->audioSource, &SoundBank::keoCung);
     ++countKeoCung;
     Vec3 pos = GetArrowPositionForDraw(diff * 5);
-    if (currentArrow) currentArrow->gameObject()->SetActive(true);
-    if (isTrippleArrowTogether) {
-        if (currentArrow1) currentArrow1->gameObject()->SetActive(true);
-        if (currentArrow2) currentArrow2->gameObject()->SetActive(true);
-    } else if (isDoubleArrowTogether && currentArrow1) {
-        currentArrow1->gameObject()->SetActive(true);
-    }
+    ShowArrowsOnString();
     if (currentArrow) currentArrow->transform()->SetPosition(pos);
     float theta = LaunchAngle(diff, isAuto);
     PoseBow(theta, true);
@@ -188,7 +192,8 @@ void BowScript::ContinueBowDraw(Vec3 diff, bool isAuto) {
 }
 
 void BowScript::EnemyContinueBowDraw(Vec3 diff, bool isAuto, float force) {
-    if (!std::isfinite(force) || force == 0) {
+    bool drawn = std::isfinite(force) && force != 0;
+    if (!drawn) {
         if (currentArrow) currentArrow->transform()->SetPosition(GetArrowPositionForDraw({}));
         diffToLineBow = {};
     } else {
@@ -196,12 +201,17 @@ void BowScript::EnemyContinueBowDraw(Vec3 diff, bool isAuto, float force) {
         if (countKeoCung == 0 && stickMan) PlayClip(stickMan->audioSource, &SoundBank::keoCung);
         ++countKeoCung;
         if (currentArrow) currentArrow->transform()->SetPosition(GetArrowPositionForDraw(diff * 5));
-        Vec3 pull = MaxDrawAnchor->position() - MinDrawAnchor->position();
-        diffToLineBow = pull * std::min(DrawLength(diff), 1.0f);
+        ShowArrowsOnString();
     }
     if (!std::isfinite(diff.x) || !std::isfinite(diff.y)) diff = {};
     float theta = LaunchAngle(diff, isAuto);
     PoseBow(theta, true);
+    // The pull is read off the bow as it now stands, as for a touch draw, so a
+    // bow turned far in one frame does not pull the string along its old line.
+    if (drawn) {
+        Vec3 pull = MaxDrawAnchor->position() - MinDrawAnchor->position();
+        diffToLineBow = pull * std::min(DrawLength(diff), 1.0f);
+    }
     PoseBowArm();
     CaculateArmToLineBow();
     RenderBowString();

@@ -90,11 +90,12 @@ class BowScript : public engine::Component {
     engine::Sequence FireArrowAfterShot();
     engine::Sequence FireDoubleArrowDiscrete(float angle, float force);
     engine::Sequence FireTrippleArrowDiscrete(float angle, float force);
-    void FireOne(Arrow* a, float angle, float force);
+    bool FireOne(Arrow* a, float angle, float force); // false when it stays on the bow
     void CountArrows(int n);
     void Rearm();
     void PoseBow(float angle, bool moveArrow);
     void PoseBowArm();
+    void ShowArrowsOnString();
     Arrow* TakeArrow(engine::Transform* parent);
     bool FacingRight() const;
     engine::Transform* Root() const;

@@ -79,15 +79,16 @@ void BowScript::CountArrows(int n) {
     if (GameController::instance) GameController::instance->countArrow += n;
 }
 
-void BowScript::FireOne(Arrow* a, float angle, float force) {
+bool BowScript::FireOne(Arrow* a, float angle, float force) {
     // An owner who died mid-volley drops the arrows still on the bow instead of
     // shooting them.
-    if (!a || a->isFly || (stickMan && stickMan->isDie)) return;
+    if (!a || a->isFly || (stickMan && stickMan->isDie)) return false;
     CountArrows(1);
     Vec2 v = LaunchVelocity(angle, force);
     a->horizontalSpeed = v.x;
     a->verticalSpeed = v.y;
     a->OnStart(damage, timeDie, timeFreeze, damageFreeze);
+    return true;
 }
 
 void BowScript::FireArrow(Vec3 diff, bool isAuto) {
@@ -148,6 +149,9 @@ void BowScript::FireArrow(Vec3 diff, bool isAuto) {
         }
         if (stickMan) stickMan->canFire = false;
         ClearHintFire();
+        // The string is let go: straight again, and the drawing hand with it.
+        diffToLineBow = {};
+        CaculateArmToLineBow();
     }
     RenderBowString();
     countKeoCung = 0;
@@ -182,12 +186,12 @@ Sequence BowScript::FireDoubleArrowDiscrete(float angle, float force) {
 
 Sequence BowScript::FireTrippleArrowDiscrete(float angle, float force) {
     currentArrow.reset();
+    // An arrow kept back by its owner's death stays known, so the falling bow
+    // drops it.
     co_await Wait(0.1f);
-    FireOne(currentArrow1.get(), angle, force);
-    currentArrow1.reset();
+    if (FireOne(currentArrow1.get(), angle, force)) currentArrow1.reset();
     co_await Wait(0.1f);
-    FireOne(currentArrow2.get(), angle, force);
-    currentArrow2.reset();
+    if (FireOne(currentArrow2.get(), angle, force)) currentArrow2.reset();
     co_await Wait(0.1f);
     Rearm();
 }

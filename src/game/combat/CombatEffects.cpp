@@ -72,7 +72,7 @@ GameObject* BuildFireArrow(World& w, Transform* p) {
     return BuildFlame(w, p, "effectFireArrow", 0.28f, 60, true);
 }
 GameObject* BuildSmallFire(World& w, Transform* p) {
-    return BuildFlame(w, p, "effectSmallFire", 0.45f, 50, true);
+    return BuildFlame(w, p, "effectSmallFire", 0.6f, 75, true);
 }
 GameObject* BuildBigFire(World& w, Transform* p) {
     return BuildFlame(w, p, "effectDeadFire", 0.8f, 70, true);

@@ -52,13 +52,15 @@ class StickMan : public engine::Component {
     engine::ParticleSystem* effectDeadFire = nullptr;
     engine::Transform* effectSmallFireParent = nullptr;
     engine::Transform* effectDeadFireParent = nullptr;
-    BarFill* healthBar = nullptr; // the fill of the fighter's bar, from the pool while shown
+    BarFill* healthBar = nullptr; // the fill of the fighter's bar (pooled, or a panel's for a boss)
+    engine::Ref<engine::GameObject> healthBarObject; // the pooled bar, while this fighter holds one
     const engine::Prefab* prefabHealthBar = nullptr;
     const engine::Prefab* prefabCoinEffect = nullptr;
     uint64_t effectItem = 0, animHeathBar = 0;
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
     // The per-frame step each kind calls from its own Update: patrol while
     // moving.
@@ -88,6 +90,18 @@ class StickMan : public engine::Component {
     void SpawnCoinEffect(int coinAdd);
     // The bar's object back to the pool, once; used by the kinds' kill handling.
     void ReturnHealthBar();
+    void StopHealthBarAnimation();
+
+    // Arrows stuck in the figure (or waiting on its bow) back to the pool; a destroyed fighter
+    // would otherwise take them down with it.
+    void ReturnStuckArrows();
+    // The end of a removal: stuck arrows and a held bar go back, then the fighter is destroyed.
+    void RemoveFromStage();
+
+    // Facing: `dirFire` and the mirror of the whole figure (local x scale -1 facing left).
+    void SetFacing(DirectionFire dir);
+    // True when this fighter stands on player 1's half of the stage (the two-player sides).
+    bool OnPlayer1Side() const;
 
     // The body root (child 0): the part that moves.
     engine::Transform* bodyRoot() const;
@@ -103,8 +117,11 @@ class StickMan : public engine::Component {
 
   private:
     engine::Vec3 dirMove{0, 1, 0};
+    engine::ParticleSystem* ShowEffect(engine::ParticleSystem*& slot, const engine::Prefab* prefab,
+                                       engine::Transform* parent);
+    bool PayItem(int& stock, const char* stockKey);
     int burning_ = 0;
-    int freezeSerial_ = 0;
+    bool released_ = false; // the bow dropped and the ragdoll freed
 };
 
 } // namespace game

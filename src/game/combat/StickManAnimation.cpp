@@ -14,7 +14,6 @@ using namespace engine;
 void StickManAnimation::Awake() {
     if (!stickMan) stickMan = GetComponent<StickMan>();
     if (torso) startPosTorso = torso->localPosition();
-    r0 = 1.27f;
 }
 
 void StickManAnimation::OnIdle() {

@@ -19,7 +19,7 @@ class StickManAnimation : public engine::Component {
     engine::Transform* L_LegLower = nullptr;
     engine::Transform* R_LegUpper = nullptr;
     engine::Transform* R_LegLower = nullptr;
-    float r0 = 1.27f;
+    float r0 = 1.27f; // leg segment length; the builder sets the rig's
     engine::Vec3 startPosTorso{};
     float curAngle = 0.9599311f;
     float curPos = 0;

@@ -1,19 +1,53 @@
 #pragma once
-// The match singleton, in the least form the combat needs so far: the pool and
-// its parents, the stage state the fighters read, the effect templates, and the
-// campaign hooks that a kill or a teleport zone calls. The campaign flow fills
-// in the hooks marked below.
+// The match singleton: scales the campaign to the saved level, places the fighters, brings the
+// next enemy or the boss, and closes a match as a win or a loss. It also owns the pool of prepared
+// stage objects and the effect templates the fighters use.
 #include <memory>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Pool.h"
+#include "engine/Sequence.h"
+#include "game/Game.h"
 
 namespace game {
 
 struct BowTemplate;
+struct FighterTemplate;
 class StickMan;
+class OutfitOfPlayer;
+class BarrierController;
+
+// Level scaling, in single precision; roundings send halves to the even neighbour.
+struct LevelScaling {
+    float expEnough = 0, hpEnemy = 0, hpBoss = 0, damageBoss = 0;
+    static float ExpEnough(float startExpEnough, int level);
+    static float HpEnemy(int level);
+    static float HpBoss(float startHp, int level);
+    static float DamageBoss(int level);
+    static LevelScaling For(float startExpEnough, float startHp, int level);
+};
+
+// Where a further enemy (or the boss) stands relative to the one at prevX in row idPosY.
+struct EnemyPlacement {
+    int row = 0;
+    float x = 0;
+};
+
+// The authored numbers the placement tables read from the enemy template.
+struct PlacementBounds {
+    float minX = 0, maxX = 0;         // x of minXAndMinY and maxXAndMaxY
+    float row2MinX = 0, row2MaxX = 0; // x of postionEnemys[2]
+};
+
+// The tables of the further enemy (and, with forBoss, the boss's entrance): the random draws in
+// the order the tables name them. Mirrored layouts give x already on the left side.
+EnemyPlacement PlaceRespawn(int idPosY, float prevX, bool isMove, bool mirrored, const PlacementBounds& b,
+                            bool forBoss);
+
+enum class FighterKind { Player, Enemy, Boss };
 
 class Manager : public engine::Component {
   public:
@@ -26,6 +60,10 @@ class Manager : public engine::Component {
     engine::Transform* poolTF = nullptr;      // parent of pooled stage objects (hint dots, coins)
     engine::Transform* characterTF = nullptr; // parent of every fighter of a match
     std::vector<const BowTemplate*> bows;
+    std::vector<OutfitOfPlayer*> outfitOfPlayers;
+    const FighterTemplate* enemyPrefab = nullptr;
+    const FighterTemplate* bossPrefab = nullptr;
+    const FighterTemplate* playerPrefab = nullptr;
     const engine::Prefab* effectBloodBody = nullptr;
     const engine::Prefab* effectBloodHead = nullptr;
     const engine::Prefab* effectFireArrow = nullptr;
@@ -40,26 +78,78 @@ class Manager : public engine::Component {
     float damageBoss = 3;
     engine::Ref<StickMan> player1, player2;
     bool isSpawnBoss = false;
+    BarrierController* barrier = nullptr; // the stage's moving barrier
     int autoExactly = 0;
     engine::GameObject* bgTutorialItem = nullptr;
     engine::GameObject* tutorialItem = nullptr;
     engine::GameObject* tutorialItem1 = nullptr;
     engine::GameObject* tutorialItem2 = nullptr;
 
+    static constexpr float kEnemyDamage = 3;
+
     // The one pool of prepared objects for arrows, dots, bars, texts and coins.
     engine::Pool& pool();
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
 
-    // --- campaign hooks (minimal until the campaign flow is built)
-    // ----------------------------- The boss's teleport, set off by a player's
-    // arrow in its zone. Minimal: counts the calls.
+    // What the command line asked for, done on the game scene's first frame.
+    static inline LaunchRequest launchRequest{};
+
+    // --- campaign ---------------------------------------------------------------------------------
+    void OnStartGameModeCampain();
+    StickMan* SpawnStickManPlayer(bool isPlayer1, bool isMove, bool isSpawnShield);
+    // (x as placed, y, row).
+    engine::Vec3 SpawnStickManEnemy(bool isMove);
+    StickMan* RespawnStickManEnemy(int idPosY, engine::Vec2 prevPos, bool isMove);
+    void SpawnStickManBoss(int idPosY, engine::Vec2 prevPos, bool isMove);
+    // The boss's teleport, set off by a player's arrow in its zone.
     void BossTeleport(StickMan* boss);
+    void OnEndLoseGameCampain();
+    void OnEndWinGameCampain();
+
+    // The decision an enemy's removal makes one second after its death: the next enemy near the
+    // first living one, or the boss once experience has reached the target. Nothing once the boss
+    // has been called.
+    void NextEnemyOrBoss(bool isMove);
+    // What the player's removal does three seconds after the death in the campaign: the revive
+    // offer the first time, the loss the second time. Nothing once the match is ending.
+    void OnPlayerRemovedCampain();
+    // The revive accepted: a fresh archer with a 5-second shield; the stage stays as it was.
+    void Revive();
+
+    bool mirrored() const; // "Control" non-zero
+    PlacementBounds enemyBounds() const;
     int bossTeleportCount = 0;
+    bool lastReviveMove = false; // the dead archer's isMove, for the revive
+
+    // Fighters by kind (defined with the fighter kinds).
+    static StickMan* CreateFighter(FighterKind kind, const FighterTemplate& t, engine::Transform* parent);
+    static int RowOf(const StickMan* s); // idPostion of an enemy or the boss; -1 for players
+    static const char* KindOf(const StickMan* s);
+    // OnStart(damage, hp) of the enemy kind and its row.
+    static void StartEnemyKind(StickMan* s, int row, float damage, float hp);
+    // OnStart(damage, hp) of the boss kind; `row` is where it stands.
+    static void StartBossKind(StickMan* s, int row, float damage, float hp);
+    static void SetRow(StickMan* s, int row);
 
   private:
+    engine::Sequence BossEntrance(int idPosY, engine::Vec2 prevPos, bool isMove);
+    engine::Sequence OnBossEndAppear(engine::Ref<StickMan> boss);
+    engine::Sequence Teleport(engine::Ref<StickMan> boss);
+    StickMan* PlaceEnemy(int row, float x, float y, bool isMove);
+    void SetUpFighter(StickMan* s, const BowTemplate* bow, bool isMove, bool playerBow, float damage);
+    void ClearStage();
+    void StartReviveOffer();
+    void HideHints();
+    void RegisterDump();
+
+    void DemoStep();
+
     std::unique_ptr<engine::Pool> pool_;
+    bool demo_ = false;
+    float demoWait_ = 0;
     engine::Ref<engine::GameObject> poolHolder_;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/World.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -28,6 +29,10 @@ void MatchHud::SpawnHeadShot(engine::Vec3 position) {
 }
 
 void MatchHud::EffectCoinMoneyPanel(int delta) {
+    if (UIManager::instance) {
+        UIManager::instance->EffectCoinMoneyPanel(delta);
+        return;
+    }
     GameController* gc = GameController::instance;
     if (!gc) return;
     gc->gold += delta;
@@ -35,10 +40,12 @@ void MatchHud::EffectCoinMoneyPanel(int delta) {
 }
 
 void MatchHud::SetHealTxtModeCampain() {
+    if (UIManager::instance) UIManager::instance->SetHealTxtModeCampain();
     healTxt = GameController::instance ? std::to_string(GameController::instance->heal) : "0";
 }
 
 void MatchHud::SetShieldTxtModeCampain() {
+    if (UIManager::instance) UIManager::instance->SetShieldTxtModeCampain();
     shieldTxt = GameController::instance ? std::to_string(GameController::instance->shield) : "0";
 }
 

@@ -34,8 +34,8 @@ class MatchHud : public engine::Component {
     void SpawnText(std::string text, engine::Color color, engine::Vec3 position, engine::Vec2 velocity);
     void SpawnHeadShot(engine::Vec3 position);
 
-    // The gold change, minimal: adds `delta` to the live and saved gold at once
-    // (no count-up).
+    // The gold change and the item buttons' texts go to UIManager's when it is there; without it
+    // the gold is changed and saved at once.
     void EffectCoinMoneyPanel(int delta);
     void SetHealTxtModeCampain();
     void SetShieldTxtModeCampain();

@@ -4,10 +4,13 @@
 #include "engine/Camera.h"
 #include "game/Game.h"
 #include "game/content/GameContent.h"
+#include "game/match/MatchScene.h"
 #include "game/state/GameController.h"
 #include "game/state/LoadingBar.h"
 #include "game/state/LoadingManager.h"
 #include "game/ui/Backdrop.h"
+#include "game/ui/MoveMobile.h"
+#include "game/ui/ShowFps.h"
 #include "game/ui/SoundAndAudioManager.h"
 #include "game/ui/StageEffects.h"
 
@@ -58,6 +61,7 @@ std::vector<engine::SceneStep> BuildGameScene() {
         cam->AddComponent<engine::Camera>()->orthographicSize = 9;
         w.CreateObject("bgImg")->AddComponent<Backdrop>();
         BuildClouds(w);
+        w.CreateObject("ShowFps")->AddComponent<ShowFps>();
     });
     steps.push_back([](engine::World& w) {
         engine::GameObject* obj = w.CreateObject("GameController");
@@ -72,6 +76,12 @@ std::vector<engine::SceneStep> BuildGameScene() {
             gc->cloud1.push_back(&s);
             gc->cloud2.push_back(&s);
         }
+    });
+    // The match and its interface, after GameController so the live state is there.
+    steps.push_back([](engine::World& w) { BuildMatchObjects(w); });
+    // The interface's fit to screens wider than 16:9.
+    steps.push_back([](engine::World& w) {
+        if (engine::GameObject* ui = w.Find("UIManager")) ui->AddComponent<MoveMobile>();
     });
     return steps;
 }

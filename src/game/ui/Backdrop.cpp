@@ -1,5 +1,6 @@
 #include "game/ui/Backdrop.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/World.h"
@@ -111,7 +112,10 @@ void BackdropLand::Render(engine::Renderer& r) {
         float x = -15.0f + 30.0f * (static_cast<float>(i) + 0.2f + 0.6f * rng.Next()) /
                                static_cast<float>(s.treeCount);
         float h = s.treeHeight * (0.75f + 0.5f * rng.Next());
-        DrawTree(r, s, {x, s.treeBaseY + 0.3f * rng.Next()}, h);
+        // Rooted a little into the nearest hill, never hanging over a dip in it.
+        float y = s.treeBaseY + 0.3f * rng.Next();
+        if (!s.hills.empty()) y = std::min(y, Backdrop::HillY(s.hills.back(), x) - 0.15f);
+        DrawTree(r, s, {x, y}, h);
     }
 
     r.GradientRect({left, bottom, right - left, s.groundY - bottom}, s.groundBottom, s.groundTop);

@@ -59,7 +59,7 @@ constexpr auto kNames = [] {
     return names;
 }();
 
-// Cuts the inaudible tail, softens both ends against clicks and sets the peak at -3 dBFS.
+// Cuts the inaudible tail, softens both ends against clicks and sets the effects' peak level.
 void Finish(Buffer& b) {
     const float peak = Peak(b);
     if (peak <= 0) return;
@@ -67,7 +67,7 @@ void Finish(Buffer& b) {
     while (end > 0 && std::fabs(b[end - 1]) < peak * 0.001f) --end; // -60 dB
     b.resize(std::min(b.size(), end + Frames(0.01f)));
     Fade(b, 0.0015f, 0.012f);
-    Normalize(b, -3.f);
+    Normalize(b, SoundBank::kEffectPeakDb);
 }
 
 std::unique_ptr<engine::AudioClip> Build(const Entry& e) {
@@ -75,7 +75,7 @@ std::unique_ptr<engine::AudioClip> Build(const Entry& e) {
     if (e.music) {
         // A loop keeps every sample: its end runs straight into its start.
         Stereo s = sounds::MakeTune(e.name, rng);
-        Normalize(s, -3.f);
+        Normalize(s, SoundBank::kTunePeakDb);
         return std::make_unique<engine::AudioClip>(std::string(e.name), s.l, s.r);
     }
     Buffer b = sounds::MakeEffect(e.name, rng);

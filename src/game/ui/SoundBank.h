@@ -36,6 +36,11 @@ class SoundBank {
     // Every clip, in the order of Names().
     const std::vector<std::unique_ptr<engine::AudioClip>>& clips() const { return clips_; }
 
+    // Peak levels, dBFS: the mixer sums without a limiter, so the tune sits under the effects and
+    // a tune with two effects on top stays clear of the rail.
+    static constexpr float kEffectPeakDb = -6.f;
+    static constexpr float kTunePeakDb = -10.f;
+
     static std::span<const std::string_view> Names();
     static bool IsMusic(std::string_view name); // the looping tunes, played on the music bus
 

@@ -35,6 +35,10 @@ void TweenUI::Start() {
 
 void TweenUI::OnStart(float timeWait) {
     if (!isScale) return;
+    // From nothing, as on becoming visible: a template that sets isScale after adding this
+    // component has missed that first reset.
+    engine::KillTweens(transform());
+    transform()->SetLocalScale({0, 0, 0});
     engine::TweenScale(transform(), 1.0f, timeTweenY).SetEase(engine::Ease::Linear);
     Vec3 p = transform()->position();
     engine::TweenMoveY(transform(), p.y + 0.5f, timeTweenY).SetEase(engine::Ease::Linear);

@@ -117,7 +117,8 @@ TEST_F(SoundBankTest, ClipsAreAudibleUnclippedAndSensiblyLong) {
             atRail += std::abs(static_cast<int>(s)) >= 32767;
         }
         EXPECT_EQ(atRail, 0) << n;
-        EXPECT_NEAR(Db(peak / 32768.f), -3.f, 0.5f) << n;  // normalised
+        EXPECT_NEAR(Db(peak / 32768.f), IsTune(n) ? SoundBank::kTunePeakDb : SoundBank::kEffectPeakDb, 0.5f)
+            << n;                                          // normalised
         EXPECT_GT(Db(synth::Rms(Channel(c))), -35.f) << n; // not a whisper around one spike
     }
 }

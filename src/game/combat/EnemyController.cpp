@@ -1,0 +1,229 @@
+#include "game/combat/EnemyController.h"
+
+#include <cmath>
+
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "game/combat/BowScript.h"
+#include "game/combat/EnemyAim.h"
+#include "game/combat/StickManAnimation.h"
+#include "game/content/FighterTemplate.h"
+#include "game/match/Manager.h"
+#include "game/state/GameController.h"
+#include "game/state/GamePlayVariable.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+void Show(GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+} // namespace
+
+void EnemyController::Awake() {
+    StickMan::Awake();
+    const CombatTuning& t = CombatData::Get().tuning;
+    accelAngle = t.accelAngle;
+    accelForce = t.accelForce;
+}
+
+void EnemyController::Start() {
+    StickMan::Start();
+    // Idle for its first second on the stage.
+    isFire = true;
+    StartSequence(RespawnArrow(false, 1));
+}
+
+void EnemyController::OnStart(float dmg, float health) {
+    damage = dmg;
+    hp = health;
+    curHp = health;
+}
+
+void EnemyController::Update() {
+    GameController* gc = GameController::instance;
+    if (!gc || gc->stateGame != StateGame::RunningGame || isFreeze) return;
+    StickManUpdate();
+    if (isFire || isDie || !bow) return;
+    if (!isCountFire) {
+        isCountFire = true;
+        isFiring = false;
+        curTime = 0;
+        waitTime = EnemyOdds::WaitTime(gc->level);
+        float a = std::fmod(bow->BowShaft->localRotation(), 360.0f);
+        angleFire = a < 0 ? a + 360 : a;
+        forceFire = 0;
+    } else if (isFiring) {
+        Fire();
+    } else {
+        curTime += Time::deltaTime;
+        if (curTime >= waitTime && !isDie) Decide();
+    }
+}
+
+void EnemyController::Decide() {
+    GameController* gc = GameController::instance;
+    Manager* m = Manager::instance;
+    // Before the tutorial has been played the enemy only stands there.
+    if (gc->isPlayTutorial != 1) {
+        isCountFire = false;
+        return;
+    }
+    int level = gc->level;
+    int autoExactly = m ? m->autoExactly : 0;
+    if (Random::Range(0, 100) >= EnemyOdds::ShotChance(level, autoExactly)) {
+        isCountFire = false;
+        isFiring = false;
+        return;
+    }
+    StickMan* player = m ? m->player1.get() : nullptr;
+    if (player && !player->isDie) {
+        if (level >= 51) {
+            if (Clamp(static_cast<float>(level) * 0.01f + 5, 5, 30) * waitTime >
+                static_cast<float>(Random::Range(0, 100)))
+                GetShieldItem(1.5f, true);
+        } else if (level >= 31) {
+            if (waitTime * 5 > static_cast<float>(Random::Range(0, 100))) GetShieldItem(1.5f, true);
+        }
+    }
+    float exact = EnemyOdds::ExactChance(level, autoExactly, m && m->isRevive);
+    CaculateAngleAndForceToTarget(*bow, !(Random::Range(0.0f, 1.0f) < exact));
+    if (m && m->autoExactly == 1) m->autoExactly = 2;
+    rdAngleFire = bow->angleAutoFire * kRad2Deg;
+    rdForceFire = bow->forceAutoFire;
+    if (stickManAnimation) {
+        stickManAnimation->stateStickMan = StateStickMan::Shooting;
+        stickManAnimation->OnShooting();
+    }
+    Fire();
+    isFiring = true;
+}
+
+void EnemyController::Fire() {
+    bow->drawingBow = true;
+    float dt = Time::smoothDeltaTime;
+    float s = rdAngleFire - angleFire >= 0 ? 1.0f : -1.0f;
+    angleFire += s * dt * accelAngle;
+    // First the bow turns to the aim, then the pull grows.
+    bool passed = s > 0 ? angleFire >= rdAngleFire : angleFire <= rdAngleFire;
+    if (passed) {
+        angleFire = rdAngleFire;
+        forceFire = std::min(forceFire + dt * accelForce, rdForceFire);
+    }
+    Vec3 dir{1, std::tan(angleFire * kDeg2Rad), 0};
+    bow->EnemyContinueBowDraw(dir, true, forceFire);
+    if (forceFire == rdForceFire && angleFire == rdAngleFire) {
+        isFire = true;
+        bow->FireArrow(dir * forceFire, true);
+        bow->drawingBow = false;
+        StartSequence(RespawnArrow(true, 1));
+    }
+}
+
+Sequence EnemyController::RespawnArrow(bool isSpawnArrow, float timeRespawn) {
+    co_await Wait(timeRespawn);
+    if (isDie) co_return;
+    if (isSpawnArrow) {
+        if (bow) bow->BeginBowDraw(false);
+        if (stickManAnimation) {
+            stickManAnimation->stateStickMan = StateStickMan::Idle;
+            stickManAnimation->OnIdle();
+        }
+    }
+    isFire = false;
+    isCountFire = false;
+    isFiring = false;
+}
+
+void EnemyController::GetHit(float dmg, const std::string& bodyPartName, ParticleSystem* effectBody,
+                             ParticleSystem* effectHead, float angle) {
+    StickMan::GetHit(dmg, bodyPartName, effectBody, effectHead, angle);
+    CaculateBonus(bodyPartName);
+}
+
+int EnemyController::CoinsForKill(int k, int vip, int pro, int master) {
+    if (master == 1) return k + static_cast<int>(static_cast<float>(k) * 0.5f);
+    if (pro == 1) return k + static_cast<int>(static_cast<float>(k) * 0.3f);
+    if (vip == 1) return k + static_cast<int>(static_cast<float>(k) * 0.2f);
+    return k;
+}
+
+void EnemyController::CaculateBonus(const std::string& bodyPartName) {
+    if (curHp > 0) return;
+    StopHealthBarAnimation();
+    ReturnHealthBar();
+    GameController* gc = GameController::instance;
+    int level = gc ? gc->level : 1;
+    int score = level, k = 1, exp = 1;
+    if (bodyPartName == "Head") {
+        exp = 2;
+        score = 2 * level;
+        k = 2;
+        PlayerPrefs::SetInt(GamePlayVariable::headshotCount,
+                            PlayerPrefs::GetInt(GamePlayVariable::headshotCount, 0) + 1);
+    }
+    int coins = gc ? CoinsForKill(k, gc->isVipAccess, gc->isProAccess, gc->isMasterAccess) : k;
+    PayKill(exp, score, coins);
+    if (UIManager* ui = UIManager::instance) {
+        ui->SetHealTxtModeCampain();
+        ui->SetShieldTxtModeCampain();
+    }
+    StartSequence(DestroyGameObject());
+}
+
+void EnemyController::GetBomb(float dmg) {
+    StickMan::GetBomb(dmg);
+    if (curHp > 0) return;
+    StopHealthBarAnimation();
+    ReturnHealthBar();
+    // A blast pays one coin whatever the tier.
+    PayKill(1, GameController::instance ? GameController::instance->level : 1, 1);
+    StartSequence(DestroyGameObject());
+}
+
+void EnemyController::PayKill(int exp, int score, int coins) {
+    if (GameController* gc = GameController::instance) gc->exp += exp;
+    SpawnCoinEffect(coins);
+    if (UIManager* ui = UIManager::instance) ui->RunEffectScoreModeCampain(score);
+}
+
+Sequence EnemyController::DestroyGameObject() {
+    GameController* gc = GameController::instance;
+    Manager* m = Manager::instance;
+    UIManager* ui = UIManager::instance;
+    Show(effectShield, false);
+    if (gc && gc->isPlayTutorial == 1) {
+        int count = PlayerPrefs::GetInt(GamePlayVariable::enemyCount, 0) + 1;
+        PlayerPrefs::SetInt(GamePlayVariable::enemyCount, count);
+        if (ui && m) ui->SetProgressBarLevel(m->expEnough);
+        // The first kill ever teaches the heal button.
+        if (count == 1 && gc->heal > 0 && m) {
+            Show(m->bgTutorialItem, true);
+            Show(m->tutorialItem, true);
+            Show(m->tutorialItem1, true);
+        }
+    }
+    if (ui && ui->animTutorial && ui->animTutorial->activeSelf()) {
+        ui->animTutorial->SetActive(false);
+        if (gc) gc->isSpawnSuperHintFire = 1;
+    }
+    co_await Wait(1);
+    if (m && !m->isSpawnBoss) m->NextEnemyOrBoss(isMove);
+    DestroyEnemy();
+}
+
+void EnemyController::DestroyEnemy() { StartSequence(DestroyEnemyAfter()); }
+
+Sequence EnemyController::DestroyEnemyAfter() {
+    co_await Wait(1.5f);
+    engine::Destroy(gameObject());
+}
+
+} // namespace game

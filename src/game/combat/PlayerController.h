@@ -1,0 +1,43 @@
+#pragma once
+// The fighter a person drives: each frame it reads the touches and turns a press, a drag and a
+// lift into the bow's draw and release. In the campaign one finger anywhere drives the one player;
+// in the two-player mode each fighter listens only to touches that begin on its own half of the
+// screen. During the first-play tutorial the interface's hand draws the bow instead of a finger.
+// It also decides what a player's death means: a point for the other player and a respawn, or the
+// revive offer and the loss.
+#include <string>
+
+#include "engine/Math.h"
+#include "engine/Sequence.h"
+#include "game/combat/StickMan.h"
+
+namespace game {
+
+class PlayerController : public StickMan {
+  public:
+    int indexTouch = 0;
+    engine::GameObject* tay0 = nullptr; // the tutorial hand released
+    engine::GameObject* tay1 = nullptr; // and pressed
+
+    void Start() override;
+    void Update() override;
+
+    void GetHit(float damage, const std::string& bodyPart, engine::ParticleSystem* effectBody,
+                engine::ParticleSystem* effectHead, float angle) override;
+    void CaculateBonus(const std::string& bodyPart) override;
+    void GetBomb(float damage) override;
+    void ReleaseOutfit();
+    engine::Sequence DestroyGameObject() override;
+
+    // A touch's screen point on the stage, through the main camera.
+    static engine::Vec3 TouchToWorld(engine::Vec2 screen);
+
+  private:
+    void UpdateTwoPlayers();
+    void UpdateCampaign();
+    void UpdateTutorialHand();
+    void BeginDraw(engine::Vec3 p);
+    void OnDeath(int points);
+};
+
+} // namespace game

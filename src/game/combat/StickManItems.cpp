@@ -1,0 +1,163 @@
+// What arrows and item buttons lay on a fighter: burning, freezing, healing and the shield.
+#include "engine/PlayerPrefs.h"
+#include "engine/World.h"
+#include "game/combat/CombatEffects.h"
+#include "game/combat/CombatSound.h"
+#include "game/combat/StickMan.h"
+#include "game/match/Manager.h"
+#include "game/match/MatchHud.h"
+#include "game/state/GameController.h"
+#include "game/state/GamePlayVariable.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+constexpr int kBurnTicks = 100; // 2 s of physics steps
+constexpr float kBurnPerTick = 0.011f;
+constexpr int kItemPrice = 100;
+
+bool MatchEnded() { return Manager::instance && Manager::instance->isEndGame; }
+
+void Hide(GameObject* o) {
+    if (o) o->SetActive(false);
+}
+
+} // namespace
+
+ParticleSystem* StickMan::ShowEffect(ParticleSystem*& slot, const Prefab* prefab, Transform* parent) {
+    // Created once per fighter, on first need, and reused.
+    if (!slot && prefab) slot = CombatEffects::Particles(Instantiate(*prefab, parent ? parent : transform()));
+    if (slot) {
+        slot->gameObject()->SetActive(true);
+        slot->Play();
+    }
+    return slot;
+}
+
+void StickMan::GetFireArrow(float timeDie) {
+    ShowEffect(effectSmallFire,
+               Manager::instance ? Manager::instance->effectSmallFire : &CombatEffects::kSmallFire,
+               effectSmallFireParent);
+    PlayClip(audioSource, &SoundBank::fireGrowSmall);
+    StartSequence(ActiveFire(timeDie));
+}
+
+Sequence StickMan::ActiveFire(float timeDie) {
+    ++burning_;
+    float perTick = !isPlayer && isBoss ? timeDie / 100 : kBurnPerTick;
+    int ticks = 0;
+    for (;;) {
+        curHp -= perTick;
+        if (curHp <= 0) break;
+        SetHealthBar(false);
+        if (++ticks >= kBurnTicks) break;
+        co_await FixedStep();
+    }
+    --burning_;
+    // Several burns may overlap; the flames go out with the last one.
+    if (effectSmallFire && burning_ == 0) effectSmallFire->Stop();
+    if (curHp <= 0) {
+        ShowEffect(effectDeadFire,
+                   Manager::instance ? Manager::instance->effectBigFire : &CombatEffects::kBigFire,
+                   effectDeadFireParent);
+        PlayClip(audioSource, &SoundBank::fireGrowSmall);
+    }
+    if (MatchEnded() && isPlayer && curHp <= 0) curHp = 1;
+    if (!isDie && curHp <= 0) {
+        Die();
+        CaculateBonus("Torso");
+        GameController* gc = GameController::instance;
+        bool mirrored = gc && gc->control == 1;
+        if (Rigidbody2D* torso = torsoBody())
+            torso->AddForce(mirrored ? Vec2{-45, 10} : Vec2{45, 10}, ForceMode2D::Impulse);
+        if (!isBoss) ReturnHealthBar();
+    }
+}
+
+void StickMan::GetIceArrow(float timeFreeze) {
+    isFreeze = true;
+    PlayClip(audioSource, &SoundBank::ice);
+    if (effectFreeze) effectFreeze->SetActive(true);
+    // Each freeze keeps its own time; the first to end thaws.
+    StartSequence(ThawAfter(timeFreeze));
+}
+
+Sequence StickMan::ThawAfter(float seconds) {
+    co_await Wait(seconds);
+    isFreeze = false;
+    Hide(effectFreeze);
+}
+
+bool StickMan::PayItem(int& stock, const char* stockKey) {
+    if (stock > 0) {
+        --stock;
+        PlayerPrefs::SetInt(stockKey, stock);
+        return true;
+    }
+    GameController* gc = GameController::instance;
+    if (!gc || gc->gold < kItemPrice) return false;
+    if (MatchHud::instance) {
+        MatchHud::instance->EffectCoinMoneyPanel(-kItemPrice);
+    } else {
+        gc->gold -= kItemPrice;
+        PlayerPrefs::SetInt(GamePlayVariable::gold, gc->gold);
+    }
+    return true;
+}
+
+void StickMan::GetHealItem(bool isRevive) {
+    if (isDie) return;
+    if (!isRevive) {
+        GameController* gc = GameController::instance;
+        if (!gc || !PayItem(gc->heal, GamePlayVariable::heal)) return;
+        if (MatchHud* hud = MatchHud::instance) {
+            hud->SetHealTxtModeCampain();
+            hud->SetShieldTxtModeCampain();
+        }
+        PlayerPrefs::SetInt(GamePlayVariable::countUseHeal,
+                            PlayerPrefs::GetInt(GamePlayVariable::countUseHeal, 0) + 1);
+    }
+    if (Manager* m = Manager::instance; m && m->tutorialItem && m->tutorialItem->activeSelf()) {
+        Hide(m->tutorialItem);
+        Hide(m->bgTutorialItem);
+    }
+    curHp = hp;
+    PlayClip(audioSource, &SoundBank::heal);
+    SetHealthBar(false);
+    if (effectHeal) {
+        effectHeal->gameObject()->SetActive(true);
+        effectHeal->Play();
+    }
+}
+
+void StickMan::GetShieldItem(float timeWait, bool isRevive) {
+    if (isDie) return;
+    if (!isRevive) {
+        GameController* gc = GameController::instance;
+        if (!gc || !PayItem(gc->shield, GamePlayVariable::shield)) return;
+        if (MatchHud* hud = MatchHud::instance) {
+            hud->SetHealTxtModeCampain();
+            hud->SetShieldTxtModeCampain();
+        }
+        if (isPlayer)
+            PlayerPrefs::SetInt(GamePlayVariable::countUseShield,
+                                PlayerPrefs::GetInt(GamePlayVariable::countUseShield, 0) + 1);
+    }
+    isShield = true;
+    if (effectShield) effectShield->SetActive(true);
+    PlayClip(audioSource, &SoundBank::useShield);
+    if (effectItem) StopSequence(effectItem);
+    effectItem = StartSequence(ShieldTimer(timeWait));
+}
+
+Sequence StickMan::ShieldTimer(float seconds) {
+    co_await Wait(seconds);
+    isShield = false;
+    Hide(effectShield);
+    effectItem = 0;
+}
+
+} // namespace game

@@ -1,0 +1,60 @@
+#pragma once
+// Gold that is seen to arrive: coins spilled by a killed fighter that fly to the gold counter, and
+// the hook at the end of a reward animation that credits the amount it showed.
+#include "engine/Component.h"
+#include "engine/Pool.h"
+#include "engine/RectTransform.h"
+#include "engine/Renderer.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/UIText.h"
+#include "game/combat/CombatMarkers.h"
+
+namespace game {
+
+// A gold coin drawn as a rimmed disc with a shine.
+class CoinSprite : public engine::Renderable {
+  public:
+    float radius = 0.32f;
+    void Render(engine::Renderer& r) override;
+};
+
+class CoinEffect : public InGameCoin {
+  public:
+    // A pooled coin with its body and look; the fighters spawn it.
+    static const engine::Prefab kPrefab;
+
+    float minSpeed = 14, maxSpeed = 20; // world units per second towards the counter
+    float speed = 0;
+    int coinAdded = 0;
+    bool isRun = false;
+    engine::Rigidbody2D* rb = nullptr;
+    // The main panel's gold counter, taken when created; tests may point it elsewhere.
+    engine::RectTransform* target = nullptr;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnStartInGame(int gold) override;
+
+    // Where the counter sits on the stage (the coin's plane); false without a counter or camera.
+    bool TargetPosition(engine::Vec2& out) const;
+
+    // The main panel's burst of gold, over the counter.
+    static void PlayGoldEffect(engine::World& world);
+
+  private:
+    engine::Sequence Fly();
+    void Arrive();
+};
+
+// At the end of a reward animation: credit the "+<amount>" its text shows, then hide.
+class EndAnimation : public engine::Component {
+  public:
+    engine::UIText* goldAddCoin = nullptr;
+    // The animation's last event calls this.
+    void OnEndAnimation();
+    // The amount a "+<amount>" text stands for; 0 when it holds no number.
+    static int AmountOf(std::string_view text);
+};
+
+} // namespace game

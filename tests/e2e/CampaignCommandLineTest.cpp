@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "engine/Script.h"
+#include "game/Game.h"
+
+namespace {
+
+TEST(CampaignCommandLine, StartAndDemoOptions) {
+    app::ParseResult r = app::ParseCommandLine({"--start", "campaign", "--headless"});
+    EXPECT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.startCampaign);
+    EXPECT_FALSE(r.options.demo);
+    r = app::ParseCommandLine({"--start=campaign", "--demo"});
+    EXPECT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.startCampaign);
+    EXPECT_TRUE(r.options.demo);
+    EXPECT_NE(app::ParseCommandLine({"--start", "pvp"}).error.find("campaign"), std::string::npos);
+    EXPECT_NE(app::ParseCommandLine({"--start"}).error, "");
+    EXPECT_NE(app::ParseCommandLine({"--demo=yes"}).error, "");
+    EXPECT_NE(app::HelpText().find("--start campaign"), std::string::npos);
+}
+
+TEST(CampaignCommandLine, GameVerbsCheckTheirWordsWhenTheScriptIsLoaded) {
+    struct Case {
+        const char* line;
+        bool ok;
+    } cases[] = {{"start campaign", true}, {"start pvp", false},      {"autoplay on", true},
+                 {"autoplay off", true},   {"autoplay on 0.5", true}, {"autoplay on -1", false},
+                 {"autoplay on x", false}, {"autoplay maybe", false}, {"revive yes", true},
+                 {"revive no", true},      {"revive", false},         {"revive later", false}};
+    for (const Case& c : cases) {
+        engine::Script s;
+        game::AddScriptVerbs(s);
+        EXPECT_EQ(s.LoadText(c.line), c.ok) << c.line << ": " << s.error();
+    }
+}
+
+TEST(CampaignCommandLine, VerbsNeedTheGameToBeUp) {
+    engine::Script s;
+    game::AddScriptVerbs(s);
+    ASSERT_TRUE(s.LoadText("revive yes\n"));
+    EXPECT_FALSE(s.Advance());
+    EXPECT_NE(s.error().find("line 1: revive: no revive offer is showing"), std::string::npos) << s.error();
+    engine::Script t;
+    game::AddScriptVerbs(t);
+    ASSERT_TRUE(t.LoadText("start campaign\n"));
+    EXPECT_FALSE(t.Advance());
+    EXPECT_NE(t.error().find("not up yet"), std::string::npos) << t.error();
+}
+
+} // namespace
