@@ -2,8 +2,8 @@
 
 namespace engine {
 
-HumanoidMeasures MeasureHumanoid(const HumanoidSpec& spec) {
-    float h = spec.height;
+HumanoidMeasures MeasureHumanoid(const HumanoidProportions& p) {
+    float h = p.height;
     HumanoidMeasures m{};
     m.headRadius = 0.1f * h;
     m.torsoLength = 0.3f * h;
@@ -15,11 +15,11 @@ HumanoidMeasures MeasureHumanoid(const HumanoidSpec& spec) {
     return m;
 }
 
-std::shared_ptr<SkeletonData> BuildHumanoid(const HumanoidSpec& spec) {
+std::shared_ptr<SkeletonData> BuildHumanoid(const HumanoidProportions& p) {
     using namespace humanoid;
     auto data = std::make_shared<SkeletonData>();
-    const HumanoidMeasures m = MeasureHumanoid(spec);
-    const float neckGap = spec.height - m.hipHeight - m.torsoLength - 2 * m.headRadius;
+    const HumanoidMeasures m = MeasureHumanoid(p);
+    const float neckGap = p.height - m.hipHeight - m.torsoLength - 2 * m.headRadius;
     const float shoulder = 0.92f * m.torsoLength;
 
     // Limb rotations are local: the hip points up (90), so a limb at local -170 points 80 degrees
@@ -42,23 +42,23 @@ std::shared_ptr<SkeletonData> BuildHumanoid(const HumanoidSpec& spec) {
     Skin& skin = data->defaultSkin();
     auto limb = [&](const char* name, float length, float thickness) {
         int slot = data->AddSlot(name, name, name);
-        skin.SetAttachment(slot, Attachment(name, Shape::Capsule({0, 0}, {length, 0}, thickness), spec.body));
+        skin.SetAttachment(slot, Attachment(name, Shape::Capsule({0, 0}, {length, 0}, thickness), p.body));
     };
-    limb(kUpperArmBack, m.upperArm, spec.limbThickness);
-    limb(kForeArmBack, m.foreArm, spec.limbThickness);
-    limb(kThighBack, m.thigh, spec.limbThickness);
-    limb(kShinBack, m.shin, spec.limbThickness);
-    limb(kTorso, m.torsoLength, spec.torsoThickness);
-    limb(kThighFront, m.thigh, spec.limbThickness);
-    limb(kShinFront, m.shin, spec.limbThickness);
+    limb(kUpperArmBack, m.upperArm, p.limbThickness);
+    limb(kForeArmBack, m.foreArm, p.limbThickness);
+    limb(kThighBack, m.thigh, p.limbThickness);
+    limb(kShinBack, m.shin, p.limbThickness);
+    limb(kTorso, m.torsoLength, p.torsoThickness);
+    limb(kThighFront, m.thigh, p.limbThickness);
+    limb(kShinFront, m.shin, p.limbThickness);
     int head = data->AddSlot(kHead, kHead, kHead);
-    skin.SetAttachment(head, Attachment(kHead, Shape::Circle(m.headRadius, {m.headRadius, 0}), spec.body));
+    skin.SetAttachment(head, Attachment(kHead, Shape::Circle(m.headRadius, {m.headRadius, 0}), p.body));
     data->AddSlot(kFace, kHead, kFace);
     data->AddSlot(kHat, kHead, kHat);
     data->AddSlot(kArrow, kHandBack, kArrow);
     data->AddSlot(kBow, kHandFront, kBow);
-    limb(kUpperArmFront, m.upperArm, spec.limbThickness);
-    limb(kForeArmFront, m.foreArm, spec.limbThickness);
+    limb(kUpperArmFront, m.upperArm, p.limbThickness);
+    limb(kForeArmFront, m.foreArm, p.limbThickness);
     return data;
 }
 

@@ -37,7 +37,7 @@ inline constexpr const char* kBow = "bow";     // on handFront
 inline constexpr const char* kArrow = "arrow"; // on handBack
 } // namespace humanoid
 
-struct HumanoidSpec {
+struct HumanoidProportions {
     float height = 5;           // ground to the top of the head
     float limbThickness = 0.3f; // full width of arms and legs
     float torsoThickness = 0.42f;
@@ -48,9 +48,9 @@ struct HumanoidSpec {
 struct HumanoidMeasures {
     float headRadius, torsoLength, upperArm, foreArm, thigh, shin, hipHeight;
 };
-HumanoidMeasures MeasureHumanoid(const HumanoidSpec& spec);
+HumanoidMeasures MeasureHumanoid(const HumanoidProportions& p);
 
 // Returns data still open for adding skins and animations; pass it on as shared const data.
-std::shared_ptr<SkeletonData> BuildHumanoid(const HumanoidSpec& spec = {});
+std::shared_ptr<SkeletonData> BuildHumanoid(const HumanoidProportions& p = {});
 
 } // namespace engine

@@ -466,10 +466,10 @@ const Color kWood = Color::Rgb(0xb5651d), kGold = Color::Rgb(0xf0c030), kSteel =
 
 // The humanoid with two outfit skins, two bows, an arrow and a menu figure's animations.
 std::shared_ptr<SkeletonData> MakeArcher() {
-    HumanoidSpec spec;
-    spec.body = kBody;
-    auto d = BuildHumanoid(spec);
-    const HumanoidMeasures m = MeasureHumanoid(spec);
+    HumanoidProportions body;
+    body.body = kBody;
+    auto d = BuildHumanoid(body);
+    const HumanoidMeasures m = MeasureHumanoid(body);
     const float top = 2 * m.headRadius; // the head bone's x runs up; y points back (-x in the world)
     int bow = d->FindSlot(humanoid::kBow), arrow = d->FindSlot(humanoid::kArrow);
     int hat = d->FindSlot(humanoid::kHat), face = d->FindSlot(humanoid::kFace);

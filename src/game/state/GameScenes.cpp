@@ -21,14 +21,14 @@ namespace {
 void BuildClouds(engine::World& w) {
     engine::GameObject* root = w.CreateObject("CloudController");
     auto* cc = root->AddComponent<CloudController>();
-    struct Spec {
+    struct CloudPlacement {
         const char* layer;
         float x, y, width, speed;
-    } specs[] = {{"cloudImg1", -12.0f, 6.2f, 4.6f, 0.55f}, {"cloudImg1", -2.5f, 7.0f, 4.0f, 0.5f},
-                 {"cloudImg1", 8.5f, 5.8f, 5.0f, 0.6f},    {"cloudImg2", -7.0f, 4.4f, 3.0f, 0.3f},
-                 {"cloudImg2", 3.0f, 4.9f, 2.6f, 0.28f},   {"cloudImg2", 13.0f, 4.1f, 3.2f, 0.32f}};
+    } placements[] = {{"cloudImg1", -12.0f, 6.2f, 4.6f, 0.55f}, {"cloudImg1", -2.5f, 7.0f, 4.0f, 0.5f},
+                      {"cloudImg1", 8.5f, 5.8f, 5.0f, 0.6f},    {"cloudImg2", -7.0f, 4.4f, 3.0f, 0.3f},
+                      {"cloudImg2", 3.0f, 4.9f, 2.6f, 0.28f},   {"cloudImg2", 13.0f, 4.1f, 3.2f, 0.32f}};
     int seed = 1;
-    for (const Spec& s : specs) {
+    for (const CloudPlacement& s : placements) {
         engine::GameObject* c = w.CreateObject(s.layer, root->transform());
         c->transform()->SetPosition({s.x, s.y, 0});
         auto* sprite = c->AddComponent<CloudSprite>();
