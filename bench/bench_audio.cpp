@@ -1,4 +1,4 @@
-// Start-up synthesis of every sound of the game, and the mixer's share of a frame.
+// Start-up synthesis of every sound of the game: the whole bank, and its longest single job.
 #include <benchmark/benchmark.h>
 
 #include "engine/Synth.h"

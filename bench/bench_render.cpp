@@ -113,8 +113,8 @@ struct Scene {
             cloud->sortingOrder = game::Backdrop::kCloudOrder;
         }
 
-        StickFigure(world, {-11, -4.6f}, false, Color::Rgb(0x202428));
-        StickFigure(world, {11, -4.6f}, true, Color::Rgb(0xb03030));
+        StickFigure(world, {-11, -3.4f}, false, Color::Rgb(0x202428));
+        StickFigure(world, {11, -3.4f}, true, Color::Rgb(0xb03030));
 
         for (int i = 0; i < 90; ++i) {
             float t = static_cast<float>(i) * 0.02f;

@@ -111,6 +111,10 @@ Canvas::Canvas() { SetSortingLayer("UI"); }
 
 Canvas::~Canvas() = default;
 
+void Canvas::Awake() {
+    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
 Canvas* Canvas::Create(World& world, std::string name, int order) {
     GameObject* go = world.CreateObject(std::move(name));
     go->AddComponent<RectTransform>();

@@ -123,6 +123,8 @@ class Canvas : public Renderable {
     void Refresh();
     void Layout();
 
+    // A canvas added to a plain object gets the rect it lays its elements out in.
+    void Awake() override;
     DrawSpace drawSpace() const override { return DrawSpace::Screen; }
     void Render(Renderer& r) override;
     void OnDisable() override;

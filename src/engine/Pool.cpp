@@ -72,10 +72,11 @@ void Pool::Recycle(GameObject* obj) {
     obj->SetActive(false);
     obj->transform()->SetParent(holder(), false);
     Lists& l = lists_[tag->prefab];
-    auto it =
-        std::find_if(l.live.begin(), l.live.end(), [&](const Ref<GameObject>& r) { return r.get() == obj; });
-    if (it != l.live.end()) {
-        *it = std::move(l.live.back());
+    // From the back: what is recycled is most often what was spawned last (a cleared hint, a volley).
+    auto it = std::find_if(l.live.rbegin(), l.live.rend(),
+                           [&](const Ref<GameObject>& r) { return r.get() == obj; });
+    if (it != l.live.rend()) {
+        if (it != l.live.rbegin()) *it = std::move(l.live.back());
         l.live.pop_back();
     }
     l.free.emplace_back(obj);

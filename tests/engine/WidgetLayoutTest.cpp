@@ -124,6 +124,14 @@ TEST_F(WidgetLayout, ReparentingKeepsTheScreenPlaceOrTheLocalOne) {
     EXPECT_EQ(item->rectTransform()->anchoredPosition(), (local.xy() - Vec2{-100, 100}));
 }
 
+TEST_F(WidgetLayout, CanvasAddedToAPlainObjectStillLaysOutItsElements) {
+    GameObject* root = world.CreateObject("Menu");
+    root->AddComponent<Canvas>()->sortingOrder = 1;
+    ASSERT_NE(root->GetComponent<RectTransform>(), nullptr);
+    auto* corner = UIImage::Create(root->transform(), "corner", Anchor::BottomRight, {-10, 10}, {50, 50});
+    ExpectRectNear(corner->rectTransform()->ScreenRect(), {1280 - 60, 720 - 60, 50, 50});
+}
+
 TEST_F(WidgetLayout, WorldSpaceCanvasFollowsTheCamera) {
     GameObject* camObj = world.CreateObject("Main Camera");
     camObj->tag = "MainCamera";

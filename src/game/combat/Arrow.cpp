@@ -213,12 +213,17 @@ void Arrow::ApplyRotation() {
     Vec2 s = Velocity() * Time::deltaTime;
     if (s.x == 0 && s.y == 0) return;
     float deg = std::atan2(s.y, s.x) * kRad2Deg;
-    if (horizontalSpeed < 0) deg += 180;
+    // A mirrored arrow draws its tip the other way round. Arrows leave a bow
+    // mirrored exactly when they fly left, so this is the half turn for
+    // leftward flight; it also keeps arrows launched unmirrored right.
+    if (transform()->lossyScale().x < 0) deg += 180;
     transform()->SetRotation(deg);
 }
 
 void Arrow::SetSortingOrder(int order) {
-    std::vector<SpriteRenderer*> sprites;
+    // One list kept between calls: this runs at every launch and every stick.
+    static std::vector<SpriteRenderer*> sprites;
+    sprites.clear();
     gameObject()->GetComponentsInChildren(sprites, true);
     for (SpriteRenderer* s : sprites) s->sortingOrder = order;
 }

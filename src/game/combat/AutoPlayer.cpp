@@ -5,6 +5,7 @@
 
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/EventSystem.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
@@ -160,16 +161,21 @@ bool AutoPlayer::TapHealIfAsked() {
     Manager* m = Manager::instance;
     UIManager* ui = UIManager::instance;
     // The item tutorial waits for the heal button once its second card is up.
-    if (!m || !ui || !Shown(m->tutorialItem) || !Shown(m->tutorialItem2)) return false;
+    if (tapWait_ > 0 || !m || !ui || !Shown(m->tutorialItem) || !Shown(m->tutorialItem2)) return false;
     Button* heal = ui->healImgModeCampainPanel;
     auto* rect = heal ? heal->gameObject()->GetComponent<RectTransform>() : nullptr;
     if (!rect || !heal->gameObject()->activeInHierarchy()) return false;
+    // Laid out now: on a frame that is never drawn the layout may not have run yet.
+    if (Canvas* c = rect->canvas()) c->Refresh();
+    rect->ForceUpdate();
     Rect r = rect->ScreenRect();
     lastScreen_ = {r.x + r.w / 2, r.y + r.h / 2};
     Input::PressDown(touchId, lastScreen_);
     down_ = true;
     phase_ = Phase::Tapping;
     ++healTaps;
+    // The click lands a frame after the lift; one tap is enough.
+    tapWait_ = 0.5f;
     return true;
 }
 
@@ -182,6 +188,7 @@ void AutoPlayer::Update() {
     }
     // The tutorial's hand draws the first-play shots.
     if (gc->isPlayTutorial == 0) return;
+    tapWait_ -= Time::deltaTime;
     StickMan* p = Player();
     switch (phase_) {
     case Phase::Tapping:

@@ -53,7 +53,7 @@ class AutoPlayer : public engine::Component {
 
     Phase phase_ = Phase::Waiting;
     int frame_ = 0;
-    float wait_ = 0;
+    float wait_ = 0, tapWait_ = 0;
     bool down_ = false;
     engine::Vec2 aimError_{};
     engine::Vec3 start_{}; // world point of the press

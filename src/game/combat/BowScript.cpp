@@ -192,12 +192,14 @@ void BowScript::ContinueBowDraw(Vec3 diff, bool isAuto) {
 }
 
 void BowScript::EnemyContinueBowDraw(Vec3 diff, bool isAuto, float force) {
-    bool drawn = std::isfinite(force) && force != 0;
+    // A force or a pulled vector that is not a finite number draws nothing.
+    Vec3 pulled = diff * force;
+    bool drawn = std::isfinite(force) && force != 0 && DrawLength(pulled) > 0;
     if (!drawn) {
         if (currentArrow) currentArrow->transform()->SetPosition(GetArrowPositionForDraw({}));
         diffToLineBow = {};
     } else {
-        diff = diff * force;
+        diff = pulled;
         if (countKeoCung == 0 && stickMan) PlayClip(stickMan->audioSource, &SoundBank::keoCung);
         ++countKeoCung;
         if (currentArrow) currentArrow->transform()->SetPosition(GetArrowPositionForDraw(diff * 5));

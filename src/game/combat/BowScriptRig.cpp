@@ -43,8 +43,7 @@ void BuildLook(World& w, Transform* shaft, const BowTemplate& t) {
     Shape inner = Shape::Arc(r - kLimbWidth * 0.3f, -tipDeg * 0.92f, tipDeg * 0.92f, kLimbWidth * 0.35f);
     inner.center = {-r, 0};
     GameObject* shine = w.CreateObject("BowShine", shaft);
-    shine->AddComponent<SpriteRenderer>(inner, t.look.accentColor.WithAlpha(0.6f))->sortingOrder =
-        kBowOrder;
+    shine->AddComponent<SpriteRenderer>(inner, t.look.accentColor.WithAlpha(0.6f))->sortingOrder = kBowOrder;
     GameObject* grip = w.CreateObject("BowGrip", shaft);
     grip->AddComponent<SpriteRenderer>(Shape::RoundedBox({0.2f, 0.46f}, 0.08f, {-0.02f, 0}),
                                        t.look.accentColor)
@@ -52,7 +51,8 @@ void BuildLook(World& w, Transform* shaft, const BowTemplate& t) {
     for (float s : {1.0f, -1.0f}) {
         GameObject* tip = w.CreateObject("BowTip", shaft);
         tip->transform()->SetLocalPosition({kStringX, s * kHalfHeight, 0});
-        tip->AddComponent<SpriteRenderer>(Shape::Circle(0.085f), t.look.accentColor)->sortingOrder = kBowOrder;
+        tip->AddComponent<SpriteRenderer>(Shape::Circle(0.085f), t.look.accentColor)->sortingOrder =
+            kBowOrder;
     }
 }
 

@@ -1,8 +1,19 @@
 #include "game/match/BossController.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Collider2D.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/Rigidbody2D.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
 #include "engine/World.h"
+#include "game/combat/BowScript.h"
+#include "game/combat/EnemyAim.h"
+#include "game/combat/StickManAnimation.h"
+#include "game/content/FighterTemplate.h"
 #include "game/match/Manager.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
@@ -10,11 +21,30 @@
 
 namespace game {
 
-void BossController::Start() {
-    StickMan::Start();
-    // A first pause of two seconds from its creation, the entrance included.
-    isFire = true;
-    StartSequence(RespawnArrow(false, 2));
+using engine::Random;
+
+namespace {
+
+void Show(engine::GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+int Level() { return GameController::instance ? GameController::instance->level : 1; }
+
+} // namespace
+
+int BossController::ShotThreshold(int level) { return level <= 19 ? 25 : std::clamp(level / 2 + 10, 10, 85); }
+
+float BossController::ShieldTerm(int level, float wait) {
+    if (level >= 36) return std::clamp(0.04f * static_cast<float>(level) + 5, 5.0f, 20.0f) * wait;
+    if (level >= 11) return static_cast<float>(std::clamp(2 * level / 10, 2, 10)) * wait;
+    return 0;
+}
+
+float BossController::TeleportTerm(int level, float wait) {
+    if (level >= 51) return std::clamp(0.2f * static_cast<float>(level) + 5, 5.0f, 30.0f) * wait;
+    if (level >= 31) return 5 * wait;
+    return 0;
 }
 
 int BossController::GoldForKill(int base, bool head, int vip, int pro, int master) {
@@ -23,39 +53,172 @@ int BossController::GoldForKill(int base, bool head, int vip, int pro, int maste
     return g + static_cast<int>(r * static_cast<float>(g));
 }
 
-void BossController::Pay(bool head) {
+void BossController::Awake() {
+    StickMan::Awake();
+    const CombatTuning& t = CombatData::Get().tuning;
+    accelAngle = t.accelAngle;
+    accelForce = t.accelForce;
+    isBoss = true;
+    if (!checkTeleport) BuildTeleportZone();
+}
+
+void BossController::BuildTeleportZone() {
+    // A trigger in front of the boss: a player's arrow through it sends the boss elsewhere.
+    engine::GameObject* zone = world()->CreateObject("checkTeleport", transform());
+    zone->tag = "CheckTeleport";
+    zone->transform()->SetLocalPosition({3.2f, 0.2f, 0});
+    auto* look = zone->AddComponent<engine::SpriteRenderer>(engine::Shape::Ring(1.1f, 0.12f),
+                                                            engine::Color::Rgb(0x9b6bff, 0.55f));
+    look->sortingOrder = 2;
+    auto* rb = zone->AddComponent<engine::Rigidbody2D>();
+    rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    auto* col = zone->AddComponent<engine::BoxCollider2D>();
+    col->size = {1.0f, 2.4f};
+    col->isTrigger = true;
+    zone->AddComponent<CheckTeleport>()->boss = this;
+    zone->SetActive(false);
+    checkTeleport = zone;
+}
+
+void BossController::Start() {
+    StickMan::Start();
+    isFire = true;
+    StartSequence(RespawnArrow(false, 2));
+}
+
+void BossController::OnStart(float dmg, float health) {
+    damage = dmg;
+    isMove = false;
+    hp = curHp = health;
+}
+
+void BossController::Update() {
+    GameController* gc = GameController::instance;
+    if (!gc || gc->stateGame != StateGame::RunningGame || isFreeze) return;
+    StickManUpdate();
+    if (isFire || isDie || !bow) return;
+    if (!isCountFire) {
+        isCountFire = true;
+        isFiring = false;
+        curTime = 0;
+        waitTime = EnemyOdds::WaitTime(gc->level);
+        rdAngleFire = bow->angleAutoFire * 57.29578f;
+        rdForceFire = bow->forceAutoFire;
+        float a = bow->BowShaft ? std::fmod(bow->BowShaft->localRotation(), 360.0f) : 0.0f;
+        angleFire = a < 0 ? a + 360 : a;
+        forceFire = 0;
+    } else if (isFiring) {
+        Fire();
+    } else {
+        curTime += engine::Time::deltaTime;
+        if (curTime >= waitTime && !isDie) Decide();
+    }
+}
+
+void BossController::Decide() {
+    const int L = Level();
+    if (Random::Range(0, 100) >= ShotThreshold(L)) {
+        isCountFire = false;
+        curTime = 0;
+        return;
+    }
+    Show(checkTeleport, false);
+    Manager* m = Manager::instance;
+    StickMan* player = m ? m->player1.get() : nullptr;
+    if (player && !player->isDie && L >= 11 &&
+        ShieldTerm(L, waitTime) > static_cast<float>(Random::Range(0, 100)))
+        GetShieldItem(1.5f, true);
+    float exact = EnemyOdds::ExactChance(L, 0, m && m->isRevive);
+    CaculateAngleAndForceToTarget(*bow, !(Random::Range(0.0f, 1.0f) < exact));
+    rdAngleFire = bow->angleAutoFire * 57.29578f;
+    rdForceFire = bow->forceAutoFire;
+    if (stickManAnimation) {
+        stickManAnimation->stateStickMan = StateStickMan::Shooting;
+        stickManAnimation->OnShooting();
+    }
+    Fire();
+    isFiring = true;
+}
+
+void BossController::Fire() {
+    bow->drawingBow = true;
+    float dt = engine::Time::smoothDeltaTime;
+    float s = rdAngleFire - angleFire >= 0 ? 1.0f : -1.0f;
+    angleFire += s * dt * accelAngle;
+    // The bow turns to the aim first; only then does the pull grow.
+    if (s > 0 ? angleFire > rdAngleFire : angleFire < rdAngleFire) {
+        angleFire = rdAngleFire;
+        forceFire = std::min(forceFire + dt * accelForce, rdForceFire);
+    }
+    engine::Vec3 dir{1, std::tan(angleFire * engine::kDeg2Rad), 0};
+    bow->EnemyContinueBowDraw(dir, true, forceFire);
+    if (forceFire == rdForceFire && angleFire == rdAngleFire) {
+        isFire = true;
+        bow->FireArrow(dir * forceFire, true);
+        bow->drawingBow = false;
+        StartSequence(RespawnArrow(true, 1));
+    }
+}
+
+engine::Sequence BossController::RespawnArrow(bool isSpawnArrow, float timeRespawn) {
+    co_await engine::Wait(timeRespawn);
+    if (isDie) co_return;
+    if (isSpawnArrow) {
+        if (bow) bow->BeginBowDraw(false);
+        if (stickManAnimation) {
+            stickManAnimation->stateStickMan = StateStickMan::Idle;
+            stickManAnimation->OnIdle();
+        }
+    }
+    isFire = false;
+    isCountFire = false;
+    // waitTime is still 0 after the entrance's pause, so the zone never opens then.
+    const int L = Level();
+    if (!isMove && L >= 31 && TeleportTerm(L, waitTime) > static_cast<float>(Random::Range(0, 100)))
+        Show(checkTeleport, true);
+}
+
+void BossController::GetHit(float dmg, const std::string& bodyPart, engine::ParticleSystem* effectBody,
+                            engine::ParticleSystem* effectHead, float angle) {
+    StickMan::GetHit(dmg, bodyPart, effectBody, effectHead, angle);
+    CaculateBonus(bodyPart);
+}
+
+void BossController::Pay(bool head, bool bomb) {
     if (paid_) return;
     paid_ = true;
     GameController* gc = GameController::instance;
-    int level = gc ? gc->level : 1;
-    int base = engine::Random::Range(3, 5);
-    int score = head ? 10 * level : 5 * level;
+    const int L = Level();
+    int base = Random::Range(3, 5);
     if (head)
         engine::PlayerPrefs::SetInt(GamePlayVariable::headshotCount,
                                     engine::PlayerPrefs::GetInt(GamePlayVariable::headshotCount, 0) + 1);
     int gold = gc ? GoldForKill(base, head, gc->isVipAccess, gc->isProAccess, gc->isMasterAccess) : base;
     SpawnCoinEffect(gold);
     if (UIManager* ui = UIManager::instance) {
-        ui->RunEffectScoreModeCampain(score);
-        ui->SetShieldTxtModeCampain();
-        ui->SetHealTxtModeCampain();
+        ui->RunEffectScoreModeCampain(head ? 10 * L : 5 * L);
+        if (bomb) {
+            ui->SetShieldTxtModeCampain();
+            ui->SetHealTxtModeCampain();
+        }
     }
     StartSequence(DestroyGameObject());
 }
 
 void BossController::CaculateBonus(const std::string& bodyPart) {
     if (curHp > 0) return;
-    Pay(bodyPart == "Head");
+    Pay(bodyPart == "Head", false);
 }
 
-void BossController::GetBomb(float damage) {
-    StickMan::GetBomb(damage);
+void BossController::GetBomb(float dmg) {
+    StickMan::GetBomb(dmg);
     if (curHp > 0) return;
-    Pay(false);
+    Pay(false, true);
 }
 
 engine::Sequence BossController::DestroyGameObject() {
-    if (effectShield) effectShield->SetActive(false);
+    Show(checkTeleport, false);
+    Show(effectShield, false);
     if (Manager::instance) Manager::instance->isEndGame = true;
     co_await engine::Wait(3);
     if (Manager::instance) Manager::instance->OnEndWinGameCampain();

@@ -1,27 +1,59 @@
 #pragma once
-// The level's boss in its plain form: it shoots with the computer archer's loop and aim, pays
-// gold and score when killed (no experience), and its death wins the level three seconds later.
+// The level's boss: it enters with a jump (Manager runs the entrance), shoots with a rhythm and an
+// accuracy that grow with the level, may raise a short shield, may open a teleport zone that a
+// player's arrow sets off, and pays gold and score when killed (no experience). Its death wins the
+// level three seconds later.
 #include <string>
+#include <vector>
 
 #include "engine/Sequence.h"
-#include "game/combat/EnemyController.h"
+#include "game/combat/CombatMarkers.h"
+#include "game/combat/StickMan.h"
 
 namespace game {
 
-class BossController : public EnemyController {
+class BossController : public StickMan {
   public:
-    void Start() override;
+    std::vector<PostionEnemy> postionEnemys; // not used: placement reads the enemy template's rows
+    int idPostion = 0;
+    float damage = 0;
+    bool rdFire = false;
+    float accelAngle = 120; // degrees per second
+    float accelForce = 6;   // force per second
+    float curTime = 0;
+    bool isFire = false, isCountFire = false, isFiring = false;
+    float timeFire = 0;
+    float rdAngleFire = 0, rdForceFire = 0; // degrees, force
+    float angleFire = 0, forceFire = 0;
+    float waitTime = 0;
+    engine::GameObject* checkTeleport = nullptr; // the teleport zone in front of the boss
 
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void OnStart(float damage, float hp);
+    void Fire();
+    engine::Sequence RespawnArrow(bool isSpawnArrow, float timeRespawn);
+
+    void GetHit(float damage, const std::string& bodyPart, engine::ParticleSystem* effectBody,
+                engine::ParticleSystem* effectHead, float angle) override;
     void CaculateBonus(const std::string& bodyPart) override;
     void GetBomb(float damage) override;
     engine::Sequence DestroyGameObject() override;
 
-    // Gold for a boss kill before nothing else: `base` is the draw in [3, 5); a head hit triples it;
-    // then the highest access tier held adds its share (integer part).
+    // The level's odds, in percent or as terms compared with a random integer in [0, 100).
+    static int ShotThreshold(int level);
+    static float ShieldTerm(int level, float waitTime);   // 0 below level 11
+    static float TeleportTerm(int level, float waitTime); // 0 below level 31
+    // Gold for a kill: `base` is the draw in [3, 5), a head hit triples it, then the highest access
+    // tier held adds its share (integer part).
     static int GoldForKill(int base, bool head, int vip, int pro, int master);
 
   private:
-    void Pay(bool head);
+    void Decide();
+    void Pay(bool head, bool bomb);
+    void BuildTeleportZone();
     bool paid_ = false;
 };
 

@@ -151,6 +151,7 @@ class Manager : public engine::Component {
     bool demo_ = false;
     float demoWait_ = 0;
     engine::Ref<engine::GameObject> poolHolder_;
+    engine::Ref<engine::GameObject> teleportFx_;
 };
 
 } // namespace game

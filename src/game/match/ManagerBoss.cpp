@@ -2,6 +2,8 @@
 // pending entrance.
 #include <algorithm>
 
+#include "engine/ParticleSystem.h"
+#include "engine/Pool.h"
 #include "engine/Random.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
@@ -11,6 +13,7 @@
 #include "game/combat/StickMan.h"
 #include "game/combat/StickManAnimation.h"
 #include "game/content/FighterTemplate.h"
+#include "game/match/BossController.h"
 #include "game/match/Manager.h"
 #include "game/state/GameController.h"
 #include "game/ui/CoinEffect.h"
@@ -117,12 +120,26 @@ engine::Sequence Manager::Teleport(engine::Ref<StickMan> boss) {
     float y = enemyPrefab->position.y;
     if (static_cast<size_t>(next) < enemyPrefab->postionEnemys.size())
         y = enemyPrefab->postionEnemys[static_cast<size_t>(next)].minXAndY.y;
+    if (effectTeleport) {
+        // One effect object, moved to the boss and replayed at each teleport.
+        if (!teleportFx_) teleportFx_ = engine::Instantiate(*effectTeleport, poolTF);
+        teleportFx_->transform()->SetPosition(boss->bodyRoot()->position());
+        teleportFx_->SetActive(true);
+        if (auto* ps = teleportFx_->GetComponent<engine::ParticleSystem>()) ps->Play();
+    }
     boss->gameObject()->SetActive(false);
     co_await engine::Wait(0.5f);
     if (!boss) co_return;
     engine::Vec3 at = boss->transform()->position();
     boss->transform()->SetPosition({x, y, at.z});
+    auto* kind = dynamic_cast<BossController*>(boss.get());
+    if (kind && kind->checkTeleport) kind->checkTeleport->SetActive(false);
     boss->gameObject()->SetActive(true);
+    if (kind) {
+        // A fresh shot cycle from the new place.
+        kind->isFire = false;
+        kind->isCountFire = false;
+    }
 }
 
 } // namespace game

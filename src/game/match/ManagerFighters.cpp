@@ -32,8 +32,9 @@ StickMan* Manager::CreateFighter(FighterKind kind, const FighterTemplate& t, eng
 }
 
 int Manager::RowOf(const StickMan* s) {
-    auto* e = dynamic_cast<const EnemyController*>(s);
-    return e ? e->idPostion : -1;
+    if (auto* e = dynamic_cast<const EnemyController*>(s)) return e->idPostion;
+    if (auto* b = dynamic_cast<const BossController*>(s)) return b->idPostion;
+    return -1;
 }
 
 const char* Manager::KindOf(const StickMan* s) {
@@ -52,12 +53,18 @@ void Manager::StartEnemyKind(StickMan* s, int row, float damage, float hp) {
 }
 
 void Manager::StartBossKind(StickMan* s, int row, float damage, float hp) {
-    StartEnemyKind(s, row, damage, hp);
-    s->isMove = false;
+    if (auto* b = dynamic_cast<BossController*>(s)) {
+        b->idPostion = row;
+        b->OnStart(damage, hp);
+    } else {
+        s->isMove = false;
+        s->hp = s->curHp = hp;
+    }
 }
 
 void Manager::SetRow(StickMan* s, int row) {
     if (auto* e = dynamic_cast<EnemyController*>(s)) e->idPostion = row;
+    if (auto* b = dynamic_cast<BossController*>(s)) b->idPostion = row;
 }
 
 void Manager::StartReviveOffer() {
@@ -89,7 +96,7 @@ void Manager::RegisterDump() {
         for (engine::Transform* c : m->characterTF->children()) {
             StickMan* s = c->gameObject()->GetComponent<StickMan>();
             if (!s) continue;
-            engine::Vec3 p = c->position();
+            engine::Vec3 p = s->bodyRoot()->position(); // the body moves; the root stays where placed
             list.push_back({{"kind", KindOf(s)},
                             {"ID", s->ID},
                             {"position", {p.x, p.y}},

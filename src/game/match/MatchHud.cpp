@@ -1,6 +1,7 @@
 #include "game/match/MatchHud.h"
 
 #include "engine/PlayerPrefs.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
@@ -8,9 +9,16 @@
 
 namespace game {
 
+namespace {
+// Canvas units per world unit of the texts' canvas.
+constexpr float kUnit = 0.02f;
+} // namespace
+
 void MatchHud::Awake() {
     if (!instance) instance = this;
     if (!canvas) canvas = world()->CreateObject("canvas", transform())->transform();
+    stageCanvas_ = engine::Canvas::CreateWorldSpace(*world(), "floatingTexts", {1, 1}, kUnit, 40);
+    // A root of its own: a world-space canvas below another object is not drawn.
 }
 
 void MatchHud::OnDestroy() {
@@ -19,13 +27,71 @@ void MatchHud::OnDestroy() {
 
 void MatchHud::SpawnText(std::string text, engine::Color color, engine::Vec3 position,
                          engine::Vec2 velocity) {
-    if (texts.size() >= kMaxTexts) texts.erase(texts.begin());
-    texts.push_back({std::move(text), color, position, velocity});
+    Show(text, color, position, velocity, true, 44);
+    Record(std::move(text), color, position, velocity);
 }
 
 void MatchHud::SpawnHeadShot(engine::Vec3 position) {
     ++headShotCount;
-    SpawnText("HEADSHOT", engine::Color::Rgb(0xffd23f), position, {});
+    const engine::Color gold = engine::Color::Rgb(0xffd23f);
+    Show("HEADSHOT", gold, position, {0, 1.0f / kSpeedScale}, false, 56); // rises, does not fall
+    Record("HEADSHOT", gold, position, {});
+}
+
+void MatchHud::Record(std::string text, engine::Color color, engine::Vec3 position, engine::Vec2 velocity) {
+    if (texts.size() >= kMaxTexts) texts.erase(texts.begin());
+    texts.push_back({std::move(text), color, position, velocity});
+}
+
+void MatchHud::Show(const std::string& text, engine::Color color, engine::Vec3 position,
+                    engine::Vec2 velocity, bool falls, float size) {
+    if (!stageCanvas_) return;
+    Shown* s = nullptr;
+    if (shown_.size() < kMaxTexts) {
+        engine::UIText* t = engine::UIText::Create(stageCanvas_->transform(), "floatingText", "", size,
+                                                   engine::Anchor::Center, {0, 0}, {400, 80});
+        t->bold = true;
+        t->outline = 3;
+        t->horizontalOverflow = engine::HorizontalWrap::Overflow;
+        shown_.push_back({t});
+        s = &shown_.back();
+    } else {
+        // Every text is in use: the oldest gives way.
+        s = &shown_[oldest_];
+        oldest_ = (oldest_ + 1) % shown_.size();
+    }
+    s->text->text = text;
+    s->text->fontSize = size;
+    s->text->color = color;
+    s->velocity = velocity * kSpeedScale;
+    s->age = 0;
+    s->falls = falls;
+    s->text->gameObject()->SetActive(true);
+    s->text->transform()->SetPosition({position.x, position.y, 0});
+}
+
+void MatchHud::Update() {
+    float dt = engine::Time::deltaTime;
+    for (Shown& s : shown_) {
+        engine::GameObject* o = s.text->gameObject();
+        if (!o->activeSelf()) continue;
+        s.age += dt;
+        if (s.age >= kLife) {
+            o->SetActive(false);
+            continue;
+        }
+        engine::Vec3 p = s.text->transform()->position();
+        s.text->transform()->SetPosition({p.x + s.velocity.x * dt, p.y + s.velocity.y * dt, 0});
+        if (s.falls) s.velocity.y -= kGravity * dt;
+        float left = kLife - s.age;
+        s.text->color.a = left < kFade ? left / kFade : 1.0f;
+    }
+}
+
+int MatchHud::shownTextCount() const {
+    int n = 0;
+    for (const Shown& s : shown_) n += s.text->gameObject()->activeSelf() ? 1 : 0;
+    return n;
 }
 
 void MatchHud::EffectCoinMoneyPanel(int delta) {

@@ -1,13 +1,15 @@
 #pragma once
-// The in-match interface in its least form: the floating damage and headshot
-// texts are kept as records (the widgets draw them once the interface layer has
-// texts), the gold change and the item buttons' texts. The health bars are
-// stage objects of their own (combat/HeathBar.h).
+// The in-match interface's stage side: the floating damage and headshot texts (drawn on a
+// world-space canvas over the fighters, and kept as records for tests and the automation), the
+// gold change and the item buttons' texts (handed to UIManager when it is there). The health bars
+// are stage objects of their own (combat/HeathBar.h).
 #include <string>
 #include <vector>
 
+#include "engine/Canvas.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/UIText.h"
 
 namespace game {
 
@@ -28,8 +30,12 @@ class MatchHud : public engine::Component {
     std::string healTxt, shieldTxt;
     static constexpr size_t kMaxTexts = 32;
 
+    // How the shown texts move: launch speeds are scaled to the stage and pulled down.
+    static constexpr float kSpeedScale = 0.25f, kGravity = 12.0f, kLife = 1.0f, kFade = 0.4f;
+
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
 
     void SpawnText(std::string text, engine::Color color, engine::Vec3 position, engine::Vec2 velocity);
     void SpawnHeadShot(engine::Vec3 position);
@@ -39,6 +45,23 @@ class MatchHud : public engine::Component {
     void EffectCoinMoneyPanel(int delta);
     void SetHealTxtModeCampain();
     void SetShieldTxtModeCampain();
+
+    // Texts on the stage now.
+    int shownTextCount() const;
+
+  private:
+    struct Shown {
+        engine::UIText* text = nullptr;
+        engine::Vec2 velocity{};
+        float age = 0;
+        bool falls = true;
+    };
+    void Show(const std::string& text, engine::Color color, engine::Vec3 position, engine::Vec2 velocity,
+              bool falls, float size);
+    void Record(std::string text, engine::Color color, engine::Vec3 position, engine::Vec2 velocity);
+    engine::Canvas* stageCanvas_ = nullptr;
+    std::vector<Shown> shown_;
+    size_t oldest_ = 0;
 };
 
 } // namespace game

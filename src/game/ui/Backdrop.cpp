@@ -78,7 +78,10 @@ void Backdrop::Render(engine::Renderer& r) {
     if (!sprite) return;
     const SceneryDef& s = *sprite;
     auto [left, right, bottom, top] = Bounds(r);
-    r.GradientRect({left, bottom, right - left, top - bottom}, s.skyBottom, s.skyTop);
+    // Down to the ground line only: the ground covers the rest, and every pixel filled twice is
+    // time on the software renderer.
+    float horizon = std::max(bottom, s.groundY - 0.1f);
+    r.GradientRect({left, horizon, right - left, top - horizon}, s.skyBottom, s.skyTop);
 
     // The sun with a soft glow of a few fading rings.
     for (int i = 4; i >= 1; --i) {
@@ -96,11 +99,12 @@ void BackdropLand::Render(engine::Renderer& r) {
     (void)top;
 
     constexpr float kStep = 0.25f;
+    const float foot = std::max(bottom, s.groundY - 0.1f); // hills end behind the ground
     for (const HillLayer& h : s.hills) {
-        Vec2 prev{left, Backdrop::HillY(h, left)};
+        Vec2 prev{left, std::max(foot, Backdrop::HillY(h, left))};
         for (float x = left + kStep; x <= right + kStep; x += kStep) {
-            Vec2 cur{x, Backdrop::HillY(h, x)};
-            const Vec2 quad[4] = {{prev.x, bottom}, {cur.x, bottom}, cur, prev};
+            Vec2 cur{x, std::max(foot, Backdrop::HillY(h, x))};
+            const Vec2 quad[4] = {{prev.x, foot}, {cur.x, foot}, cur, prev};
             const Color cols[4] = {h.color, h.color, h.color, h.color};
             r.Quad(quad, cols);
             prev = cur;

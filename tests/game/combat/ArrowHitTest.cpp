@@ -1,9 +1,9 @@
 // What an arrow's touch does: who wounds whom, head and body, fire, ice and
 // bomb, the ground, shields, helmets, gifts, teleport zones, opposing arrows,
 // the stuck clock, leaving the view, and thin limbs at speed.
+#include "CombatFixture.h"
 #include "engine/ParticleSystem.h"
 #include "game/combat/CombatEffects.h"
-#include "CombatFixture.h"
 
 namespace combat_test {
 namespace {
@@ -39,11 +39,12 @@ TEST(ArrowHit, WhoseArrowWoundsWhom) {
         {"player's arrow in an enemy", Mode::Endless, OwnArrow::Player, false, false, false, true, true},
         {"enemy's arrow passes enemies", Mode::Endless, OwnArrow::Enemy, false, false, false, false, false},
         {"enemy's arrow in the player", Mode::Endless, OwnArrow::Enemy, true, false, false, true, true},
-        {"own arrow sticks unhurting in the campaign", Mode::Endless, OwnArrow::Player, true, false, false, true,
-         false},
-        {"any player's arrow wounds in two-player", Mode::PvP, OwnArrow::Player, true, false, false, true, true},
-        {"a dead body takes the arrow, not the damage", Mode::Endless, OwnArrow::Player, false, true, false, true,
-         false},
+        {"own arrow sticks unhurting in the campaign", Mode::Endless, OwnArrow::Player, true, false, false,
+         true, false},
+        {"any player's arrow wounds in two-player", Mode::PvP, OwnArrow::Player, true, false, false, true,
+         true},
+        {"a dead body takes the arrow, not the damage", Mode::Endless, OwnArrow::Player, false, true, false,
+         true, false},
         {"a boss still entering lets it through", Mode::Endless, OwnArrow::Player, false, false, true, false,
          false},
     };
@@ -241,6 +242,19 @@ TEST(ArrowHit, OpposingArrowsKnockEachOtherAndFlyOn) {
     EXPECT_GT(theirs->rigid->velocity().Length(), 1); // 0.75 × the other's velocity
     EXPECT_GT(mine->rigid->velocity().Length(), 1);
     EXPECT_TRUE(friendly->isFly);
+}
+
+TEST(ArrowFlight, TurnsAlongItsFlightEitherWay) {
+    for (Vec2 v : {Vec2{12, 9}, Vec2{-12, 9}, Vec2{-8, -3}}) {
+        SCOPED_TRACE(v.x);
+        CombatStage s;
+        Arrow* a = s.Launch({0, 0}, v, OwnArrow::Player);
+        s.Frames(3);
+        Vec2 along = a->TipPosition().xy() - a->transform()->position().xy();
+        Vec2 now{a->horizontalSpeed, a->verticalSpeed};
+        EXPECT_NEAR((along.x * now.y - along.y * now.x) / (along.Length() * now.Length()), 0, 1e-3f);
+        EXPECT_GT(along.x * now.x + along.y * now.y, 0);
+    }
 }
 
 TEST(ArrowHit, FastArrowDoesNotSkipAThinLimb) {

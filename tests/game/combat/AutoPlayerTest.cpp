@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Canvas.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/AutoPlayer.h"
 #include "game/combat/EnemyAim.h"
@@ -9,6 +10,7 @@
 #include "game/combat/PlayerController.h"
 #include "game/combat/PlayerFixture.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/ui/UIManager.h"
 
 namespace control_test {
 namespace {
@@ -103,6 +105,32 @@ TEST_F(AutoPlayerStage, ItLeavesTheTutorialToTheHand) {
     AutoPlayer* autoPlayer = AutoPlayer::SetEnabled(true, 0);
     Seconds(3);
     EXPECT_EQ(autoPlayer->shots, 0);
+}
+
+TEST_F(AutoPlayerStage, ItTapsTheHealButtonWhenTheItemTutorialAsks) {
+    GameObject* uiObject = world().CreateObject("UIManager");
+    uiObject->AddComponent<Canvas>();
+    UIManager* ui = uiObject->AddComponent<UIManager>();
+    ui->modeCampainPanel->SetActive(true);
+    if (ui->item) ui->item->gameObject()->SetActive(true);
+    PlayerController* p = Player();
+    Target({11, -2.6f}, DirectionFire::Left);
+    gc().heal = 1;
+    p->curHp = 4;
+    GameObject* cards[3];
+    for (GameObject*& o : cards) o = world().CreateObject("tutorial");
+    manager().bgTutorialItem = cards[0];
+    manager().tutorialItem = cards[1];
+    manager().tutorialItem2 = cards[2];
+    AutoPlayer* autoPlayer = AutoPlayer::SetEnabled(true, 0);
+    Seconds(0.5f);
+    EXPECT_EQ(autoPlayer->healTaps, 1);
+    EXPECT_EQ(p->curHp, p->hp) << "healed through the button";
+    EXPECT_EQ(gc().heal, 0);
+    EXPECT_FALSE(cards[1]->activeSelf()) << "the item tutorial is over";
+    EXPECT_EQ(autoPlayer->shots, 0);
+    Seconds(1.5f);
+    EXPECT_GE(autoPlayer->shots, 1) << "and it plays on";
 }
 
 TEST_F(AutoPlayerStage, ItKillsAComputerArcher) {

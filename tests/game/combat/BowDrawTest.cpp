@@ -2,10 +2,10 @@
 // head limit, the release speeds, the upgrade bonus and the aiming hint.
 #include <cmath>
 
+#include "CombatFixture.h"
 #include "engine/PlayerPrefs.h"
 #include "game/combat/GamePlayProcess.h"
 #include "game/state/GamePlayVariable.h"
-#include "CombatFixture.h"
 
 namespace combat_test {
 namespace {
@@ -58,6 +58,10 @@ TEST(BowDraw, NotFiniteDrawIsNoDraw) {
         s.bow->EnemyContinueBowDraw({1, 0, 0}, true, d.x);
         EXPECT_TRUE(std::isfinite(s.bow->currentArrow->transform()->position().x));
         EXPECT_EQ(s.bow->diffToLineBow.SqrLength(), 0.0f);
+        s.bow->EnemyContinueBowDraw(d, true, 3);
+        EXPECT_TRUE(std::isfinite(s.BowAngle()));
+        EXPECT_EQ(s.bow->diffToLineBow.SqrLength(), 0.0f);
+        EXPECT_EQ(s.bow->countKeoCung, 0);
     }
 }
 
@@ -97,15 +101,27 @@ TEST(BowDraw, ReleaseSpeedsFollowTheAngleAndTheForceCap) {
     const float lim = 60 * kDeg2Rad;
     const Case cases[] = {
         {"straight away from the target", {-1, 0, 0}, DirectionFire::Right, false, 0, 1},
-        {"below the line launches upwards", {-3, -1, 0}, DirectionFire::Right, false,
-         -(std::atan2(-1.0f, -3.0f) + kPi), std::sqrt(10.0f)},
+        {"below the line launches upwards",
+         {-3, -1, 0},
+         DirectionFire::Right,
+         false,
+         -(std::atan2(-1.0f, -3.0f) + kPi),
+         std::sqrt(10.0f)},
         {"straight down aims at -maxAngle", {0, -2, 0}, DirectionFire::Right, false, -lim, 2},
         {"straight up aims at +maxAngle", {0, 2, 0}, DirectionFire::Right, false, lim, 2},
         {"facing left is not mirrored", {1, -1, 0}, DirectionFire::Left, false, -kPi / 4, std::sqrt(2.0f)},
         {"the force stops at maxForce", {-8, 0, 0}, DirectionFire::Right, false, 0, 5.5f},
-        {"computer aim beyond the limit turns back", {-1, std::tan(-0.3f) * -1, 0}, DirectionFire::Right, true,
-         -0.3f, 1 / std::cos(0.3f)},
-        {"computer aim is used as it is", {1, std::tan(0.4f), 0}, DirectionFire::Left, true, 0.4f,
+        {"computer aim beyond the limit turns back",
+         {-1, std::tan(-0.3f) * -1, 0},
+         DirectionFire::Right,
+         true,
+         -0.3f,
+         1 / std::cos(0.3f)},
+        {"computer aim is used as it is",
+         {1, std::tan(0.4f), 0},
+         DirectionFire::Left,
+         true,
+         0.4f,
          1 / std::cos(0.4f)},
     };
     for (const Case& c : cases) {
@@ -142,6 +158,13 @@ TEST(BowDraw, TheBowAndTheArrowPointAlongTheLaunch) {
         // The bow body stands out from the shoulder in the same direction.
         Vec2 out = s.bow->BowShaft->position().xy() - s.bow->centre->position().xy();
         EXPECT_NEAR((out.x * v.y - out.y * v.x) / (out.Length() * v.Length()), 0, 1e-4f);
+        // And once let go, it keeps pointing along its flight.
+        s.bow->FireArrow(diff, false);
+        s.Frames(4);
+        along = a->TipPosition().xy() - a->transform()->position().xy();
+        Vec2 now{a->horizontalSpeed, a->verticalSpeed};
+        EXPECT_NEAR((along.x * now.y - along.y * now.x) / (along.Length() * now.Length()), 0, 1e-3f);
+        EXPECT_GT(along.x * now.x + along.y * now.y, 0);
     }
 }
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <filesystem>
 
+#include "CombatFixture.h"
 #include "engine/Renderer.h"
 #include "engine/SpriteRenderer.h"
 #include "game/combat/FighterBuilder.h"
-#include "CombatFixture.h"
 
 namespace combat_test {
 namespace {
@@ -95,6 +95,47 @@ TEST(BowScreenshot, DrawnBowWithHintAndArrowInFlight) {
     Color at = pixel(flying->transform()->position().xy());
     Color sky = Color::Rgb(0x9fd3f0);
     EXPECT_GT(std::fabs(at.r - sky.r) + std::fabs(at.g - sky.g) + std::fabs(at.b - sky.b), 0.2f);
+}
+
+} // namespace
+} // namespace combat_test
+
+namespace combat_test {
+namespace {
+
+// A fighter dies with a three-arrow volley still on the bow: the bow falls and
+// lands, the arrows not yet away drop.
+TEST(BowScreenshot, BowFallsFromADyingArcher) {
+    CombatStage s;
+    s.world.Find("Main Camera")->GetComponent<Camera>()->backgroundColor = Color::Rgb(0x9fd3f0);
+    s.ground->transform()->SetPosition({0, -5.9f, 0});
+    s.ground->AddComponent<SpriteRenderer>(Shape::Box({60, 2}), Color::Rgb(0x6cae4a))->sortingOrder = -5;
+    FakeFighter* enemy = BuildFighter<FakeFighter>(*CombatData::Get().Find("enemy"), s.manager->characterTF,
+                                                   {.isPlayer = false, .dirFire = DirectionFire::Left});
+    BowTemplate t = PlainBow();
+    t.isAddItem = true;
+    t.isTrippleArrowDiscrete = true;
+    BowScript* bow = s.GiveBow(enemy, t, 3);
+    s.Frames(2);
+    bow->drawingBow = true;
+    bow->EnemyContinueBowDraw({1, std::tan(-0.3f), 0}, true, 4);
+    bow->FireArrow(Vec3{1, std::tan(-0.3f), 0} * 4, true);
+    Arrow* kept = bow->currentArrow1.get();
+    float before = bow->BowShaft->position().y;
+    enemy->StickMan::GetBomb(100); // dies at once
+    ASSERT_TRUE(enemy->isDie);
+    s.Frames(90);
+    EXPECT_TRUE(bow->rigid->simulated());
+    float after = bow->BowShaft->position().y;
+    EXPECT_LT(after, before - 0.5f);
+    EXPECT_GT(after, -5.5f); // resting on the ground, not through it
+    ASSERT_TRUE(kept);
+    EXPECT_FALSE(kept->isFly);
+    auto r = Renderer::CreateOffscreen(1280, 720);
+    ASSERT_TRUE(r);
+    RenderWorld(s.world, *r);
+    std::string err;
+    ASSERT_TRUE(r->Capture().SavePng(ShotDir() / "bow_dropped.png", &err)) << err;
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CombatFixture.h"
 #include "engine/PlayerPrefs.h"
 #include "game/state/GamePlayVariable.h"
-#include "CombatFixture.h"
 
 namespace combat_test {
 namespace {
@@ -232,6 +232,28 @@ TEST(FiringPattern, DeathMidVolleyDropsTheArrowsLeftOnTheBow) {
     }
     EXPECT_TRUE(bow->rigid->simulated()); // the bow falls too
     EXPECT_FALSE(bow->currentArrow);      // and is not re-armed for the dead
+}
+
+} // namespace
+} // namespace combat_test
+
+namespace combat_test {
+namespace {
+
+TEST(FiringPattern, EndOfTheCampaignRemovesOnlyArrowsStillOnTheBow) {
+    CombatStage s;
+    FakeFighter* p = s.Fighter({-10, -5}, DirectionFire::Right, true, 1);
+    BowTemplate t = FamilyBow(Family::TwoDiscrete);
+    BowScript* bow = s.GiveBow(p, t);
+    s.Frames(1);
+    Ref<Arrow> first = bow->currentArrow, second = bow->currentArrow1;
+    bow->FireArrow({-3, -1, 0}, false); // the first leaves, the second waits 0.1 s
+    bow->OnEndGame();
+    s.Frames(1);
+    EXPECT_TRUE(first && first->isFly);
+    EXPECT_FALSE(second);
+    s.Frames(20); // the volley's second shot finds nothing to fire
+    EXPECT_TRUE(p->canFire);
 }
 
 } // namespace

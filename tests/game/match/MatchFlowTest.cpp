@@ -2,6 +2,7 @@
 
 #include "game/match/BarrierController.h"
 #include "game/match/MatchFixture.h"
+#include "game/match/MatchHud.h"
 #include "game/match/ReviveController.h"
 
 using namespace game;
@@ -260,6 +261,21 @@ TEST_F(MatchFlow, TheBarrierSpinsAfterItsTenthArrivalAtTheBottom) {
     b.OnStart();
     EXPECT_FALSE(b.isRotate);
     EXPECT_EQ(b.countMove, 0);
+}
+
+TEST_F(MatchFlow, FloatingTextsFlyAboutASecondAndReuseTheirWidgets) {
+    Start(1);
+    MatchHud& hud = *MatchHud::instance;
+    hud.SpawnText("-30", engine::Color::Rgb(0xffd23f), {5, 0, 0}, {-6, 18});
+    hud.SpawnHeadShot({5, 3, 0});
+    Frames(30);
+    EXPECT_EQ(hud.shownTextCount(), 2);
+    Seconds(0.6f);
+    EXPECT_EQ(hud.shownTextCount(), 0);
+    for (int i = 0; i < 40; ++i) hud.SpawnText(std::to_string(i), {1, 1, 1, 1}, {0, 0, 0}, {});
+    EXPECT_EQ(hud.shownTextCount(), static_cast<int>(MatchHud::kMaxTexts));
+    EXPECT_EQ(hud.texts.size(), MatchHud::kMaxTexts);
+    EXPECT_EQ(hud.texts.back().text, "39");
 }
 
 } // namespace

@@ -53,7 +53,6 @@ TEST_F(SceneryLook, EverySceneryShowsSkySunCloudsLandAndGround) {
     ASSERT_GE(cat.sceneries().size(), 3u);
     for (const SceneryDef& s : cat.sceneries()) {
         engine::Image img = Draw(s);
-        img.SavePng("/tmp/scenery-" + s.name + ".png");
         auto px = [&](float wx, float wy) {
             engine::Vec2 p = engine::Camera::main()->WorldToScreenPoint({wx, wy, 0}).xy();
             return img.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
