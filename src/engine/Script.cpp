@@ -152,7 +152,13 @@ bool Script::Advance() {
     while (next_ < lines_.size()) {
         const ScriptLine& l = lines_[next_++];
         ScriptPause p;
-        if (std::string e = verbs_[l.verb].run(l.args, p); !e.empty()) {
+        std::string e = verbs_[l.verb].run(l.args, p);
+        if (!e.empty() && p.again && ++retries_ < ScriptPause::kRetryFrames) {
+            --next_;
+            return true;
+        }
+        retries_ = 0;
+        if (!e.empty()) {
             error_ = Where(l) + e;
             return false;
         }

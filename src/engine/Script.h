@@ -24,6 +24,10 @@ class Script;
 struct ScriptPause {
     int64_t frames = 0; // run this many frames before the next command
     Ticks until = -1;   // or: run frames until the clock reaches this tick
+    // Set with an error by a verb whose target is not there yet (the game scene still loading): the
+    // line runs again next frame, and its error stands only after kRetryFrames tries.
+    bool again = false;
+    static constexpr int kRetryFrames = 600;
 };
 
 class Script {
@@ -54,6 +58,7 @@ class Script {
     std::map<std::string, Verb> verbs_;
     std::vector<ScriptLine> lines_;
     size_t next_ = 0;
+    int retries_ = 0; // frames the current line has waited for its target
     ScriptPause pause_;
     std::string name_;
     std::string error_;

@@ -22,7 +22,7 @@ void RequestAtLaunch(const LaunchRequest& request) {
 bool StartCampaign(std::string& error) {
     GameController* gc = GameController::instance;
     if (!gc || !UIManager::instance || !Manager::instance) {
-        error = "start campaign: the game scene is not up yet (wait a few frames first)";
+        error = "start campaign: the game scene did not come up";
         return false;
     }
     if (gc->stateGame == StateGame::RunningGame) {
@@ -49,9 +49,12 @@ void AddScriptVerbs(engine::Script& script) {
                              [](const Args& a) -> std::string {
                                  return a[0] == "campaign" ? "" : "start needs \"campaign\"";
                              },
-                             [](const Args&, engine::ScriptPause&) -> std::string {
+                             [](const Args&, engine::ScriptPause& p) -> std::string {
                                  std::string error;
-                                 return StartCampaign(error) ? "" : error;
+                                 if (StartCampaign(error)) return "";
+                                 // Still loading: wait for the game scene rather than fail.
+                                 p.again = !GameController::instance || !Manager::instance;
+                                 return error;
                              }});
     script.AddVerb("autoplay",
                    {1, 2,

@@ -45,8 +45,12 @@ TEST(CampaignCommandLine, VerbsNeedTheGameToBeUp) {
     engine::Script t;
     game::AddScriptVerbs(t);
     ASSERT_TRUE(t.LoadText("start campaign\n"));
-    EXPECT_FALSE(t.Advance());
-    EXPECT_NE(t.error().find("not up yet"), std::string::npos) << t.error();
+    // It waits for a loading game scene, then gives up with the line named.
+    int frames = 0;
+    while (t.Advance()) ++frames;
+    EXPECT_EQ(frames, engine::ScriptPause::kRetryFrames - 1);
+    EXPECT_NE(t.error().find("line 1: start campaign: the game scene did not come up"), std::string::npos)
+        << t.error();
 }
 
 } // namespace
