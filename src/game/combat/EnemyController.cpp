@@ -223,7 +223,7 @@ void EnemyController::DestroyEnemy() { StartSequence(DestroyEnemyAfter()); }
 
 Sequence EnemyController::DestroyEnemyAfter() {
     co_await Wait(1.5f);
-    engine::Destroy(gameObject());
+    RemoveFromStage();
 }
 
 } // namespace game

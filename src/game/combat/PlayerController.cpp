@@ -233,7 +233,7 @@ Sequence PlayerController::DestroyGameObject() {
     } else if (m && !m->isEndGame) {
         m->OnPlayerRemovedCampain();
     }
-    engine::Destroy(gameObject());
+    RemoveFromStage();
 }
 
 } // namespace game

@@ -222,7 +222,7 @@ engine::Sequence BossController::DestroyGameObject() {
     if (Manager::instance) Manager::instance->isEndGame = true;
     co_await engine::Wait(3);
     if (Manager::instance) Manager::instance->OnEndWinGameCampain();
-    engine::Destroy(gameObject());
+    RemoveFromStage();
 }
 
 } // namespace game

@@ -13,6 +13,7 @@
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/ui/SoundAndAudioManager.h"
+#include "game/ui/TutorialHand.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -229,6 +230,7 @@ void UIManager::BuildStageMarkers() {
     tay1 = marker("tay1", 0.3f, {1, 0.8f, 0.5f, 0.9f});
     animTutorial = w.CreateObject("animTutorial", root->transform());
     animTutorial->SetActive(false);
+    animTutorial->AddComponent<TutorialHand>();
 }
 
 // --- boss identity -------------------------------------------------------------------------------
@@ -292,6 +294,9 @@ void UIManager::OnStartModeCampain() {
     if (gc->isPlayTutorial == 1) {
         Show(animTutorial, false);
         gc->isSpawnSuperHintFire = 1;
+    } else {
+        Show(animTutorial, false); // shown afresh, so the hand starts its shot over
+        Show(animTutorial, true);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "game/match/MatchScene.h"
 
+#include <algorithm>
+
 #include "engine/Canvas.h"
+#include "engine/Collider2D.h"
 #include "game/content/FighterTemplate.h"
 #include "game/content/GameContent.h"
 #include "game/match/BarrierController.h"
@@ -20,6 +23,15 @@ void BuildMatchObjects(engine::World& w) {
     m->bows = GameContent::Get().bows.Templates();
     obj->AddComponent<MatchHud>();
     m->barrier = BarrierController::Create(w, nullptr, {0, 1});
+
+    // The land arrows stick in when they miss: a wide slab whose top is the scenery's ground line.
+    float groundY = -5;
+    for (const SceneryDef& s : GameContent::Get().sceneries.sceneries())
+        groundY = std::max(groundY, s.groundY);
+    engine::GameObject* ground = w.CreateObject("Ground");
+    ground->tag = "Ground";
+    ground->transform()->SetPosition({0, groundY - 1, 0});
+    ground->AddComponent<engine::BoxCollider2D>()->size = {120, 2};
 
     engine::Canvas* canvas = engine::Canvas::Create(w, "UIManager", 10);
     canvas->gameObject()->AddComponent<UIManager>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/combat/Arrow.h"
 #include "game/match/BarrierController.h"
 #include "game/match/MatchFixture.h"
 #include "game/match/MatchHud.h"
@@ -276,6 +277,26 @@ TEST_F(MatchFlow, FloatingTextsFlyAboutASecondAndReuseTheirWidgets) {
     EXPECT_EQ(hud.shownTextCount(), static_cast<int>(MatchHud::kMaxTexts));
     EXPECT_EQ(hud.texts.size(), MatchHud::kMaxTexts);
     EXPECT_EQ(hud.texts.back().text, "39");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MatchFlow, AMissStopsInTheLandAtTheGroundLine) {
+    Start(1);
+    engine::GameObject* o = M().pool().Spawn(game::Arrow::kPrefab, {0, 2, 0}, nullptr);
+    auto* a = o->GetComponent<game::Arrow>();
+    a->OnPreStart(1);
+    a->ownArrow = game::OwnArrow::Player;
+    a->horizontalSpeed = 3;
+    a->verticalSpeed = -12;
+    a->transform()->SetRotation(0);
+    a->OnStart(1, 1, 1.5f, 0);
+    Seconds(1);
+    EXPECT_FALSE(a->isFly);
+    EXPECT_EQ(a->transform()->parent(), world->Find("Ground")->transform());
+    EXPECT_NEAR(a->TipPosition().y, -5, 0.6f);
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// The first-play tutorial: on the first campaign match the hand markers show a whole shot — press,
+// pull back, let go — and the player's bow follows them. After its shots the tutorial is finished and
+// saved, and the player's own touches take over.
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace game {
+
+class TutorialHand : public engine::Component {
+  public:
+    int shots = 1;          // shots the hand shows before the player takes over
+    float pullTime = 1.0f;  // seconds from the press to the full pull
+    float holdTime = 0.35f; // seconds held at the full pull
+    float restTime = 1.4f;  // seconds between shots, for the arrow to land
+    // Where the hand presses, from the player's hip, towards the enemy.
+    engine::Vec2 pressOffset{2.5f, 1.5f};
+
+    void OnEnable() override;
+    // Hidden before its end (its shot killed the enemy): the tutorial still counts as done, or the
+    // bow would keep waiting for a hand that no longer shows.
+    void OnDisable() override;
+    // Ends the tutorial: saved as played, the hint goes short, the bow waits for a finger.
+    static void EndTutorial();
+
+  private:
+    engine::Sequence Play();
+};
+
+} // namespace game
