@@ -163,6 +163,9 @@ StickMan* BuildFighter(const FighterTemplate& t, Transform* parent, FighterFacto
                                     seg, lw, 0.5f, t.body, kOrderFar);
     b.Hinge(lArmUpper, torsoRb, {}, {0, shoulder}, 0);
     b.Hinge(lArmLower, lArmUpper, {}, {seg, 0}, 150);
+    // The arms take no part in physics while the fighter stands: they move with the bow, and a
+    // raised bow arm must not shield the head. Death makes them simulated (StickMan::Active).
+    for (Rigidbody2D* arm : {rArmLower, rArmUpper, lArmUpper, lArmLower}) arm->SetSimulated(false);
 
     GameObject* bowParent = b.Node("bowParent", tt, g.bowParent);
     GameObject* smallFire = b.Node("effectSmallFireParent", tt, {0, g.torsoLength * 0.45f});
