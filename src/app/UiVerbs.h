@@ -6,7 +6,8 @@
 //   drag X0 Y0 X1 Y1 SECONDS [ID]  press, move in a straight line over the frames of that time,
 //                                  release in the frame after the last move
 // Positions are pixels of the render resolution from the top left; ID is the finger (0, the mouse,
-// by default). The "ui" section of the dump lists the widgets of the shown canvases.
+// by default). The "ui" section of the dump lists the widgets of the shown canvases; widgets
+// sharing a path (pooled texts) are listed as "path", "path#2", ...
 #include "engine/Script.h"
 
 namespace app {

@@ -331,7 +331,10 @@ void DumpTree(const Transform* t, nlohmann::json& out) {
         if (auto* img = go->GetComponent<UIImage>(); img && img->type == ImageType::Filled)
             e["fill"] = Clamp01(img->fillAmount);
         if (auto* button = go->GetComponent<Button>()) e["interactable"] = button->IsInteractable();
-        out[go->Path()] = std::move(e);
+        // Siblings of one name (pooled texts) are kept apart as "path#2", "path#3", ...
+        std::string key = go->Path();
+        for (int n = 2; out.contains(key); ++n) key = go->Path().append(1, '#').append(std::to_string(n));
+        out[key] = std::move(e);
     }
     if (!go->activeInHierarchy()) return;
     for (const Transform* c : t->children()) DumpTree(c, out);

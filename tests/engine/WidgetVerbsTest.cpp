@@ -113,6 +113,9 @@ TEST_F(WidgetVerbs, TapTouchAndDragDriveTheWidgetsLikeFingers) {
 }
 
 TEST_F(WidgetVerbs, DumpListsTheShownWidgetsByPath) {
+    GameObject* main = world.Find("UIManager/mainPanel");
+    UIText::Create(main->transform(), "dmg", "-30", 30, Anchor::Center, {0, 0}, {100, 40});
+    UIText::Create(main->transform(), "dmg", "-60", 30, Anchor::Center, {0, 40}, {100, 40});
     Run("frames 1\n");
     nlohmann::json snap = Automation::Snapshot();
     auto at = [&](const std::string& path) {
@@ -128,6 +131,8 @@ TEST_F(WidgetVerbs, DumpListsTheShownWidgetsByPath) {
     EXPECT_EQ(at("ui.UIManager/mainPanel/sub.shown"), false);
     EXPECT_TRUE(at("ui.UIManager/mainPanel/sub/innerBtn").is_null()) << "nothing below a hidden panel";
     EXPECT_TRUE(at("ui.log").is_null()) << "objects of the stage are not widgets";
+    EXPECT_EQ(at("ui.UIManager/mainPanel/dmg.text"), "-30");
+    EXPECT_EQ(at("ui.UIManager/mainPanel/dmg#2.text"), "-60") << "same-named siblings are kept apart";
 }
 
 TEST_F(WidgetVerbs, MistakesNameTheirLine) {
