@@ -187,6 +187,21 @@ TEST_F(WidgetPixels, WorldSpaceCanvasDrawsOverTheStageWhereTheCameraSeesIt) {
     EXPECT_COLOR_NEAR(shot.GetPixel(360, 174), Color::Rgb(0x40c060));
 }
 
+TEST_F(WidgetPixels, WorldSpaceCanvasUnderAStageObjectMovesWithIt) {
+    GameObject* camObj = world.CreateObject("Main Camera");
+    camObj->tag = "MainCamera";
+    camObj->AddComponent<Camera>()->orthographicSize = 9;
+    GameObject* fighter = world.CreateObject("fighter");
+    fighter->transform()->SetPosition({1, 1, 0});
+    Canvas* numbers = Canvas::CreateWorldSpace(world, "Numbers", {100, 100}, 0.01f);
+    numbers->transform()->SetParent(fighter->transform(), false);
+    numbers->transform()->SetLocalPosition({1, 0, 0});
+    UIImage* chip = UIImage::Create(numbers->transform(), "chip", Anchor::Center, {}, {100, 100}, kInk);
+    chip->cornerRadius = 0;
+    Image shot = Draw();
+    EXPECT_COLOR_NEAR(shot.GetPixel(360, 160), kInk); // world (2, 1)
+}
+
 // --- reference images ---------------------------------------------------------------------------
 
 UIImage* Panel(Transform* parent, const char* name, Vec2 pos, Vec2 size, Color fill, Color border) {
