@@ -37,7 +37,9 @@ std::string HelpText() {
            "\n"
            "Script lines: frames N | wait SECONDS | today YYYY-MM-DD | seed N | dump FILE.json |\n"
            "              expect PATH VALUE | start campaign | autoplay on|off [ERROR] |\n"
-           "              revive yes|no      (# starts a comment)\n"
+           "              revive yes|no | screenshot FILE.png | tap WIDGET/PATH |\n"
+           "              touch down|move|up X Y [ID] | drag X0 Y0 X1 Y1 SECONDS [ID]\n"
+           "              (# starts a comment; X Y are pixels from the top left)\n"
            "\n"
            "In the window: F11 or Alt+Enter toggles full screen; closing the window quits.\n";
 }
