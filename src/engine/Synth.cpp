@@ -621,7 +621,7 @@ float EstimatePitch(std::span<const float> b, float minHz, float maxHz) {
     const size_t window = std::min<size_t>(2048 + maxLag, b.size());
     const size_t from = std::min(peakAt, b.size() - window);
     if (window <= maxLag + 1) return 0;
-    const size_t n = window - maxLag;
+    const size_t n = window - maxLag - 1; // lags run to maxLag + 1
     std::vector<float> corr(maxLag + 2, 0.f);
     for (size_t lag = minLag; lag <= maxLag + 1; ++lag) {
         double xy = 0, xx = 0, yy = 0;
