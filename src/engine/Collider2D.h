@@ -77,6 +77,9 @@ class Collider2D : public Component {
     b2Fixture* fixtures_[3] = {nullptr, nullptr, nullptr};
     int fixtureCount_ = 0;
     float sig_[kSig] = {};
+    // The transform's version when the fixtures were last checked against it (seen_ while valid).
+    uint32_t seenVersion_ = 0;
+    bool seen_ = false;
     int layer_ = 0;
     bool live_ = false;       // between OnEnable and OnDisable
     bool registered_ = false; // known to the physics service

@@ -19,6 +19,8 @@ class Component : public Object {
     void SetEnabled(bool e);
     // Enabled and on an active object: what Update and friends require.
     bool isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+    // The frame-loop ticks its class overrides (TickBits; all of them when not known).
+    uint8_t ticks() const { return ticks_; }
 
     // Starts a sequence owned by this component; it runs at once up to its first wait.
     // Returns an id for StopSequence (0 if the sequence ended immediately or could not start).
@@ -53,6 +55,7 @@ class Component : public Object {
     bool started_ = false;
     bool enabledCalled_ = false; // OnEnable delivered and OnDisable not yet
     bool destroyed_ = false;
+    uint8_t ticks_ = kTickAll; // TickBits
 };
 
 } // namespace engine

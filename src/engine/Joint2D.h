@@ -59,6 +59,7 @@ class Joint2D : public Component {
 
   private:
     Physics* physics_ = nullptr;
+    Ref<Rigidbody2D> ownBody_; // the body on this object, once found
     bool live_ = false;
     bool registered_ = false;
     bool dirtyQueued_ = false;

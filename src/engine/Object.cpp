@@ -10,12 +10,11 @@ namespace engine {
 // --- Transform ---------------------------------------------------------------------------------
 
 void Transform::MarkDirty() {
-    if (dirty_) {
-        // Children may still be clean if they were read since; walk them anyway.
-        for (Transform* c : children_) c->MarkDirty();
-        return;
-    }
+    // Reading a transform cleans its ancestors first, so a dirty one has only dirty descendants
+    // and there is nothing below to walk.
+    if (dirty_) return;
     dirty_ = true;
+    ++version_;
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -96,12 +95,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 ws = lossyScale();
     DetachFromParent();
     parent_ = parent;
-    if (parent) parent->children_.push_back(this);
+    if (parent) {
+        // Room for a few up front: arrows sticking into a limb must not grow its list hit by hit.
+        if (parent->children_.capacity() == 0) parent->children_.reserve(4);
+        parent->children_.push_back(this);
+    }
     if (worldPositionStays) {
         Vec3 ps = parent ? parent->lossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
-        dirty_ = true;
+        MarkDirty();
         SetPosition(wp);
         SetRotation(wr);
     }
@@ -174,9 +177,10 @@ void GameObject::RefreshActive(bool parentActive) {
         transform_.children_[i]->owner_->RefreshActive(activeInHierarchy_);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, uint8_t ticks) {
     Component* raw = c.get();
     raw->owner_ = this;
+    raw->ticks_ = ticks;
     components_.push_back(std::move(c));
     world_->RegisterComponent(raw);
     if (activeInHierarchy_) {

@@ -1,6 +1,7 @@
 #pragma once
 // Objects of the stage: GameObject with its Transform and Components, and the weak Ref that reads
 // null once its target is destroyed (game code tests references the way the design expects).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -18,6 +19,28 @@ class Collider2D;
 struct Life {
     bool alive = true;
 };
+
+// The frame-loop ticks a component class overrides, worked out from its type when it is added, so
+// the loop visits only the components that do something in each phase.
+class Renderable;
+enum TickBits : uint8_t { kTickFixed = 1, kTickUpdate = 2, kTickLate = 4, kTickRender = 8, kTickAll = 15 };
+template <class T>
+constexpr uint8_t TicksOf() {
+    // A tick still named as Component's own was not overridden; anything unclear counts as used.
+    uint8_t m = kTickAll;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+        m &= ~kTickFixed;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+        m &= ~kTickUpdate;
+    if constexpr (requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+        m &= ~kTickLate;
+    // Drawn things: the per-frame RenderUpdate (trails, particles, skeletons).
+    if constexpr (requires {
+                      requires std::is_same_v<decltype(&T::RenderUpdate), void (Renderable::*)(float)>;
+                  })
+        m &= ~kTickRender;
+    return m;
+}
 
 // Anything with a lifetime that Refs can watch.
 class Object {
@@ -94,6 +117,9 @@ class Transform {
     Vec2 up() const;
 
     const Affine& LocalToWorld() const;
+    // Changes whenever the world matrix may have changed since it was last read (a cheap test
+    // for "moved since I looked": read LocalToWorld, then note the version).
+    uint32_t version() const { return version_; }
     Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
@@ -124,6 +150,7 @@ class Transform {
     Vec3 localScale_{1, 1, 1};
     mutable Affine world_{};
     mutable bool dirty_ = true;
+    uint32_t version_ = 0;
 };
 
 class GameObject final : public Object {
@@ -149,7 +176,7 @@ class GameObject final : public Object {
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        Attach(std::move(c));
+        Attach(std::move(c), TicksOf<T>());
         return raw;
     }
     template <class T>
@@ -194,7 +221,7 @@ class GameObject final : public Object {
     friend class World;
     friend class Transform;
     friend class Component;
-    void Attach(std::unique_ptr<Component> c);
+    void Attach(std::unique_ptr<Component> c, uint8_t ticks);
     void RefreshActive(bool parentActive);
 
     World* world_;

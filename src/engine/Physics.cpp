@@ -32,7 +32,8 @@ struct Frame {
     float c = 1, s = 0, angle = 0;
 };
 
-Frame FrameOf(const Affine& m) {
+// `withAngle` false leaves the angle out (an arc tangent) where only the axis is needed.
+Frame FrameOf(const Affine& m, bool withAngle = true) {
     Frame f;
     f.p = {m.tx, m.ty};
     float len = std::sqrt(m.a * m.a + m.b * m.b);
@@ -47,7 +48,7 @@ Frame FrameOf(const Affine& m) {
             f.s = -m.c / ly;
         }
     }
-    f.angle = std::atan2(f.s, f.c);
+    if (withAngle) f.angle = std::atan2(f.s, f.c);
     return f;
 }
 
@@ -524,6 +525,26 @@ Rigidbody2D* Physics::FindAttach(const Collider2D* c) const {
     return nullptr;
 }
 
+bool Physics::ColliderUnchanged(const Collider2D* c) const {
+    // Neither moved nor re-attached since the last check (attachment changes go through a full
+    // pass first), so only the collider's own numbers can differ.
+    if (!c->seen_ || !c->live_ || c->seenVersion_ != c->transform()->version()) return false;
+    b2Body* body = c->attachedRb_ ? c->attachedRb_->body_ : c->staticBody_;
+    if (!body || c->attachedBody_ != body || c->gameObject()->layer != c->layer_) return false;
+    float sig[Collider2D::kSig];
+    std::copy(c->sig_, c->sig_ + 6, sig);
+    sig[6] = c->offset.x;
+    sig[7] = c->offset.y;
+    sig[8] = c->isTrigger ? 1.0f : 0.0f;
+    sig[9] = c->density;
+    sig[10] = c->friction;
+    sig[11] = c->bounciness;
+    int n = 12 + c->ShapeParams(sig + 12);
+    for (int i = 6; i < n; ++i)
+        if (!Near(sig[i], c->sig_[i], 1e-5f)) return false;
+    return true;
+}
+
 void Physics::ReconcileCollider(Collider2D* c) {
     c->dirtyQueued_ = false;
     if (!c->registered_) return;
@@ -542,7 +563,7 @@ void Physics::ReconcileCollider(Collider2D* c) {
     Frame f;
     b2Body* body;
     if (rb) {
-        f = FrameOf(rb->transform()->LocalToWorld());
+        f = FrameOf(rb->transform()->LocalToWorld(), false); // RelTo needs only the axis
         body = rb->body_;
         if (c->staticBody_) {
             DropFixtures(c, true);
@@ -583,6 +604,8 @@ void Physics::ReconcileCollider(Collider2D* c) {
     }
     c->attachedRb_ = rb;
     c->selfBody_ = rb && rb->gameObject() == c->gameObject();
+    c->seenVersion_ = c->transform()->version();
+    c->seen_ = true;
 }
 
 void Physics::BuildFixtures(Collider2D* c, b2Body* body, const Affine& rel) {
@@ -624,6 +647,7 @@ void Physics::BuildFixtures(Collider2D* c, b2Body* body, const Affine& rel) {
 }
 
 void Physics::DropFixtures(Collider2D* c, bool destroy) {
+    c->seen_ = false;
     b2Body* body = c->attachedBody_;
     for (int i = 0; i < c->fixtureCount_; ++i) {
         b2Fixture* fx = c->fixtures_[i];
@@ -645,7 +669,12 @@ void Physics::DropFixtures(Collider2D* c, bool destroy) {
 void Physics::ReconcileJoint(Joint2D* j) {
     j->dirtyQueued_ = false;
     if (!j->registered_) return;
-    Rigidbody2D* own = j->GetComponent<Rigidbody2D>();
+    // The first body on the object stays the first while it lives, so the search runs once.
+    Rigidbody2D* own = j->ownBody_.get();
+    if (!own) {
+        own = j->GetComponent<Rigidbody2D>();
+        j->ownBody_ = own;
+    }
     Rigidbody2D* other = j->connectedBody.get();
     bool ownOk = own && own->registered_ && own->body_;
     bool otherOk = !other || (other->registered_ && other->body_);
@@ -675,6 +704,7 @@ void Physics::DestroyJoint(Joint2D* j) {
 void Physics::FixtureGone(b2Fixture* f) {
     Collider2D* c = ColliderOf(f);
     if (!c) return;
+    c->seen_ = false;
     int k = 0;
     for (int i = 0; i < c->fixtureCount_; ++i)
         if (c->fixtures_[i] != f) c->fixtures_[k++] = c->fixtures_[i];
@@ -695,7 +725,12 @@ void Physics::JointGone(b2Joint* jt) {
 bool Physics::SyncPose(Rigidbody2D* rb) {
     b2Body* b = rb->body_;
     if (!b) return false;
-    Frame f = FrameOf(rb->transform()->LocalToWorld());
+    Transform* t = rb->transform();
+    // Not moved since the last comparison, whose answer still holds.
+    if (rb->poseSeen_ && rb->poseVersion_ == t->version()) return false;
+    Frame f = FrameOf(t->LocalToWorld());
+    rb->poseVersion_ = t->version();
+    rb->poseSeen_ = true;
     if (!PoseMoved(f.p, f.angle, rb->syncedPos_, rb->syncedAngle_)) return false;
     // Keep the angle continuous: joints measure relative angles without wrapping.
     b->SetTransform(B(f.p), b->GetAngle() + WrapRadians(f.angle - b->GetAngle()));
@@ -706,10 +741,16 @@ bool Physics::SyncPose(Rigidbody2D* rb) {
 }
 
 void Physics::SyncColliders() {
-    for (Collider2D* c : dirtyColliders_) c->dirtyQueued_ = false;
+    // Colliders asked for and attachments that may have moved get the full check.
+    bool all = attachDirty_;
+    for (Collider2D* c : dirtyColliders_) {
+        c->dirtyQueued_ = false;
+        c->seen_ = false;
+    }
     dirtyColliders_.clear();
     attachDirty_ = false;
-    for (size_t i = 0; i < colliders_.size(); ++i) ReconcileCollider(colliders_[i]);
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (all || !ColliderUnchanged(colliders_[i])) ReconcileCollider(colliders_[i]);
 }
 
 void Physics::SyncTransforms() {
@@ -740,22 +781,12 @@ void Physics::SetWorldPose(Transform* t, Vec2 p, float angle) {
 }
 
 void Physics::WriteBack() {
+    // Frozen axes first (each body on its own), then the bodies that moved, in tree order.
     order_.clear();
     int seq = 0;
     for (Rigidbody2D* rb : bodies_) {
         b2Body* b = rb->body_;
         if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
-        int depth = 0;
-        for (const Transform* t = rb->transform()->parent(); t; t = t->parent()) ++depth;
-        // Depth first, then registration order (a stable sort would allocate).
-        rb->depth_ = depth * 65536 + (seq++ & 0xffff);
-        order_.push_back(rb);
-    }
-    // Parents first, so a child's world pose is set against its parent's final one.
-    std::sort(order_.begin(), order_.end(),
-              [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->depth_ < b->depth_; });
-    for (Rigidbody2D* rb : order_) {
-        b2Body* b = rb->body_;
         int c = rb->constraints_;
         if ((c & RigidbodyConstraints2D::FreezePosition) && !rb->heldStill() &&
             b->GetType() == b2_dynamicBody) {
@@ -772,17 +803,28 @@ void Physics::WriteBack() {
             b->SetTransform(p, b->GetAngle());
             b->SetLinearVelocity(v);
         }
-        Vec2 p = V(b->GetPosition());
-        float angle = b->GetAngle();
-        if (p != rb->preStepPos_ || angle != rb->preStepAngle_) {
-            SetWorldPose(rb->transform(), p, angle);
-            Frame f = FrameOf(rb->transform()->LocalToWorld());
-            rb->syncedPos_ = f.p;
-            rb->syncedAngle_ = f.angle;
-        }
+        if (V(b->GetPosition()) == rb->preStepPos_ && b->GetAngle() == rb->preStepAngle_) continue;
+        int depth = 0;
+        for (const Transform* t = rb->transform()->parent(); t; t = t->parent()) ++depth;
+        // Depth first, then registration order (a stable sort would allocate).
+        rb->depth_ = depth * 65536 + (seq++ & 0xffff);
+        order_.push_back(rb);
     }
+    // Parents first, so a child's world pose is set against its parent's final one.
+    std::sort(order_.begin(), order_.end(),
+              [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->depth_ < b->depth_; });
     for (Rigidbody2D* rb : order_) {
-        if (!rb->continuousSweep) continue;
+        b2Body* b = rb->body_;
+        SetWorldPose(rb->transform(), V(b->GetPosition()), b->GetAngle());
+        Frame f = FrameOf(rb->transform()->LocalToWorld());
+        rb->syncedPos_ = f.p;
+        rb->syncedAngle_ = f.angle;
+        rb->poseVersion_ = rb->transform()->version();
+        rb->poseSeen_ = true;
+    }
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* b = rb->body_;
+        if (!rb->continuousSweep || !b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
         rb->lastTip_ = rb->transform()->TransformPoint(rb->sweepTip).xy();
         rb->hasLastTip_ = true;
     }

@@ -413,6 +413,7 @@ void Renderable::OnEnable() {
 
 void RenderService::Remove(Renderable* r) {
     renderables_.erase(std::remove(renderables_.begin(), renderables_.end(), r), renderables_.end());
+    updaters_.erase(std::remove(updaters_.begin(), updaters_.end(), r), updaters_.end());
     queue_.erase(std::remove(queue_.begin(), queue_.end(), r), queue_.end());
 }
 
@@ -436,8 +437,8 @@ Camera* RenderService::mainCamera() const {
 
 void RenderService::Update(float dt) {
     // By index: an update may hide or destroy objects, never add renderables mid-loop safely.
-    for (size_t i = 0; i < renderables_.size(); ++i) {
-        Renderable* r = renderables_[i];
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        Renderable* r = updaters_[i];
         if (r->isActiveAndEnabled()) r->RenderUpdate(dt);
     }
 }

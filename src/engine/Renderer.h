@@ -206,13 +206,17 @@ class RenderService : public WorldService {
   private:
     friend class Renderable;
     friend class Camera;
-    void Add(Renderable* r) { renderables_.push_back(r); }
+    void Add(Renderable* r) {
+        renderables_.push_back(r);
+        if (r->ticks() & kTickRender) updaters_.push_back(r);
+    }
     void Remove(Renderable* r);
     void AddCamera(Camera* c);
     void RemoveCamera(Camera* c);
 
     World& world_;
     std::vector<Renderable*> renderables_;
+    std::vector<Renderable*> updaters_; // those whose class has a RenderUpdate, in the same order
     std::vector<Renderable*> queue_;
     std::vector<Camera*> cameras_;
 };

@@ -3,6 +3,8 @@
 // commands. The Transform stays the truth for what is moved by hand: a changed transform moves
 // the body before the next step; bodies the simulation moves write their pose back after it.
 // Changes asked for while physics steps or dispatches trigger callbacks apply right after.
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -121,6 +123,9 @@ class Rigidbody2D final : public Component {
     // Where the transform stood when physics last read or wrote it.
     Vec2 syncedPos_{};
     float syncedAngle_ = 0; // radians
+    // The transform's version when physics last compared it with the synced pose.
+    uint32_t poseVersion_ = 0;
+    bool poseSeen_ = false;
     Vec2 preStepPos_{};
     float preStepAngle_ = 0;
     Vec2 lastTip_{};

@@ -36,7 +36,17 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     return raw;
 }
 
-void World::RegisterComponent(Component* c) { components_.push_back(c); }
+void World::RegisterComponent(Component* c) {
+    if (c->ticks_ & kTickFixed) fixedTicks_.push_back(c);
+    if (c->ticks_ & kTickUpdate) updateTicks_.push_back(c);
+    if (c->ticks_ & kTickLate) lateTicks_.push_back(c);
+}
+
+void World::ForgetDestroyedComponents() {
+    auto gone = [](Component* c) { return c->destroyed_; };
+    for (auto* v : {&fixedTicks_, &updateTicks_, &lateTicks_, &pendingStart_})
+        v->erase(std::remove_if(v->begin(), v->end(), gone), v->end());
+}
 
 void World::Destroy(GameObject* obj) {
     if (!obj || obj->destroyPending_ || !obj->IsAlive()) return;
@@ -142,9 +152,7 @@ void World::DestroyNow(GameObject* root) {
     for (GameObject* o : subtree) o->MarkDead();
 
     auto gone = [](Component* c) { return c->destroyed_; };
-    components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone),
-                        pendingStart_.end());
+    ForgetDestroyedComponents();
     pendingComponentDestroy_.erase(
         std::remove_if(pendingComponentDestroy_.begin(), pendingComponentDestroy_.end(), gone),
         pendingComponentDestroy_.end());
@@ -154,8 +162,11 @@ void World::DestroyNow(GameObject* root) {
 }
 
 void World::FlushDestroys() {
+    // The batches are members so that the lists keep their room from frame to frame.
+    std::vector<Component*>& comps = destroyBatch_;
+    std::vector<GameObject*>& objs = destroyObjBatch_;
     while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
-        std::vector<Component*> comps;
+        comps.clear();
         comps.swap(pendingComponentDestroy_);
         for (Component* c : comps) {
             if (c->destroyed_) continue;
@@ -168,11 +179,7 @@ void World::FlushDestroys() {
             c->destroyed_ = true;
         }
         if (!comps.empty()) {
-            auto gone = [](Component* c) { return c->destroyed_; };
-            components_.erase(std::remove_if(components_.begin(), components_.end(), gone),
-                              components_.end());
-            pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone),
-                                pendingStart_.end());
+            ForgetDestroyedComponents();
             SweepSequences();
             for (Component* c : comps) {
                 GameObject* o = c->owner_;
@@ -181,7 +188,7 @@ void World::FlushDestroys() {
                 v.erase(std::remove_if(v.begin(), v.end(), [](auto& p) { return p->destroyed_; }), v.end());
             }
         }
-        std::vector<GameObject*> objs;
+        objs.clear();
         objs.swap(pendingDestroy_);
         for (GameObject* o : objs) {
             bool alive = false;
@@ -220,8 +227,8 @@ void World::Simulate() {
         Time::deltaTime = Time::fixedDeltaTime;
         Time::fixedTime += Time::fixedDeltaTime;
         RunStarts();
-        for (size_t i = 0, n = components_.size(); i < n; ++i) {
-            Component* c = components_[i];
+        for (size_t i = 0, n = fixedTicks_.size(); i < n; ++i) {
+            Component* c = fixedTicks_[i];
             if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->FixedUpdate();
         }
         for (WorldService* s : serviceOrder_) s->FixedStep(Time::fixedDeltaTime);
@@ -233,14 +240,14 @@ void World::Simulate() {
     if (steps == maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, Time::fixedStepTicks);
 
     RunStarts();
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0, n = updateTicks_.size(); i < n; ++i) {
+        Component* c = updateTicks_[i];
         if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->Update();
     }
     for (WorldService* s : serviceOrder_) s->Update(Time::deltaTime);
     ResumeSequences(WaitKind::Until);
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
+    for (size_t i = 0, n = lateTicks_.size(); i < n; ++i) {
+        Component* c = lateTicks_[i];
         if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
 }
@@ -253,14 +260,16 @@ void World::EndFrame() {
 }
 
 void World::RunStarts() {
+    // The batch is a member so that both lists keep their room from frame to frame.
     while (!pendingStart_.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(pendingStart_);
-        for (Component* c : batch) {
+        startBatch_.swap(pendingStart_);
+        for (size_t i = 0; i < startBatch_.size(); ++i) {
+            Component* c = startBatch_[i];
             if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
             c->Start();
         }
+        startBatch_.clear();
     }
 }
 

@@ -121,7 +121,8 @@ class World {
     };
 
     void RegisterComponent(Component* c);
-    void Activate(GameObject* obj); // lifecycle when an object becomes active
+    void ForgetDestroyedComponents(); // out of the tick lists and pending starts
+    void Activate(GameObject* obj);   // lifecycle when an object becomes active
     void Deactivate(GameObject* obj);
     void RunStarts();
     void ResumeSequences(WaitKind phase);
@@ -136,10 +137,12 @@ class World {
     static inline World* current_ = nullptr;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;
-    std::vector<Component*> pendingStart_;
+    // Live components by the ticks their class overrides, each in registration order.
+    std::vector<Component*> fixedTicks_, updateTicks_, lateTicks_;
+    std::vector<Component*> pendingStart_, startBatch_;
     std::vector<GameObject*> pendingDestroy_;
-    std::vector<Component*> pendingComponentDestroy_;
+    std::vector<Component*> pendingComponentDestroy_, destroyBatch_;
+    std::vector<GameObject*> destroyObjBatch_;
     bool componentsDirty_ = false;
 
     std::map<std::type_index, std::unique_ptr<WorldService>> services_;

@@ -101,6 +101,10 @@ void Arrow::Awake() {
     trailRenderer = GetComponent<TrailRenderer>();
     audioSource = GetComponent<AudioSource>();
     layerPlayerAndArrow = CombatData::Get().tuning.layerPlayerAndArrow;
+    // Both blood effects come with the arrow (idle until a hit plays them), so that hits in play
+    // build nothing.
+    BloodEffect(true);
+    BloodEffect(false);
 }
 
 void Arrow::ApplyTemplate(const BowTemplate& bow) {
