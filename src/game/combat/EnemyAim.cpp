@@ -67,6 +67,25 @@ void AimForVelocity(Vec2 v, float ratioPerForce, bool mirror, float& angle, floa
 
 float ArrowGravity(const BowScript& bow) { return bow.bowTemplate ? bow.bowTemplate->arrow.gravity : 25.0f; }
 
+bool StepComputerDraw(BowScript& bow, float dt, float& angleFire, float& forceFire, float rdAngleFire,
+                      float rdForceFire, float accelAngle, float accelForce) {
+    bow.drawingBow = true;
+    float s = rdAngleFire - angleFire >= 0 ? 1.0f : -1.0f;
+    angleFire += s * dt * accelAngle;
+    // First the bow turns to the aim, then the pull grows.
+    bool passed = s > 0 ? angleFire >= rdAngleFire : angleFire <= rdAngleFire;
+    if (passed) {
+        angleFire = rdAngleFire;
+        forceFire = std::min(forceFire + dt * accelForce, rdForceFire);
+    }
+    engine::Vec3 dir{1, std::tan(angleFire * engine::kDeg2Rad), 0};
+    bow.EnemyContinueBowDraw(dir, true, forceFire);
+    if (forceFire != rdForceFire || angleFire != rdAngleFire) return false;
+    bow.FireArrow(dir * forceFire, true);
+    bow.drawingBow = false;
+    return true;
+}
+
 void CaculateAngleAndForceToTarget(BowScript& bow, bool isShot) {
     Manager* m = Manager::instance;
     StickMan* player = m ? m->player1.get() : nullptr;

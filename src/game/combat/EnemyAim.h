@@ -43,4 +43,10 @@ void AimForVelocity(engine::Vec2 velocity, float ratioPerForce, bool mirror, flo
 // The arrow gravity of a bow's arrow template.
 float ArrowGravity(const BowScript& bow);
 
+// One frame of a computer draw: the bow first turns towards the aimed angle `rdAngleFire` (degrees,
+// `accelAngle` per second), then the pull grows towards `rdForceFire` (`accelForce` per second); the
+// bow's pose follows. Once both are reached the arrow is released and true is returned.
+bool StepComputerDraw(BowScript& bow, float dt, float& angleFire, float& forceFire, float rdAngleFire,
+                      float rdForceFire, float accelAngle, float accelForce);
+
 } // namespace game

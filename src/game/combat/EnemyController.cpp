@@ -107,22 +107,9 @@ void EnemyController::Decide() {
 }
 
 void EnemyController::Fire() {
-    bow->drawingBow = true;
-    float dt = Time::smoothDeltaTime;
-    float s = rdAngleFire - angleFire >= 0 ? 1.0f : -1.0f;
-    angleFire += s * dt * accelAngle;
-    // First the bow turns to the aim, then the pull grows.
-    bool passed = s > 0 ? angleFire >= rdAngleFire : angleFire <= rdAngleFire;
-    if (passed) {
-        angleFire = rdAngleFire;
-        forceFire = std::min(forceFire + dt * accelForce, rdForceFire);
-    }
-    Vec3 dir{1, std::tan(angleFire * kDeg2Rad), 0};
-    bow->EnemyContinueBowDraw(dir, true, forceFire);
-    if (forceFire == rdForceFire && angleFire == rdAngleFire) {
+    if (StepComputerDraw(*bow, Time::smoothDeltaTime, angleFire, forceFire, rdAngleFire, rdForceFire,
+                         accelAngle, accelForce)) {
         isFire = true;
-        bow->FireArrow(dir * forceFire, true);
-        bow->drawingBow = false;
         StartSequence(RespawnArrow(true, 1));
     }
 }

@@ -141,21 +141,9 @@ void BossController::Decide() {
 }
 
 void BossController::Fire() {
-    bow->drawingBow = true;
-    float dt = engine::Time::smoothDeltaTime;
-    float s = rdAngleFire - angleFire >= 0 ? 1.0f : -1.0f;
-    angleFire += s * dt * accelAngle;
-    // The bow turns to the aim first; only then does the pull grow.
-    if (s > 0 ? angleFire > rdAngleFire : angleFire < rdAngleFire) {
-        angleFire = rdAngleFire;
-        forceFire = std::min(forceFire + dt * accelForce, rdForceFire);
-    }
-    engine::Vec3 dir{1, std::tan(angleFire * engine::kDeg2Rad), 0};
-    bow->EnemyContinueBowDraw(dir, true, forceFire);
-    if (forceFire == rdForceFire && angleFire == rdAngleFire) {
+    if (StepComputerDraw(*bow, engine::Time::smoothDeltaTime, angleFire, forceFire, rdAngleFire, rdForceFire,
+                         accelAngle, accelForce)) {
         isFire = true;
-        bow->FireArrow(dir * forceFire, true);
-        bow->drawingBow = false;
         StartSequence(RespawnArrow(true, 1));
     }
 }
