@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GoldenSupport.h"
 #include "engine/Camera.h"
 #include "engine/Image.h"
 #include "engine/LineRenderer.h"
@@ -32,33 +33,13 @@ constexpr Ticks kFrame = kTicksPerSecond / 60;
 constexpr int kW = 320, kH = 180; // 10 pixels per world unit with the stage's size-9 camera
 const Color kBackground = Color::Rgb(0x18202a);
 
-fs::path GoldenDir() { return fs::path(__FILE__).parent_path() / "golden"; }
-
 fs::path TempDir(const std::string& tag) {
     fs::path p = fs::temp_directory_path() / ("quiver_render_" + tag + "_" + std::to_string(::getpid()));
     fs::create_directories(p);
     return p;
 }
 
-void ExpectMatchesGolden(const Image& img, const std::string& name) {
-    fs::path golden = GoldenDir() / (name + ".png");
-    const char* update = std::getenv("QUIVER_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        fs::create_directories(GoldenDir());
-        std::string err;
-        ASSERT_TRUE(img.SavePng(golden, &err)) << err;
-        return;
-    }
-    std::string err;
-    auto ref = Image::LoadPng(golden, Image::Format::RGB, 8192, &err);
-    ASSERT_TRUE(ref) << err << " (run with QUIVER_UPDATE_GOLDEN=1 to create it)";
-    std::string why;
-    if (!ImagesMatch(img, *ref, 8, 0.002, &why)) {
-        fs::path actual = TempDir("actual") / (name + ".png");
-        img.SavePng(actual);
-        ADD_FAILURE() << name << ": " << why << "; this run's image is at " << actual;
-    }
-}
+using goldentest::ExpectMatchesGolden;
 
 struct Rgb {
     int r, g, b;

@@ -3,7 +3,6 @@
 // tests/engine/golden/, QUIVER_UPDATE_GOLDEN=1 rewrites them).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GoldenSupport.h"
 #include "engine/Camera.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -587,28 +587,7 @@ TEST(SkeletonSkins, CombinedSkinTakesPiecesFromBoth) {
 constexpr int kW = 200, kH = 200;
 const Color kBackground = Color::Rgb(0x9fd3f0);
 
-fs::path GoldenDir() { return fs::path(__FILE__).parent_path() / "golden"; }
-
-void ExpectMatchesGolden(const Image& img, const std::string& name) {
-    fs::path golden = GoldenDir() / (name + ".png");
-    const char* update = std::getenv("QUIVER_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        fs::create_directories(GoldenDir());
-        std::string err;
-        ASSERT_TRUE(img.SavePng(golden, &err)) << err;
-        return;
-    }
-    std::string err;
-    auto ref = Image::LoadPng(golden, Image::Format::RGB, 8192, &err);
-    ASSERT_TRUE(ref) << err << " (run with QUIVER_UPDATE_GOLDEN=1 to create it)";
-    std::string why;
-    if (!ImagesMatch(img, *ref, 8, 0.002, &why)) {
-        fs::path dir = fs::temp_directory_path() / ("quiver_skeleton_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        img.SavePng(dir / (name + ".png"));
-        ADD_FAILURE() << name << ": " << why << "; this run's image is in " << dir;
-    }
-}
+using goldentest::ExpectMatchesGolden;
 
 bool Near(Color a, Color b, float tol = 2.0f / 255) {
     return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;

@@ -3,7 +3,6 @@
 // tests/engine/golden/ (QUIVER_UPDATE_GOLDEN=1 rewrites them, as for the renderer's own tests).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "GoldenSupport.h"
 #include "WidgetTestSupport.h"
 #include "engine/Font.h"
 #include "engine/Image.h"
@@ -20,27 +20,9 @@ namespace widgettest {
 
 namespace fs = std::filesystem;
 
-inline fs::path WidgetGoldenDir() { return fs::path(__FILE__).parent_path() / "golden"; }
-
+// Glyph edges may shift by a shade between FreeType builds; shapes must not move.
 inline void ExpectMatchesWidgetGolden(const Image& img, const std::string& name) {
-    fs::path golden = WidgetGoldenDir() / (name + ".png");
-    const char* update = std::getenv("QUIVER_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") {
-        std::string err;
-        ASSERT_TRUE(img.SavePng(golden, &err)) << err;
-        return;
-    }
-    std::string err;
-    auto ref = Image::LoadPng(golden, Image::Format::RGB, 8192, &err);
-    ASSERT_TRUE(ref) << err << " (run with QUIVER_UPDATE_GOLDEN=1 to create it)";
-    std::string why;
-    // Glyph edges may shift by a shade between FreeType builds; shapes must not move.
-    if (!ImagesMatch(img, *ref, 10, 0.004, &why)) {
-        fs::path dir = fs::temp_directory_path() / ("quiver_widgets_actual_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        img.SavePng(dir / (name + ".png"));
-        ADD_FAILURE() << name << ": " << why << "; this run's image is at " << (dir / (name + ".png"));
-    }
+    goldentest::ExpectMatchesGolden(img, name, 10, 0.004);
 }
 
 // A 640x360 render with the canvas referenced to the same size, so one canvas unit is one pixel.
