@@ -165,11 +165,11 @@ void UIManager::BuildResultPanels() {
 
     endWinModeCampainPanel = Panel(w, transform(), "endWinModeCampainPanel");
     Transform* win = Card(endWinModeCampainPanel->transform(), {620, 460});
-    Label(win, "title", 56, Anchor::Top, {0, -30}, {600, 80}, Color::Rgb(0x5fd35f))->text = "LEVEL COMPLETE";
-    levelTxtEndWinGameModeCampain = Label(win, "levelTxt", 36, Anchor::Center, {0, 70}, {600, 50});
-    scoreTxtEndWinGameModeCampain = Label(win, "scoreTxt", 36, Anchor::Center, {0, 20}, {600, 50});
-    nameNextBossEndWinGameModeCampain = Label(win, "nameNextBoss", 28, Anchor::Center, {0, -30}, {600, 44});
-    auto* fx = Label(win, "fxWin", 34, Anchor::Top, {0, -100}, {600, 44}, Color::Rgb(0xffd23f));
+    Label(win, "title", 56, Anchor::Top, {0, -22}, {600, 80}, Color::Rgb(0x5fd35f))->text = "LEVEL COMPLETE";
+    levelTxtEndWinGameModeCampain = Label(win, "levelTxt", 36, Anchor::Center, {0, 55}, {600, 50});
+    scoreTxtEndWinGameModeCampain = Label(win, "scoreTxt", 36, Anchor::Center, {0, 5}, {600, 50});
+    nameNextBossEndWinGameModeCampain = Label(win, "nameNextBoss", 28, Anchor::Center, {0, -45}, {600, 44});
+    auto* fx = Label(win, "fxWin", 30, Anchor::Top, {0, -106}, {600, 40}, Color::Rgb(0xffd23f));
     fx->text = "FLAWLESS!";
     fxWin = fx->gameObject();
     watchAdsWinGame =
