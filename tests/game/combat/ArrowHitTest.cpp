@@ -276,5 +276,16 @@ TEST(ArrowHit, FastArrowDoesNotSkipAThinLimb) {
     }
 }
 
+TEST(ArrowHit, ANewArrowsBloodWaitsForAHit) {
+    HitStage s;
+    Arrow* a = s.Launch({-2, 4}, {0, 0}, OwnArrow::Player);
+    ASSERT_TRUE(a->effectBloodBody && a->effectBloodHead);
+    s.Steps(3);
+    for (ParticleSystem* blood : {a->effectBloodBody, a->effectBloodHead}) {
+        EXPECT_FALSE(blood->isPlaying());
+        EXPECT_EQ(blood->particleCount(), 0) << "no spray where nothing was hit";
+    }
+}
+
 } // namespace
 } // namespace combat_test
