@@ -20,20 +20,10 @@ GameFrontend::~GameFrontend() {
 
 void GameFrontend::ApplyRenderSize() {
     using engine::Screen;
-    // Asked every frame: not every window system reports a fullscreen switch as a size change.
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    if (ww > 0 && wh > 0 && (ww != Screen::windowWidth || wh != Screen::windowHeight))
-        Screen::ApplyWindowSize(ww, wh);
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_->sdl(), &ow, &oh);
-    if (Screen::width == renderW_ && Screen::height == renderH_ && ow == outputW_ && oh == outputH_) return;
+    if (Screen::width == renderW_ && Screen::height == renderH_) return;
     renderW_ = Screen::width;
     renderH_ = Screen::height;
-    outputW_ = ow;
-    outputH_ = oh;
-    // Drawing happens at the render resolution and SDL scales it to the window; setting it again
-    // after the window changed refits the viewport.
+    // Drawing happens at the render resolution and SDL scales it to the window.
     SDL_RenderSetLogicalSize(renderer_->sdl(), renderW_, renderH_);
 }
 

@@ -36,7 +36,6 @@ class GameFrontend {
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::Renderer> offscreen_;
     int renderW_ = 0, renderH_ = 0;
-    int outputW_ = 0, outputH_ = 0; // the window's real pixels when the logical size was set
 };
 
 } // namespace app

@@ -72,17 +72,6 @@ Rect Intersect(Rect a, Rect b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-Rect ScreenBounds(const Affine& m, Rect r) {
-    const Vec2 pts[4] = {m.Apply(r.min()), m.Apply({r.x + r.w, r.y}), m.Apply(r.max()),
-                         m.Apply({r.x, r.y + r.h})};
-    Vec2 lo = pts[0], hi = pts[0];
-    for (const Vec2& q : pts) {
-        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
-        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 template <class State>
 void ApplyGroup(State& st, const CanvasGroup* g) {
     if (!g) return;
@@ -98,7 +87,7 @@ void ApplyGroup(State& st, const CanvasGroup* g) {
 template <class State>
 void ApplyMask(State& st, const RectMask* mask, RectTransform* rt, const Affine& toScreen) {
     if (!mask || !rt) return;
-    Rect r = ScreenBounds(toScreen, rt->rect());
+    Rect r = TransformedBounds(toScreen, rt->rect());
     st.clip = st.clipped ? Intersect(st.clip, r) : r;
     st.clipped = true;
 }

@@ -43,6 +43,14 @@ void ParticleSystem::SetCapacity(int n) {
 }
 
 void ParticleSystem::OnRenderableEnable() {
+    // Decided at the first step, not now: a system made in code is enabled by AddComponent, before
+    // its builder has set playOnAwake.
+    autoPlayPending_ = true;
+}
+
+void ParticleSystem::StartIfPending() {
+    if (!autoPlayPending_) return;
+    autoPlayPending_ = false;
     if (!playOnAwake) return;
     Clear();
     playing_ = false;
@@ -50,6 +58,7 @@ void ParticleSystem::OnRenderableEnable() {
 }
 
 void ParticleSystem::Play() {
+    autoPlayPending_ = false;
     if (playing_) return;
     playing_ = true;
     emitting_ = true;
@@ -58,6 +67,7 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Stop(bool clear) {
+    autoPlayPending_ = false;
     playing_ = false;
     emitting_ = false;
     if (clear) Clear();
@@ -106,6 +116,7 @@ void ParticleSystem::EmitBursts(float from, float to) {
 
 void ParticleSystem::Simulate(float dt) {
     if (!(dt > 0)) return;
+    StartIfPending();
     // Age and move, keeping emission order so overlapping particles do not swap places.
     Vec2 g = gravity * gravityModifier;
     if (simulationSpace == SimulationSpace::Local && gravityModifier != 0)

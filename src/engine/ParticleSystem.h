@@ -44,7 +44,7 @@ class ParticleSystem : public Renderable {
     // --- main -----------------------------------------------------------------------------------
     float duration = 1; // one cycle, seconds
     bool looping = true;
-    bool playOnAwake = true; // plays (from the start) each time the system is enabled
+    bool playOnAwake = true; // plays (from the start) from the first step after each enabling
     MinMax startLifetime{1};
     MinMax startSpeed{5};
     MinMax startSize{0.2f};
@@ -83,7 +83,7 @@ class ParticleSystem : public Renderable {
     // Advances by dt seconds; the world calls this every Update. Tests may call it directly.
     void Simulate(float dt);
 
-    bool isPlaying() const { return playing_; }
+    bool isPlaying() const { return playing_ || (autoPlayPending_ && playOnAwake); }
     bool isEmitting() const { return playing_ && emitting_; }
     int particleCount() const { return count_; }
     int capacity() const { return static_cast<int>(pool_.size()); }
@@ -102,10 +102,12 @@ class ParticleSystem : public Renderable {
     float Sample(MinMax m) { return m.min + (m.max - m.min) * Random01(); }
     void EmitOne();
     void EmitBursts(float from, float to); // bursts with from <= time < to
+    void StartIfPending();                 // the play-on-enable, once the builder is done
 
     std::vector<Particle> pool_;
     int count_ = 0;
     bool playing_ = false;
+    bool autoPlayPending_ = false;
     bool emitting_ = false;
     float time_ = 0;
     float rateCarry_ = 0;

@@ -206,16 +206,23 @@ b2Body* Physics::Ground() {
 
 // --- component hooks ---------------------------------------------------------------------------
 
+template <class T>
+void Physics::Track(T* x, std::vector<T*>& all) {
+    if (x->registered_) return;
+    x->registered_ = true;
+    all.push_back(x);
+}
+template <class T>
+void Physics::QueueDirty(T* x, std::vector<T*>& dirty) {
+    if (x->dirtyQueued_) return;
+    x->dirtyQueued_ = true;
+    dirty.push_back(x);
+}
+
 void Physics::BodyChanged(Rigidbody2D* rb) {
-    if (!rb->registered_) {
-        rb->registered_ = true;
-        bodies_.push_back(rb);
-    }
+    Track(rb, bodies_);
     if (locked() || flushing_) {
-        if (!rb->dirtyQueued_) {
-            rb->dirtyQueued_ = true;
-            dirtyBodies_.push_back(rb);
-        }
+        QueueDirty(rb, dirtyBodies_);
         return;
     }
     ReconcileBody(rb);
@@ -243,14 +250,8 @@ void Physics::BodyCommand(Rigidbody2D* rb, const Op& op) {
 }
 
 void Physics::ColliderChanged(Collider2D* c) {
-    if (!c->registered_) {
-        c->registered_ = true;
-        colliders_.push_back(c);
-    }
-    if (!c->dirtyQueued_) {
-        c->dirtyQueued_ = true;
-        dirtyColliders_.push_back(c);
-    }
+    Track(c, colliders_);
+    QueueDirty(c, dirtyColliders_);
 }
 
 void Physics::ColliderForget(Collider2D* c) {
@@ -269,14 +270,8 @@ void Physics::ColliderForget(Collider2D* c) {
 }
 
 void Physics::JointChanged(Joint2D* j) {
-    if (!j->registered_) {
-        j->registered_ = true;
-        joints_.push_back(j);
-    }
-    if (!j->dirtyQueued_) {
-        j->dirtyQueued_ = true;
-        dirtyJoints_.push_back(j);
-    }
+    Track(j, joints_);
+    QueueDirty(j, dirtyJoints_);
 }
 
 void Physics::JointForget(Joint2D* j) {

@@ -132,6 +132,11 @@ class Physics final : public WorldService {
     void JointForget(Joint2D* j);
 
     void Flush();
+    // Registers a body, collider or joint once; queues it, once, for reconciling (Physics.cpp).
+    template <class T>
+    static void Track(T* x, std::vector<T*>& all);
+    template <class T>
+    static void QueueDirty(T* x, std::vector<T*>& dirty);
     void ReconcileBody(Rigidbody2D* rb);
     void ApplyMass(Rigidbody2D* rb);
     void ApplyOp(const Op& op);

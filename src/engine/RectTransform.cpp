@@ -231,18 +231,7 @@ void RectTransform::SetScreenPosition(Vec2 screen) {
     Commit();
 }
 
-Rect RectTransform::ScreenRect() const {
-    Affine m = LocalToScreenMatrix();
-    Rect r = rect();
-    const Vec2 pts[4] = {m.Apply(r.min()), m.Apply({r.x + r.w, r.y}), m.Apply(r.max()),
-                         m.Apply({r.x, r.y + r.h})};
-    Vec2 lo = pts[0], hi = pts[0];
-    for (const Vec2& q : pts) {
-        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
-        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
-    }
-    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
+Rect RectTransform::ScreenRect() const { return TransformedBounds(LocalToScreenMatrix(), rect()); }
 
 void RectTransform::GetWorldCorners(Vec2 (&corners)[4]) const {
     const_cast<RectTransform*>(this)->ForceUpdate();

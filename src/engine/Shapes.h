@@ -4,6 +4,7 @@
 // to alpha 0 half a pixel outside it, so the 50% contour sits on the edge whatever the zoom. Shapes
 // are built in their local space, taken to screen pixels by `xf` and feathered there, so scale,
 // rotation and mirroring all keep the fringe one pixel wide.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,18 @@ struct Rect {
     constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
     constexpr bool operator==(const Rect&) const = default;
 };
+
+// The axis-aligned bounds of `r` carried through `m` (rotated or mirrored rects included).
+inline Rect TransformedBounds(const Affine& m, Rect r) {
+    const Vec2 pts[4] = {m.Apply(r.min()), m.Apply({r.x + r.w, r.y}), m.Apply(r.max()),
+                         m.Apply({r.x, r.y + r.h})};
+    Vec2 lo = pts[0], hi = pts[0];
+    for (const Vec2& q : pts) {
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
 
 // Buffers reused from shape to shape so that steady drawing allocates nothing.
 struct ShapeScratch {

@@ -753,6 +753,21 @@ TEST_F(RenderParticles, WorldSpaceParticlesStayBehindAMovingEmitter) {
     EXPECT_NEAR(w.x, 2, 1e-4f);
 }
 
+TEST_F(RenderParticles, PlayOnAwakeIsReadAfterTheBuilderIsDone) {
+    // Made in code: AddComponent enables it before playOnAwake can be turned off.
+    ParticleSystem* waiting = Make();
+    waiting->playOnAwake = false;
+    ParticleSystem* eager = Make();
+    EXPECT_TRUE(eager->isPlaying());
+    EXPECT_FALSE(waiting->isPlaying());
+    world.Frame(kFrame);
+    EXPECT_EQ(waiting->particleCount(), 0);
+    EXPECT_EQ(eager->particleCount(), 30);
+    waiting->Play();
+    world.Frame(kFrame);
+    EXPECT_EQ(waiting->particleCount(), 30);
+}
+
 TEST_F(RenderParticles, SameSeedSameEffectAndItDraws) {
     MainCamera();
     ParticleSystem* a = Make();

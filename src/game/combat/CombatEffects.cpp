@@ -24,7 +24,6 @@ GameObject* BuildBlood(World& w, Transform* parent, const char* name, int count,
     ParticleSystem* ps = MakeSystem(w, parent, name, 48);
     ps->looping = false;
     ps->playOnAwake = false;
-    ps->Stop(true); // it started when it was made
     ps->duration = 0.6f;
     ps->rateOverTime = 0;
     ps->bursts = {{0, count}};
@@ -50,7 +49,6 @@ GameObject* BuildFlame(World& w, Transform* parent, const char* name, float size
     ps->simulationSpace = world ? SimulationSpace::World : SimulationSpace::Local;
     ps->looping = true;
     ps->playOnAwake = false;
-    ps->Stop(true); // it started when it was made
     ps->rateOverTime = rate;
     ps->shape = EmitShape::Cone;
     ps->shapeDirection = 90;
@@ -129,7 +127,6 @@ GameObject* BuildHeal(World& w, Transform* parent) {
     ps->simulationSpace = SimulationSpace::Local;
     ps->looping = false;
     ps->playOnAwake = false;
-    ps->Stop(true); // it started when it was made
     ps->duration = 1;
     ps->rateOverTime = 0;
     ps->bursts = {{0, 30}};
@@ -170,7 +167,6 @@ GameObject* BuildShield(World& w, Transform* parent) {
     ParticleSystem* sparks = MakeSystem(w, o->transform(), "sparks", 32);
     sparks->looping = false;
     sparks->playOnAwake = false;
-    sparks->Stop(true); // it started when it was made
     sparks->duration = 0.3f;
     sparks->rateOverTime = 0;
     sparks->bursts = {{0, 14}};

@@ -125,7 +125,6 @@ void CoinEffect::PlayGoldEffect(engine::World& world) {
         fx = world.CreateObject(kGoldEffect);
         auto* ps = fx->AddComponent<engine::ParticleSystem>(64);
         ps->playOnAwake = false;
-        ps->Stop(true); // it started when it was made
         ps->looping = false;
         ps->rateOverTime = 0;
         ps->shape = engine::EmitShape::Circle;
