@@ -1,7 +1,7 @@
 // Start-up synthesis of every sound of the game: the whole bank, and its longest single job.
 #include <benchmark/benchmark.h>
 
-#include "engine/Synth.h"
+#include "engine/audio/Synth.h"
 #include "game/ui/SoundBank.h"
 #include "game/ui/SoundBankRecipes.h"
 

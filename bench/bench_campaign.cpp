@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Clock.h"
-#include "engine/Input.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
-#include "engine/Screen.h"
-#include "engine/World.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "game/Game.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/AutoPlayer.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/Physics.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 
 using namespace engine;
 

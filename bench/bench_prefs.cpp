@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Prefs.h"
+#include "engine/prefs/Prefs.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Canvas.h"
-#include "engine/Font.h"
-#include "engine/Renderer.h"
-#include "engine/Screen.h"
-#include "engine/UIImage.h"
-#include "engine/UIText.h"
-#include "engine/World.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/draw/Font.h"
+#include "engine/draw/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/Font.h"
+#include "engine/draw/Font.h"
 
 int main(int argc, char** argv) {
     // Tests never open a window or a sound card.

@@ -1,7 +1,7 @@
 #include "app/Frontend.h"
 
-#include "engine/Log.h"
-#include "engine/Screen.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 
 namespace app {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Renderer.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/draw/Renderer.h"
 
 namespace app {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "app/App.h"
-#include "engine/Automation.h"
-#include "engine/Clock.h"
-#include "engine/Random.h"
+#include "engine/automation/Automation.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 // The script commands the program itself answers: clock, randomness, dump and expect.
 #include <nlohmann/json.hpp>
 
-#include "engine/Script.h"
+#include "engine/automation/Script.h"
 
 namespace app {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Automation.h"
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/EventSystem.h"
-#include "engine/Input.h"
-#include "engine/Screen.h"
-#include "engine/World.h"
+#include "engine/automation/Automation.h"
+#include "engine/core/Input.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 
 namespace app {
 namespace {

@@ -8,7 +8,7 @@
 // Positions are pixels of the render resolution from the top left; ID is the finger (0, the mouse,
 // by default). The "ui" section of the dump lists the widgets of the shown canvases; widgets
 // sharing a path (pooled texts) are listed as "path", "path#2", ...
-#include "engine/Script.h"
+#include "engine/automation/Script.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/Log.h"
+#include "engine/core/Log.h"
 #include "game/combat/AutoPlayer.h"
 #include "game/match/Manager.h"
 #include "game/match/ReviveController.h"

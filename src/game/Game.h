@@ -1,7 +1,7 @@
 #pragma once
 // The game's entry points for the program: its scenes, its automation sections and script verbs.
-#include "engine/Script.h"
-#include "engine/World.h"
+#include "engine/automation/Script.h"
+#include "engine/core/World.h"
 
 namespace game {
 

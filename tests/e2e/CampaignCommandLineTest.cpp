@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
-#include "engine/Script.h"
+#include "engine/automation/Script.h"
 #include "game/Game.h"
 
 namespace {

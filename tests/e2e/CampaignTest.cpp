@@ -14,12 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Clock.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
-#include "engine/Screen.h"
-#include "engine/World.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "game/Game.h"
 #include "game/match/Manager.h"
 #include "game/match/ReviveController.h"

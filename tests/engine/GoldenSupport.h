@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Image.h"
+#include "engine/draw/Image.h"
 
 namespace goldentest {
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/Camera.h"
-#include "engine/Physics.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/draw/Camera.h"
+#include "engine/physics/Physics.h"
 #include "game/combat/CombatEffects.h"
 #include "game/combat/CombatMarkers.h"
 #include "game/combat/CombatSound.h"

@@ -2,13 +2,13 @@
 // The projectile: waits on a bow, flies by the game's own integration once per
 // physics step (position first, gravity after), turns along its flight and
 // decides what its touches do.
-#include "engine/AudioSource.h"
-#include "engine/Collider2D.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Pool.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/TrailRenderer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Pool.h"
+#include "engine/draw/ParticleSystem.h"
+#include "engine/draw/SpriteRenderer.h"
+#include "engine/draw/TrailRenderer.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/content/BowCatalogue.h"
 #include "game/state/GameTypes.h"
 

@@ -5,8 +5,8 @@
 // ("autoplay on|off [error]") and the demo mode drive whole campaigns with it.
 //
 //   AutoPlayer::SetEnabled(true, 0.5f); // on the current world; creates its object once
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "game/combat/StickMan.h"
 
 namespace game {

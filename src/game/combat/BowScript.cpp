@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/World.h"
+#include "engine/core/Input.h"
+#include "engine/core/World.h"
+#include "engine/draw/Camera.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/CombatSound.h"
 #include "game/combat/GamePlayProcess.h"

@@ -3,12 +3,12 @@
 // alike: turns a draw vector into the pose of the bow, the arrow on the string,
 // the string and the drawing arm, shows the aiming hint, and on release hands
 // the arrows their launch speeds by the bow's firing family.
-#include "engine/Component.h"
-#include "engine/LineRenderer.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Pool.h"
-#include "engine/Rigidbody2D.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Pool.h"
+#include "engine/draw/LineRenderer.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/content/BowCatalogue.h"
 
 namespace game {

@@ -2,8 +2,8 @@
 // them go and re-arms.
 #include <cmath>
 
-#include "engine/PlayerPrefs.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/BowScript.h"
 #include "game/combat/CombatSound.h"

@@ -2,9 +2,9 @@
 // anchors, the string and the look. Every number of the rig sits here.
 #include <cmath>
 
-#include "engine/Collider2D.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/draw/SpriteRenderer.h"
+#include "engine/physics/Collider2D.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/BowScript.h"
 #include "game/content/FighterTemplate.h"

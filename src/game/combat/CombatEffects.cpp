@@ -1,8 +1,8 @@
 #include "game/combat/CombatEffects.h"
 
-#include "engine/Collider2D.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/draw/SpriteRenderer.h"
+#include "engine/physics/Collider2D.h"
 #include "game/combat/CombatMarkers.h"
 #include "game/content/FighterTemplate.h"
 

@@ -2,8 +2,8 @@
 // The combat's particle effects and small stage props, as templates: blood,
 // flame and frost on arrows, explosions, fires on a burning fighter, heal
 // sparkle, frost overlay and the shield.
-#include "engine/ParticleSystem.h"
-#include "engine/Pool.h"
+#include "engine/core/Pool.h"
+#include "engine/draw/ParticleSystem.h"
 
 namespace game {
 

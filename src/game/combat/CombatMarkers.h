@@ -1,8 +1,8 @@
 #pragma once
 // The small components arrows look for on what they touch, and the spawn-area
 // record.
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace game {
 

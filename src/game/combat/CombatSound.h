@@ -1,7 +1,7 @@
 #pragma once
 // Plays one of the game's clips on a fighter's or an arrow's own source.
 // Without the sound manager (tools, some tests) nothing plays.
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "game/ui/SoundAndAudioManager.h"
 #include "game/ui/SoundBank.h"
 

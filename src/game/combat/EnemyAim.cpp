@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Random.h"
-#include "engine/Time.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "game/combat/BowScript.h"
 #include "game/combat/GamePlayProcess.h"
 #include "game/combat/StickMan.h"

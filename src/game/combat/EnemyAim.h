@@ -2,7 +2,7 @@
 // The computer archer's numbers: how long it waits, how often it shoots, how often it aims true,
 // and the aim itself, a closed-form solution of the arrow's discrete flight spoiled by chosen
 // errors. Bosses use the same aim; the AutoPlayer uses the exact solution for the player's side.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace game {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/PlayerPrefs.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/combat/BowScript.h"
 #include "game/combat/EnemyAim.h"
 #include "game/combat/StickManAnimation.h"

@@ -30,9 +30,9 @@
 #include <array>
 #include <vector>
 
-#include "engine/Object.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Object.h"
+#include "engine/draw/SpriteRenderer.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/combat/StickMan.h"
 #include "game/content/FighterTemplate.h"
 #include "game/state/GameTypes.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Geometry shared by the bow, the fighter's limbs and the computer's aim, and the arrow's discrete
 // flight: an arrow moves once per physics step, position first and gravity after.
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 namespace game {
 

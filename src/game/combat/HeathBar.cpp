@@ -1,6 +1,6 @@
 #include "game/combat/HeathBar.h"
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "game/combat/StickMan.h"
 
 namespace game {

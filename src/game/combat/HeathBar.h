@@ -1,8 +1,8 @@
 #pragma once
 // The pooled health bar under a fighter: a frame and a fill drawn on the stage.
-#include "engine/Object.h"
-#include "engine/Pool.h"
-#include "engine/Renderer.h"
+#include "engine/core/Object.h"
+#include "engine/core/Pool.h"
+#include "engine/draw/Renderer.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 // revive offer and the loss.
 #include <string>
 
-#include "engine/Math.h"
-#include "engine/Sequence.h"
+#include "engine/core/Math.h"
+#include "engine/core/Sequence.h"
 #include "game/combat/StickMan.h"
 
 namespace game {

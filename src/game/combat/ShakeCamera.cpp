@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "game/content/FighterTemplate.h"
 
 namespace game {

@@ -1,8 +1,8 @@
 #pragma once
 // A short kick of the camera on a headshot, damped back to the centre every
 // physics step.
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace game {
 

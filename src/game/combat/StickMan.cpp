@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/BowScript.h"
 #include "game/combat/CombatSound.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Pool.h"
-#include "engine/Rigidbody2D.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Pool.h"
+#include "engine/draw/ParticleSystem.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/state/GameTypes.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "game/combat/BowScript.h"
 #include "game/combat/GamePlayProcess.h"
 #include "game/combat/StickMan.h"

@@ -2,8 +2,8 @@
 // The fighter's idle breathing (the torso sinks and rises, the resting bow
 // angle follows) and its procedural legs, whose knees are solved from hip and
 // ankle every frame.
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "game/state/GameTypes.h"
 
 namespace game {

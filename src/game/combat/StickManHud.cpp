@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/Random.h"
-#include "engine/World.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "game/combat/CombatMarkers.h"
 #include "game/combat/HeathBar.h"
 #include "game/combat/StickMan.h"

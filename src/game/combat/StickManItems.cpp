@@ -1,6 +1,6 @@
 // What arrows and item buttons lay on a fighter: burning, freezing, healing and the shield.
-#include "engine/PlayerPrefs.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/combat/CombatEffects.h"
 #include "game/combat/CombatSound.h"
 #include "game/combat/StickMan.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "game/content/JsonRead.h"
 
 #ifndef QUIVER_ASSET_DIR

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 #include "game/content/ContentError.h"
 
 namespace game {

@@ -1,10 +1,10 @@
 #include "game/match/BarrierController.h"
 
-#include "engine/Collider2D.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/draw/SpriteRenderer.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // The stage's moving barrier: a post in the middle of the stage that rides up and down between two
 // heights and, after its tenth arrival at the bottom, starts to spin. Arrows stick in it as in the
 // ground. A campaign start may switch it on; the end of a match hides it.
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace game {
 

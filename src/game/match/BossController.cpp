@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Collider2D.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Random.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/draw/SpriteRenderer.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/combat/BowScript.h"
 #include "game/combat/EnemyAim.h"
 #include "game/combat/StickManAnimation.h"

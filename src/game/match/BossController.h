@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Sequence.h"
+#include "engine/core/Sequence.h"
 #include "game/combat/CombatMarkers.h"
 #include "game/combat/StickMan.h"
 

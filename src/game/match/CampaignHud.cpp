@@ -2,10 +2,10 @@
 // revive offer's panel, with the builders of their widgets.
 #include <algorithm>
 
-#include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/draw/SpriteRenderer.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/combat/HeathBar.h"
 #include "game/combat/StickMan.h"
 #include "game/match/Manager.h"

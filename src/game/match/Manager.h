@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/Pool.h"
-#include "engine/Sequence.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Pool.h"
+#include "engine/core/Sequence.h"
 #include "game/Game.h"
 
 namespace game {

@@ -2,11 +2,11 @@
 // pending entrance.
 #include <algorithm>
 
-#include "engine/ParticleSystem.h"
-#include "engine/Pool.h"
-#include "engine/Random.h"
-#include "engine/Tween.h"
-#include "engine/World.h"
+#include "engine/core/Pool.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/draw/ParticleSystem.h"
+#include "engine/motion/Tween.h"
 #include "game/combat/BowScript.h"
 #include "game/combat/CombatMarkers.h"
 #include "game/combat/HeathBar.h"

@@ -1,7 +1,7 @@
 // The Manager's links to the fighter kinds: how each kind is made and what only a kind knows, and
 // the automation dump of the match.
-#include "engine/Automation.h"
-#include "engine/World.h"
+#include "engine/automation/Automation.h"
+#include "engine/core/World.h"
 #include "game/combat/EnemyController.h"
 #include "game/combat/FighterBuilder.h"
 #include "game/combat/PlayerController.h"

@@ -1,8 +1,8 @@
 #include "game/match/MatchHud.h"
 
-#include "engine/PlayerPrefs.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/ui/UIManager.h"

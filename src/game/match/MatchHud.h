@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Canvas.h"
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/UIText.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIText.h"
 
 namespace game {
 

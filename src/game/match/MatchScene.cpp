@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Canvas.h"
-#include "engine/Collider2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/ui/Canvas.h"
 #include "game/content/FighterTemplate.h"
 #include "game/content/GameContent.h"
 #include "game/match/BarrierController.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The match's objects of the game scene: Manager (with the in-match texts' holder) and the
 // interface's UIManager canvas.
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 namespace game {
 

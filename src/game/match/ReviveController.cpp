@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Log.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/match/Manager.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"

@@ -1,9 +1,9 @@
 #pragma once
 // The revive offer at the player's first death in a campaign match: a countdown, a button that
 // asks for a rewarded video and a refusal button that appears after three seconds.
-#include "engine/Component.h"
-#include "engine/UIImage.h"
-#include "engine/UIText.h"
+#include "engine/core/Component.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
 #include "game/state/GameTypes.h"
 
 namespace game {

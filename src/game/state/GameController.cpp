@@ -1,9 +1,9 @@
 #include "game/state/GameController.h"
 
-#include "engine/Automation.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Random.h"
-#include "engine/World.h"
+#include "engine/automation/Automation.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Stage.h"
 

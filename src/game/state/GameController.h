@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "game/state/GameTypes.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "game/state/GameScenes.h"
 
-#include "engine/AudioSource.h"
-#include "engine/Camera.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/draw/Camera.h"
 #include "game/Game.h"
 #include "game/content/GameContent.h"
 #include "game/match/MatchScene.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The loading scene's progress bar: a rounded track filled from the left by `fillAmount`, drawn in
 // interface pixels at the bottom centre of the screen.
-#include "engine/Renderer.h"
+#include "engine/draw/Renderer.h"
 
 namespace game {
 

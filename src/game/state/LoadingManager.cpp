@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/Clock.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Screen.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Screen.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/LoadingBar.h"
 

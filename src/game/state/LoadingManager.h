@@ -3,8 +3,8 @@
 // in the background behind a progress bar.
 #include <memory>
 
-#include "engine/Component.h"
-#include "engine/World.h"
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/state/Stage.h"
 
-#include "engine/Camera.h"
-#include "engine/Screen.h"
-#include "engine/World.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/draw/Camera.h"
 #include "game/state/GameController.h"
 #include "game/ui/Backdrop.h"
 #include "game/ui/SoundAndAudioManager.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The stage's backdrop for one scenery: sky, sun, far and near hills, trees and ground, drawn behind
 // everything across whatever the camera sees.
-#include "engine/Renderer.h"
+#include "engine/draw/Renderer.h"
 #include "game/content/SceneryCatalogue.h"
 
 namespace game {

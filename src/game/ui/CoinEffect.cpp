@@ -3,13 +3,13 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/Camera.h"
-#include "engine/Log.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Random.h"
-#include "engine/Time.h"
-#include "engine/Tween.h"
-#include "engine/World.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/draw/Camera.h"
+#include "engine/draw/ParticleSystem.h"
+#include "engine/motion/Tween.h"
 #include "game/ui/UIManager.h"
 
 namespace game {

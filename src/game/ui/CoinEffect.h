@@ -1,12 +1,12 @@
 #pragma once
 // Gold that is seen to arrive: coins spilled by a killed fighter that fly to the gold counter, and
 // the hook at the end of a reward animation that credits the amount it showed.
-#include "engine/Component.h"
-#include "engine/Pool.h"
-#include "engine/RectTransform.h"
-#include "engine/Renderer.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/UIText.h"
+#include "engine/core/Component.h"
+#include "engine/core/Pool.h"
+#include "engine/draw/Renderer.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIText.h"
 #include "game/combat/CombatMarkers.h"
 
 namespace game {

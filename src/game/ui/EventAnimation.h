@@ -1,8 +1,8 @@
 #pragma once
 // Hooks that animations call at their events: a teleport flash, a glow, a gift box opening.
-#include "engine/Component.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SkeletonAnimation.h"
+#include "engine/core/Component.h"
+#include "engine/draw/ParticleSystem.h"
+#include "engine/motion/SkeletonAnimation.h"
 
 namespace game {
 

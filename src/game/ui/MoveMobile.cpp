@@ -1,6 +1,6 @@
 #include "game/ui/MoveMobile.h"
 
-#include "engine/Screen.h"
+#include "engine/core/Screen.h"
 
 namespace game {
 

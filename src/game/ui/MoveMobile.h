@@ -1,8 +1,8 @@
 #pragma once
 // Fits the interface to the screen's shape: screens wider than 16:9 scale the canvas by its height
 // (the sides gain room), the rest by its width.
-#include "engine/Canvas.h"
-#include "engine/Component.h"
+#include "engine/core/Component.h"
+#include "engine/ui/Canvas.h"
 
 namespace game {
 

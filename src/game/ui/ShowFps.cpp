@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/Font.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
-#include "engine/UIText.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/draw/Font.h"
+#include "engine/ui/UIText.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "engine/Renderer.h"
+#include "engine/draw/Renderer.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/ui/SoundAndAudioManager.h"
 
-#include "engine/Random.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "game/state/GameController.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 // ("Sound") for the background, `GameController.music` ("Audio") for every effect.
 #include <memory>
 
-#include "engine/AudioSource.h"
-#include "engine/Component.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
 #include "game/ui/SoundBank.h"
 
 namespace game {

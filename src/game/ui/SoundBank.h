@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 
 namespace game {
 

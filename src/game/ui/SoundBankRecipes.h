@@ -3,7 +3,7 @@
 // generator seeded for its clip, so a recipe's output never depends on the others.
 #include <string_view>
 
-#include "engine/Synth.h"
+#include "engine/audio/Synth.h"
 
 namespace game::sounds {
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "engine/Camera.h"
-#include "engine/Collider2D.h"
-#include "engine/Pool.h"
-#include "engine/Time.h"
-#include "engine/Tween.h"
-#include "engine/World.h"
+#include "engine/core/Pool.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/draw/Camera.h"
+#include "engine/motion/Tween.h"
+#include "engine/physics/Collider2D.h"
 #include "game/state/GameController.h"
 #include "game/ui/SoundAndAudioManager.h"
 

@@ -3,10 +3,10 @@
 // drifting clouds, screen-edge walls and fireworks.
 #include <vector>
 
-#include "engine/AudioSource.h"
-#include "engine/Component.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Renderer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/draw/ParticleSystem.h"
+#include "engine/draw/Renderer.h"
 #include "game/content/SceneryCatalogue.h"
 
 namespace game {

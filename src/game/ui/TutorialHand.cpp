@@ -1,7 +1,7 @@
 #include "game/ui/TutorialHand.h"
 
-#include "engine/PlayerPrefs.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/AutoPlayer.h"
 #include "game/combat/BowScript.h"

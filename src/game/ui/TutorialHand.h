@@ -2,8 +2,8 @@
 // The first-play tutorial: on the first campaign match the hand markers show a whole shot — press,
 // pull back, let go — and the player's bow follows them. After its shots the tutorial is finished and
 // saved, and the player's own touches take over.
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace game {
 

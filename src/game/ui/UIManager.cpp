@@ -1,8 +1,8 @@
 #include "game/ui/UIManager.h"
 
-#include "engine/Automation.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/World.h"
+#include "engine/automation/Automation.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/Component.h"
-#include "engine/LineRenderer.h"
-#include "engine/Math.h"
-#include "engine/UIImage.h"
-#include "engine/UIText.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/draw/LineRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // bomb, the ground, shields, helmets, gifts, teleport zones, opposing arrows,
 // the stuck clock, leaving the view, and thin limbs at speed.
 #include "CombatFixture.h"
-#include "engine/ParticleSystem.h"
+#include "engine/draw/ParticleSystem.h"
 #include "game/combat/CombatEffects.h"
 
 namespace combat_test {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/Canvas.h"
+#include "engine/ui/Canvas.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/AutoPlayer.h"
 #include "game/combat/EnemyAim.h"

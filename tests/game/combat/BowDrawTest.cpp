@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "CombatFixture.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/combat/GamePlayProcess.h"
 #include "game/state/GamePlayVariable.h"
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "CombatFixture.h"
-#include "engine/Renderer.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/draw/Renderer.h"
+#include "engine/draw/SpriteRenderer.h"
 #include "game/combat/FighterBuilder.h"
 
 namespace combat_test {

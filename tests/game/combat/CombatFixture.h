@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Collider2D.h"
-#include "engine/Physics.h"
-#include "engine/Rigidbody2D.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/draw/Camera.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/BowScript.h"
 #include "game/combat/CombatMarkers.h"

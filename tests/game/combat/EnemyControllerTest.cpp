@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Canvas.h"
+#include "engine/ui/Canvas.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/EnemyAim.h"
 #include "game/combat/EnemyController.h"

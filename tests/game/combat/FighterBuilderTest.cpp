@@ -2,7 +2,7 @@
 // facing, and real arrows landing on its parts.
 #include <cmath>
 
-#include "engine/Joint2D.h"
+#include "engine/physics/Joint2D.h"
 #include "game/combat/CombatMarkers.h"
 #include "game/combat/FighterFixture.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/PlayerPrefs.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "game/combat/CombatFixture.h"
 #include "game/combat/FighterBuilder.h"
 #include "game/combat/HeathBar.h"

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/Image.h"
-#include "engine/Renderer.h"
+#include "engine/draw/Image.h"
+#include "engine/draw/Renderer.h"
 #include "game/combat/FighterFixture.h"
 #include "game/content/SceneryCatalogue.h"
 #include "game/ui/Backdrop.h"

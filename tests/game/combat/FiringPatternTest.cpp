@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "CombatFixture.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/state/GamePlayVariable.h"
 
 namespace combat_test {

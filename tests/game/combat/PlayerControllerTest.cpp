@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/GamePlayProcess.h"
 #include "game/combat/PlayerController.h"

@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "engine/Camera.h"
-#include "engine/Input.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Prefs.h"
-#include "engine/Random.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/draw/Camera.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/Prefs.h"
 #include "game/combat/CombatFixture.h"
 #include "game/combat/CombatMarkers.h"
 #include "game/combat/FighterBuilder.h"

@@ -2,7 +2,7 @@
 // the shield and heal items, the health bar and death into a ragdoll.
 #include <cmath>
 
-#include "engine/Joint2D.h"
+#include "engine/physics/Joint2D.h"
 #include "game/combat/FighterFixture.h"
 #include "game/state/GamePlayVariable.h"
 

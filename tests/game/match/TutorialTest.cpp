@@ -1,7 +1,7 @@
 // The first-play tutorial: the hand's shot, the hand-over to touches, and a hand hidden early.
 #include "MatchFixture.h"
 
-#include "engine/Input.h"
+#include "engine/core/Input.h"
 #include "game/combat/BowScript.h"
 #include "game/ui/TutorialHand.h"
 

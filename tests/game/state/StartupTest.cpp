@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/Clock.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/Screen.h"
-#include "engine/World.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/Game.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "engine/Camera.h"
-#include "engine/Renderer.h"
-#include "engine/Screen.h"
-#include "engine/World.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/draw/Camera.h"
+#include "engine/draw/Renderer.h"
 #include "game/content/SceneryCatalogue.h"
 #include "game/ui/Backdrop.h"
 #include "game/ui/StageEffects.h"

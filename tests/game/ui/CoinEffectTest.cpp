@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/Pool.h"
-#include "engine/Rigidbody2D.h"
+#include "engine/core/Pool.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/match/MatchFixture.h"
 #include "game/ui/CoinEffect.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Synth.h"
+#include "engine/audio/Synth.h"
 #include "game/ui/SoundBank.h"
 
 using namespace game;

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/AudioSource.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/World.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "game/state/GameController.h"
 #include "game/ui/SoundAndAudioManager.h"
 

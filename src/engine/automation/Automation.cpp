@@ -1,0 +1,35 @@
+#include "engine/automation/Automation.h"
+
+namespace engine {
+
+nlohmann::json Automation::Snapshot() {
+    nlohmann::json out = nlohmann::json::object();
+    for (auto& [name, fill] : sections_) out[name] = fill();
+    return out;
+}
+
+const nlohmann::json* Automation::Lookup(const nlohmann::json& root, const std::string& path) {
+    const nlohmann::json* cur = &root;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t dot = path.find('.', start);
+        std::string seg = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (cur->is_object()) {
+            auto it = cur->find(seg);
+            if (it == cur->end()) return nullptr;
+            cur = &*it;
+        } else if (cur->is_array()) {
+            if (seg.empty() || seg.find_first_not_of("0123456789") != std::string::npos) return nullptr;
+            size_t i = std::stoul(seg);
+            if (i >= cur->size()) return nullptr;
+            cur = &(*cur)[i];
+        } else {
+            return nullptr;
+        }
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return cur;
+}
+
+} // namespace engine

@@ -1,0 +1,105 @@
+#include "engine/core/Pool.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+    World* w = parent ? parent->gameObject()->world() : World::current();
+    return prefab.build(*w, parent);
+}
+
+Pool::Pool(World& world, Transform* holder)
+    : world_(world), holder_(holder ? holder->gameObject() : nullptr) {}
+
+Pool::~Pool() {
+    if (main_ == this) main_ = nullptr;
+}
+
+Transform* Pool::holder() {
+    if (!holder_) holder_ = world_.CreateObject("Pool");
+    return holder_->transform();
+}
+
+GameObject* Pool::Make(const Prefab& prefab) {
+    GameObject* obj = prefab.build(world_, holder());
+    auto* tag = obj->GetComponent<Pooled>();
+    if (!tag) tag = obj->AddComponent<Pooled>();
+    tag->prefab = &prefab;
+    return obj;
+}
+
+void Pool::Prewarm(const Prefab& prefab, int count) {
+    Lists& l = lists_[&prefab];
+    l.free.reserve(l.free.size() + static_cast<size_t>(count));
+    l.live.reserve(l.live.size() + l.free.capacity());
+    for (int i = 0; i < count; ++i) {
+        GameObject* obj = Make(prefab);
+        obj->SetActive(false);
+        obj->GetComponent<Pooled>()->inPool = true;
+        l.free.emplace_back(obj);
+    }
+}
+
+GameObject* Pool::Spawn(const Prefab& prefab, Vec3 position, Transform* parent) {
+    Lists& l = lists_[&prefab];
+    GameObject* obj = nullptr;
+    while (!l.free.empty() && !obj) {
+        obj = l.free.back().get(); // a pooled object destroyed by its parent reads null: skip it
+        l.free.pop_back();
+    }
+    if (!obj) obj = Make(prefab);
+    obj->GetComponent<Pooled>()->inPool = false;
+    obj->transform()->SetParent(parent ? parent : holder(), false);
+    obj->transform()->SetPosition(position);
+    obj->SetActive(true);
+    l.live.emplace_back(obj);
+    return obj;
+}
+
+void Pool::Recycle(GameObject* obj) {
+    if (!obj) return;
+    auto* tag = obj->GetComponent<Pooled>();
+    if (!tag || !tag->prefab || !lists_.count(tag->prefab)) {
+        LogWarning("pool: recycling an object that is not pooled, destroying it: " + obj->name);
+        world_.Destroy(obj);
+        return;
+    }
+    if (tag->inPool) return; // recycled twice
+    tag->inPool = true;
+    obj->SetActive(false);
+    obj->transform()->SetParent(holder(), false);
+    Lists& l = lists_[tag->prefab];
+    // From the back: what is recycled is most often what was spawned last (a cleared hint, a volley).
+    auto it = std::find_if(l.live.rbegin(), l.live.rend(),
+                           [&](const Ref<GameObject>& r) { return r.get() == obj; });
+    if (it != l.live.rend()) {
+        if (it != l.live.rbegin()) *it = std::move(l.live.back());
+        l.live.pop_back();
+    }
+    l.free.emplace_back(obj);
+}
+
+void Pool::RecycleAll(const Prefab& prefab) {
+    auto it = lists_.find(&prefab);
+    if (it == lists_.end()) return;
+    std::vector<Ref<GameObject>> live = it->second.live;
+    for (auto& r : live)
+        if (r) Recycle(r.get());
+}
+
+int Pool::FreeCount(const Prefab& prefab) const {
+    auto it = lists_.find(&prefab);
+    return it == lists_.end() ? 0 : static_cast<int>(it->second.free.size());
+}
+
+int Pool::LiveCount(const Prefab& prefab) const {
+    auto it = lists_.find(&prefab);
+    if (it == lists_.end()) return 0;
+    return static_cast<int>(std::count_if(it->second.live.begin(), it->second.live.end(),
+                                          [](const Ref<GameObject>& r) { return static_cast<bool>(r); }));
+}
+
+} // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/core/Sequence.h"
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace engine {
+namespace {
+constexpr std::size_t kClassSize = 64;
+constexpr std::size_t kClasses = 32; // frames up to 2 KiB are pooled; larger ones use the heap
+
+struct FreeNode {
+    FreeNode* next;
+};
+FreeNode* g_free[kClasses] = {};
+
+std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize; }
+} // namespace
+
+void* AllocateSequenceFrame(std::size_t size) {
+    std::size_t c = ClassOf(size);
+    if (c >= kClasses) return ::operator new(size);
+    if (FreeNode* n = g_free[c]) {
+        g_free[c] = n->next;
+        return n;
+    }
+    return ::operator new(c* kClassSize);
+}
+
+void FreeSequenceFrame(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    std::size_t c = ClassOf(size);
+    if (c >= kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    auto* n = static_cast<FreeNode*>(p);
+    n->next = g_free[c];
+    g_free[c] = n;
+}
+
+} // namespace engine

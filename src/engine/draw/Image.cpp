@@ -1,0 +1,198 @@
+#include "engine/draw/Image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+Uint32 SdlFormat(Image::Format f) {
+    return f == Image::Format::RGB ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32;
+}
+
+void SetError(std::string* error, std::string message) {
+    if (error) *error = std::move(message);
+}
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+
+// Reads the size from a PNG's header without decoding it, so oversized files are refused up front.
+bool PeekPngSize(const std::filesystem::path& path, int& w, int& h, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        SetError(error, "cannot open " + path.string());
+        return false;
+    }
+    unsigned char head[24] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (in.gcount() < 24 || std::memcmp(head, kSig, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) {
+        SetError(error, path.string() + " is not a PNG file");
+        return false;
+    }
+    auto be32 = [&](int o) {
+        return (uint32_t{head[o]} << 24) | (uint32_t{head[o + 1]} << 16) | (uint32_t{head[o + 2]} << 8) |
+               uint32_t{head[o + 3]};
+    };
+    uint32_t uw = be32(16), uh = be32(20);
+    w = uw > 0x7fffffffu ? -1 : static_cast<int>(uw);
+    h = uh > 0x7fffffffu ? -1 : static_cast<int>(uh);
+    return true;
+}
+
+} // namespace
+
+Image::Image(int width, int height, Format format)
+    : width_(std::max(0, width)), height_(std::max(0, height)), format_(format),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(format)) {}
+
+Color Image::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    const uint8_t* p = At(x, y);
+    float a = format_ == Format::RGBA ? p[3] / 255.0f : 1.0f;
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, a};
+}
+
+void Image::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = At(x, y);
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    if (format_ == Format::RGBA) p[3] = ToByte(c.a);
+}
+
+void Image::Fill(Color c) {
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
+}
+
+Image Image::Converted(Format format) const {
+    if (format == format_) return *this;
+    Image out(width_, height_, format);
+    size_t n = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    const uint8_t* s = pixels_.data();
+    uint8_t* d = out.pixels_.data();
+    for (size_t i = 0; i < n; ++i) {
+        if (format == Format::RGB) {
+            std::memcpy(d + i * 3, s + i * 4, 3);
+        } else {
+            std::memcpy(d + i * 4, s + i * 3, 3);
+            d[i * 4 + 3] = 255;
+        }
+    }
+    return out;
+}
+
+bool Image::SavePng(const std::filesystem::path& path, std::string* error) const {
+    if (empty()) {
+        SetError(error, "empty image");
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(pixels_.data()), width_, height_, channels() * 8, pitch(), SdlFormat(format_));
+    if (!surface) {
+        SetError(error, std::string("cannot wrap image: ") + SDL_GetError());
+        return false;
+    }
+    std::filesystem::path tmp = path;
+    tmp += ".tmp";
+    int rc = IMG_SavePNG(surface, tmp.string().c_str());
+    SDL_FreeSurface(surface);
+    std::error_code ec;
+    if (rc != 0) {
+        SetError(error, "cannot write " + tmp.string() + ": " + IMG_GetError());
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        SetError(error, "cannot move PNG into place at " + path.string() + ": " + ec.message());
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::optional<Image> Image::LoadPng(const std::filesystem::path& path, Format format, int maxSide,
+                                    std::string* error) {
+    int w = 0, h = 0;
+    if (!PeekPngSize(path, w, h, error)) return std::nullopt;
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+        SetError(error, path.string() + " is " + std::to_string(w) + "x" + std::to_string(h) +
+                            ", over the limit of " + std::to_string(maxSide));
+        return std::nullopt;
+    }
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    if (!loaded) {
+        SetError(error, "cannot decode " + path.string() + ": " + IMG_GetError());
+        return std::nullopt;
+    }
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(loaded, SdlFormat(format), 0);
+    SDL_FreeSurface(loaded);
+    if (!conv) {
+        SetError(error, "cannot convert " + path.string() + ": " + SDL_GetError());
+        return std::nullopt;
+    }
+    Image img(conv->w, conv->h, format);
+    const auto* src = static_cast<const uint8_t*>(conv->pixels);
+    for (int y = 0; y < conv->h; ++y)
+        std::memcpy(img.At(0, y), src + static_cast<ptrdiff_t>(y) * conv->pitch,
+                    static_cast<size_t>(img.pitch()));
+    SDL_FreeSurface(conv);
+    return img;
+}
+
+ImageDiff CompareImages(const Image& a, const Image& b, int tolerance) {
+    ImageDiff d;
+    if (a.width() != b.width() || a.height() != b.height()) {
+        d.sizeMismatch = true;
+        return d;
+    }
+    int ca = a.channels(), cb = b.channels();
+    int compare = std::min(ca, cb);
+    d.pixels = static_cast<int64_t>(a.width()) * a.height();
+    for (int y = 0; y < a.height(); ++y) {
+        const uint8_t* pa = a.At(0, y);
+        const uint8_t* pb = b.At(0, y);
+        for (int x = 0; x < a.width(); ++x, pa += ca, pb += cb) {
+            int worst = 0;
+            for (int k = 0; k < compare; ++k) worst = std::max(worst, std::abs(int{pa[k]} - int{pb[k]}));
+            d.maxChannelDelta = std::max(d.maxChannelDelta, worst);
+            if (worst > tolerance) {
+                if (d.differing == 0) {
+                    d.firstX = x;
+                    d.firstY = y;
+                }
+                ++d.differing;
+            }
+        }
+    }
+    return d;
+}
+
+bool ImagesMatch(const Image& a, const Image& b, int tolerance, double allowedFraction, std::string* why) {
+    ImageDiff d = CompareImages(a, b, tolerance);
+    if (d.sizeMismatch) {
+        SetError(why, "sizes differ: " + std::to_string(a.width()) + "x" + std::to_string(a.height()) +
+                          " vs " + std::to_string(b.width()) + "x" + std::to_string(b.height()));
+        return false;
+    }
+    if (d.fraction() <= allowedFraction) return true;
+    char buf[200];
+    std::snprintf(buf, sizeof buf,
+                  "%lld of %lld pixels (%.3f%%) differ by more than %d, max delta %d, first at (%d,%d)",
+                  static_cast<long long>(d.differing), static_cast<long long>(d.pixels), d.fraction() * 100,
+                  tolerance, d.maxChannelDelta, d.firstX, d.firstY);
+    SetError(why, buf);
+    return false;
+}
+
+} // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/physics/Collider2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+namespace {
+
+float Det(const Affine& m) { return m.a * m.d - m.b * m.c; }
+
+void AddPolygon(ShapeSet& out, const Affine& m, const Vec2* local, int n) {
+    ShapePiece& p = out.Add();
+    p.circle = false;
+    p.count = n;
+    // A mirroring transform turns the winding around; keep it counter-clockwise.
+    bool flip = Det(m) < 0;
+    for (int i = 0; i < n; ++i) p.points[i] = m.Apply(local[flip ? n - 1 - i : i]);
+}
+
+void AddCircle(ShapeSet& out, Vec2 center, float radius) {
+    ShapePiece& p = out.Add();
+    p.circle = true;
+    p.center = center;
+    p.radius = radius;
+}
+
+} // namespace
+
+Collider2D::~Collider2D() {
+    if (registered_ && physics_) physics_->ColliderForget(this);
+}
+
+void Collider2D::OnEnable() {
+    physics_ = &world()->Service<Physics>();
+    live_ = true;
+    physics_->ColliderChanged(this);
+}
+
+void Collider2D::OnDisable() {
+    live_ = false;
+    if (physics_ && registered_) physics_->ColliderChanged(this);
+}
+
+void Collider2D::OnDestroy() {
+    live_ = false;
+    if (physics_) physics_->ColliderForget(this);
+}
+
+void Collider2D::WorldShapes(ShapeSet& out) const {
+    out.count = 0;
+    BuildShapes(transform()->LocalToWorld(), out);
+}
+
+Bounds2D Collider2D::bounds() const {
+    ShapeSet set;
+    WorldShapes(set);
+    if (set.count == 0) {
+        Vec2 p = transform()->TransformPoint(offset).xy();
+        return {p, p};
+    }
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    auto grow = [&](Vec2 a, Vec2 b) {
+        lo = {std::min(lo.x, a.x), std::min(lo.y, a.y)};
+        hi = {std::max(hi.x, b.x), std::max(hi.y, b.y)};
+    };
+    for (int i = 0; i < set.count; ++i) {
+        const ShapePiece& p = set.pieces[i];
+        if (p.circle) {
+            grow(p.center - Vec2{p.radius, p.radius}, p.center + Vec2{p.radius, p.radius});
+        } else {
+            for (int k = 0; k < p.count; ++k) grow(p.points[k], p.points[k]);
+        }
+    }
+    return {lo, hi};
+}
+
+bool Collider2D::OverlapPoint(Vec2 q) const {
+    ShapeSet set;
+    WorldShapes(set);
+    for (int i = 0; i < set.count; ++i) {
+        const ShapePiece& p = set.pieces[i];
+        if (p.circle) {
+            if ((q - p.center).SqrLength() <= p.radius * p.radius) return true;
+            continue;
+        }
+        bool inside = p.count >= 3;
+        for (int k = 0; inside && k < p.count; ++k) {
+            Vec2 a = p.points[k], b = p.points[(k + 1) % p.count];
+            inside = Cross(b - a, q - a) >= 0;
+        }
+        if (inside) return true;
+    }
+    return false;
+}
+
+// --- shapes ------------------------------------------------------------------------------------
+
+void BoxCollider2D::BuildShapes(const Affine& m, ShapeSet& out) const {
+    float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
+    Vec2 local[4] = {offset + Vec2{-hx, -hy}, offset + Vec2{hx, -hy}, offset + Vec2{hx, hy},
+                     offset + Vec2{-hx, hy}};
+    AddPolygon(out, m, local, 4);
+}
+
+int BoxCollider2D::ShapeParams(float* out) const {
+    out[0] = size.x;
+    out[1] = size.y;
+    return 2;
+}
+
+void CircleCollider2D::BuildShapes(const Affine& m, ShapeSet& out) const {
+    float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
+    AddCircle(out, m.Apply(offset), std::fabs(radius) * std::max(sx, sy));
+}
+
+int CircleCollider2D::ShapeParams(float* out) const {
+    out[0] = radius;
+    return 1;
+}
+
+void CapsuleCollider2D::BuildShapes(const Affine& m, ShapeSet& out) const {
+    Vec2 ax{m.a, m.b}, ay{m.c, m.d};
+    float sx = ax.Length(), sy = ay.Length();
+    float w = std::fabs(size.x) * sx, h = std::fabs(size.y) * sy;
+    Vec2 c = m.Apply(offset);
+    bool vertical = direction == CapsuleDirection2D::Vertical;
+    float length = vertical ? h : w;
+    float thickness = vertical ? w : h;
+    Vec2 u = vertical ? (sy > 0 ? ay / sy : Vec2{0, 1}) : (sx > 0 ? ax / sx : Vec2{1, 0});
+    float r = thickness * 0.5f;
+    float half = length * 0.5f - r;
+    if (half <= 1e-4f) {
+        // Shorter than it is thick: a plain circle.
+        AddCircle(out, c, std::max(length, thickness) * 0.5f);
+        return;
+    }
+    Vec2 v{-u.y, u.x};
+    ShapePiece& box = out.Add();
+    box.circle = false;
+    box.count = 4;
+    box.points[0] = c + u * half + v * r;
+    box.points[1] = c - u * half + v * r;
+    box.points[2] = c - u * half - v * r;
+    box.points[3] = c + u * half - v * r;
+    AddCircle(out, c + u * half, r);
+    AddCircle(out, c - u * half, r);
+}
+
+int CapsuleCollider2D::ShapeParams(float* out) const {
+    out[0] = size.x;
+    out[1] = size.y;
+    out[2] = direction == CapsuleDirection2D::Vertical ? 0.0f : 1.0f;
+    return 3;
+}
+
+} // namespace engine

@@ -1,0 +1,121 @@
+#pragma once
+// Colliders: the shapes physics sees. A collider joins the nearest Rigidbody2D on its object or above
+// it (one compound body); with none it stands still as static scenery. Sizes follow the object's scale.
+// The fields below are read at the next physics step (or query), so set them freely after AddComponent.
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class Physics;
+class Rigidbody2D;
+
+struct Bounds2D {
+    Vec2 min, max;
+    Vec2 center() const { return (min + max) * 0.5f; }
+    Vec2 size() const { return max - min; }
+    Vec2 extents() const { return (max - min) * 0.5f; }
+    bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+// A collider's geometry as convex pieces (polygons of up to 4 points, or circles) in some frame.
+struct ShapePiece {
+    bool circle = false;
+    int count = 0; // polygon points, counter-clockwise
+    Vec2 points[4];
+    Vec2 center; // circle
+    float radius = 0;
+};
+struct ShapeSet {
+    int count = 0;
+    ShapePiece pieces[3];
+    ShapePiece& Add() { return pieces[count++]; }
+};
+
+class Collider2D : public Component {
+  public:
+    ~Collider2D() override;
+
+    bool isTrigger = false;
+    Vec2 offset{}; // in the object's local coordinates
+    float density = 1.0f;
+    float friction = 0.4f;
+    float bounciness = 0.0f;
+
+    // The body it moves with (null for static scenery or before the first step).
+    Rigidbody2D* attachedRigidbody() const { return attachedRb_; }
+    // World-space box around the shape as the transform stands now.
+    Bounds2D bounds() const;
+    bool OverlapPoint(Vec2 worldPoint) const;
+    // The shape in world space as the transform stands now.
+    void WorldShapes(ShapeSet& out) const;
+    int fixtureCount() const { return fixtureCount_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  protected:
+    // Maps the collider's local geometry through `toFrame` (collider-local -> target frame).
+    virtual void BuildShapes(const Affine& toFrame, ShapeSet& out) const = 0;
+    // The shape's own numbers (size, radius, direction); a change rebuilds the fixtures.
+    virtual int ShapeParams(float* out) const = 0;
+
+  private:
+    friend class Physics;
+    static constexpr int kSig = 20;
+
+    Physics* physics_ = nullptr;
+    Rigidbody2D* attachedRb_ = nullptr;
+    b2Body* attachedBody_ = nullptr;
+    b2Body* staticBody_ = nullptr; // owned when the collider is static scenery
+    b2Fixture* fixtures_[3] = {nullptr, nullptr, nullptr};
+    int fixtureCount_ = 0;
+    float sig_[kSig] = {};
+    // The transform's version when the fixtures were last checked against it (seen_ while valid).
+    uint32_t seenVersion_ = 0;
+    bool seen_ = false;
+    int layer_ = 0;
+    bool live_ = false;       // between OnEnable and OnDisable
+    bool registered_ = false; // known to the physics service
+    bool dirtyQueued_ = false;
+    bool selfBody_ = false; // attached to a Rigidbody2D on its own object
+};
+
+class BoxCollider2D final : public Collider2D {
+  public:
+    Vec2 size{1, 1};
+
+  protected:
+    void BuildShapes(const Affine& toFrame, ShapeSet& out) const override;
+    int ShapeParams(float* out) const override;
+};
+
+class CircleCollider2D final : public Collider2D {
+  public:
+    float radius = 0.5f;
+
+  protected:
+    void BuildShapes(const Affine& toFrame, ShapeSet& out) const override;
+    int ShapeParams(float* out) const override;
+};
+
+enum class CapsuleDirection2D { Vertical, Horizontal };
+
+// A stadium: `size` is the full width and height; the round ends sit along `direction`.
+class CapsuleCollider2D final : public Collider2D {
+  public:
+    Vec2 size{0.5f, 1.0f};
+    CapsuleDirection2D direction = CapsuleDirection2D::Vertical;
+
+  protected:
+    void BuildShapes(const Affine& toFrame, ShapeSet& out) const override;
+    int ShapeParams(float* out) const override;
+};
+
+} // namespace engine

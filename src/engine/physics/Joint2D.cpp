@@ -1,0 +1,102 @@
+#include "engine/physics/Joint2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+Joint2D::~Joint2D() {
+    if (registered_ && physics_) physics_->JointForget(this);
+}
+
+void Joint2D::OnEnable() {
+    physics_ = &world()->Service<Physics>();
+    live_ = true;
+    physics_->JointChanged(this);
+}
+
+void Joint2D::OnDisable() {
+    live_ = false;
+    if (physics_ && registered_) physics_->JointChanged(this);
+}
+
+void Joint2D::OnDestroy() {
+    live_ = false;
+    if (physics_) physics_->JointForget(this);
+}
+
+// --- hinge -------------------------------------------------------------------------------------
+
+b2Joint* HingeJoint2D::Build(Physics& physics, Rigidbody2D& own) {
+    Rigidbody2D* other = connectedBody.get();
+    b2Body* bodyB = own.body();
+    b2Body* bodyA = other ? other->body() : physics.Ground();
+    Vec2 world = transform()->TransformPoint(anchor).xy();
+    Vec2 connectedWorld;
+    if (autoConfigureConnectedAnchor) {
+        connectedWorld = world;
+        connectedAnchor = other ? other->transform()->InverseTransformPoint(world).xy() : world;
+    } else {
+        connectedWorld = other ? other->transform()->TransformPoint(connectedAnchor).xy() : connectedAnchor;
+    }
+    b2RevoluteJointDef def;
+    def.bodyA = bodyA;
+    def.bodyB = bodyB;
+    def.localAnchorA = bodyA->GetLocalPoint({connectedWorld.x, connectedWorld.y});
+    def.localAnchorB = bodyB->GetLocalPoint({world.x, world.y});
+    def.referenceAngle = bodyB->GetAngle() - bodyA->GetAngle();
+    def.collideConnected = enableCollision;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Joint2D*>(this));
+    builtConnected_ = other;
+    builtConnectedLife_ = other ? other->LifeToken() : nullptr;
+    builtCollide_ = enableCollision;
+    builtAnchor_ = anchor;
+    builtConnectedAnchor_ = connectedAnchor;
+    builtAuto_ = autoConfigureConnectedAnchor;
+    return physics.box2d().CreateJoint(&def);
+}
+
+void HingeJoint2D::Refresh() {
+    auto* j = static_cast<b2RevoluteJoint*>(joint_);
+    float lo = std::min(limits.min, limits.max) * kDeg2Rad;
+    float hi = std::max(limits.min, limits.max) * kDeg2Rad;
+    j->SetLimits(lo, hi);
+    j->EnableLimit(useLimits);
+    j->SetMotorSpeed(motor.motorSpeed * kDeg2Rad);
+    j->SetMaxMotorTorque(std::max(0.0f, motor.maxMotorTorque));
+    j->EnableMotor(useMotor);
+}
+
+bool HingeJoint2D::NeedsRebuild() const {
+    if (Joint2D::NeedsRebuild() || builtAnchor_ != anchor || builtAuto_ != autoConfigureConnectedAnchor)
+        return true;
+    return !autoConfigureConnectedAnchor && builtConnectedAnchor_ != connectedAnchor;
+}
+
+float HingeJoint2D::jointAngle() const {
+    return joint_ ? static_cast<b2RevoluteJoint*>(joint_)->GetJointAngle() * kRad2Deg : 0.0f;
+}
+
+float HingeJoint2D::jointSpeed() const {
+    return joint_ ? static_cast<b2RevoluteJoint*>(joint_)->GetJointSpeed() * kRad2Deg : 0.0f;
+}
+
+Vec2 HingeJoint2D::worldAnchor() const {
+    if (!joint_) return transform()->TransformPoint(anchor).xy();
+    b2Vec2 p = joint_->GetAnchorB();
+    return {p.x, p.y};
+}
+
+Vec2 HingeJoint2D::worldConnectedAnchor() const {
+    if (!joint_) {
+        Rigidbody2D* other = connectedBody.get();
+        return other ? other->transform()->TransformPoint(connectedAnchor).xy() : connectedAnchor;
+    }
+    b2Vec2 p = joint_->GetAnchorA();
+    return {p.x, p.y};
+}
+
+} // namespace engine

@@ -1,0 +1,109 @@
+#pragma once
+// engine/prefs: the preferences store on one SQLite file and the PlayerPrefs front the game
+// calls. Uses core/ and SQLite.
+//
+// The preferences store: ints, floats, strings and int lists under text keys, kept in memory and
+// written through to one SQLite file. Changes are committed in one transaction by Commit(), which
+// the frame loop calls at the end of every frame that changed something.
+//
+// The file is `dir`/prefs.sqlite3 with one table, prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL,
+// value), type being "int" (INTEGER), "float" (REAL), "string" (TEXT) or "intlist" (TEXT holding a
+// JSON array such as [0,32,33]). It runs in WAL mode with synchronous=NORMAL: a killed process loses
+// at most the frame it was in. SQLite's own checkpoints are off; the WAL is folded back by a worker
+// thread on a second connection once it grows past a threshold, and at Close(). Only when commits
+// come back to back with no pause for the worker (fast headless runs) does a commit fold the WAL
+// itself, once it is four times the threshold.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class Prefs {
+  public:
+    enum class Type { Int, Float, String, IntList };
+    using Value = std::variant<int32_t, float, std::string, std::vector<int32_t>>;
+
+    Prefs();
+    ~Prefs(); // commits what is pending, checkpoints the WAL and closes the file
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    // Opens (creating if needed: the directory 0700, the file 0600) `dir`/prefs.sqlite3 and loads
+    // every key into memory. A file that is not a readable store is renamed aside to
+    // prefs.sqlite3.corrupt-<timestamp> and the store starts empty on a fresh file. A file that can be
+    // read but not written (read-only directory or file) is loaded and the store goes on from memory.
+    // Returns true when changes will be saved (IsPersistent()); failures are logged once.
+    bool Open(const std::filesystem::path& dir);
+    // Memory only (tests, or when no data directory can be made).
+    void OpenInMemory();
+    // Commits, checkpoints and closes the file; the values stay readable in memory.
+    void Close();
+
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // Readers: a missing key (or one of another type) reads as the given default.
+    int32_t GetInt(const std::string& key, int32_t def = 0) const;
+    float GetFloat(const std::string& key, float def = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& def = {}) const;
+    std::vector<int32_t> GetIntList(const std::string& key) const;         // missing: empty
+    const std::vector<int32_t>* PeekIntList(const std::string& key) const; // no copy; null if missing
+
+    // A writer replaces whatever the key held, whatever its type. Writing the value a key already
+    // holds changes nothing.
+    void SetInt(const std::string& key, int32_t v);
+    void SetFloat(const std::string& key, float v);
+    void SetString(const std::string& key, const std::string& v);
+    void SetIntList(const std::string& key, const std::vector<int32_t>& v);
+
+    // Writes every change since the last commit in one transaction. Cheap when nothing changed.
+    // It never waits for a lock. A failing disk (read-only, full, locked by another program) is
+    // logged once; the changes stay pending and are retried by the next Commit().
+    void Commit();
+    bool HasPendingChanges() const { return clearPending_ || !pending_.empty() || !deleted_.empty(); }
+    // Folds the WAL back into the main file on a second connection, without blocking Commit(). Safe
+    // to call from a worker thread while the frame thread commits, but not during Open()/Close().
+    void Checkpoint();
+    // WAL size (in pages) at which a commit asks the worker thread for a checkpoint; 0 turns the
+    // automatic checkpoints off (Checkpoint() and Close() still fold the WAL).
+    void SetAutoCheckpointPages(int pages);
+
+    // Every stored key with its value, for the automation dump and tests.
+    const std::map<std::string, Value, std::less<>>& All() const { return values_; }
+    static Type TypeOf(const Value& v) { return static_cast<Type>(v.index()); }
+    const std::filesystem::path& FilePath() const { return path_; }
+    bool IsPersistent() const;
+
+  private:
+    struct Db;
+    using Entry = std::pair<const std::string, Value>;
+    template <class T>
+    void Put(const std::string& key, const T& v);
+    void ForgetPending();
+    void ReportWriteFailure(const std::string& why, bool transient);
+
+    std::map<std::string, Value, std::less<>> values_;
+    // Changes since the last commit. Entries are kept by address (map nodes do not move) so that a
+    // frame that sets the same keys again allocates nothing.
+    std::vector<Entry*> pending_;
+    std::vector<std::string> deleted_;
+    bool clearPending_ = false; // DeleteAll() since the last commit
+    std::unique_ptr<Db> db_;
+    std::filesystem::path path_;
+    int autoCheckpointPages_ = 1000;
+    int failedCommits_ = 0; // in a row
+    bool reportedWriteFailure_ = false;
+};
+
+// Int lists travel as JSON arrays of integers ("[0,32,33]").
+std::string EncodeIntList(const std::vector<int32_t>& list);
+std::optional<std::vector<int32_t>> DecodeIntList(const std::string& text);
+
+} // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// Inside the preferences store: the SQLite connection with its prepared statements, and the
+// checkpoint worker with its own connection. Only Prefs*.cpp include this.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/prefs/Prefs.h"
+
+namespace engine {
+namespace prefs_detail {
+
+struct Finalize {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
+
+std::string ErrorText(sqlite3* db, int rc);
+// Runs `sql` to the end, handing each row to `row`. On failure `why` gets the reason.
+int Exec(sqlite3* db, const char* sql, std::string& why, const std::function<void(sqlite3_stmt*)>& row = {});
+int Exec(sqlite3* db, const char* sql);
+sqlite3* OpenConnection(const std::string& name, int flags, std::string& why);
+// Closes without folding the WAL into the file, which leaves a bad file exactly as it was found.
+void CloseUntouched(sqlite3* db);
+
+} // namespace prefs_detail
+
+struct Prefs::Db {
+    sqlite3* conn;
+    std::string file;
+    int autoPages;
+    prefs_detail::Statement begin, commit, rollback, upsert, erase, eraseAll;
+    std::string scratch; // encoded int lists, reused from commit to commit
+    int walPages = 0;    // WAL size after the last commit (frame thread)
+    int backstopPages = 0;
+    std::chrono::steady_clock::time_point busySince;
+
+    // Checkpoints run on a second connection, from the worker thread or from Checkpoint().
+    std::mutex sideMutex;
+    sqlite3* side = nullptr;
+    std::mutex workerMutex;
+    std::condition_variable wake;
+    std::thread worker;
+    bool wanted = false, stopping = false, workerFailed = false;
+
+    Db(sqlite3* c, std::string f, int pages) : conn(c), file(std::move(f)), autoPages(pages) {}
+    ~Db();
+
+    bool Prepare(std::string& why);
+    struct FoldResult {
+        bool complete = false;
+        int folded = 0; // WAL pages copied into the main file so far
+    };
+    FoldResult Fold();
+    void Backstop();
+    void Want();
+    void RunWorker();
+    void StopWorker();
+    static int OnWalCommit(void* self, sqlite3*, const char*, int pages);
+    static int OnBusy(void* self, int attempts);
+};
+
+} // namespace engine

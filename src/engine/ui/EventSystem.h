@@ -1,0 +1,168 @@
+#pragma once
+// Touches to interface elements. Once per frame, in the world's Update phase (after the components'
+// Update), the event system reads engine::Input's touches and, for each, finds the topmost element
+// that takes touches under it: canvases from the top down, elements in reverse drawing order,
+// skipping hidden objects, graphics with raycastTarget off, branches of a CanvasGroup that does not
+// block raycasts and whatever a RectMask (a scroll view's viewport) clips away.
+//
+// From the element hit, events go to the first object up the hierarchy that handles them:
+// - press: OnPointerDown on the first object with a down handler; that object (or, when nobody
+//   handles down, the first one with a click handler) holds the press;
+// - release: OnPointerUp to the object holding the press, wherever the touch is now; OnClick too
+//   when the touch is released over that same object and no drag started;
+// - drag: once a touch has moved pixelDragThreshold pixels from its press, the first drag handler
+//   above the pressed element gets OnBeginDrag, OnDrag per movement and OnEndDrag at release. If the
+//   press was held by someone else (a button inside a scroll view) it gets its OnPointerUp then and
+//   never a click.
+// Handlers are components implementing the interfaces below; only active, enabled ones are called.
+//
+// Game code that must ignore touches on buttons asks EventSystem::IsPointerOverGameObject().
+#include <functional>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+struct PointerEventData {
+    int pointerId = 0;              // the touch's finger id (0 for the mouse)
+    Vec2 position;                  // screen pixels now
+    Vec2 delta;                     // since the pointer's last event
+    Vec2 pressPosition;             // where it went down
+    GameObject* hit = nullptr;      // topmost element under the pointer now (null over the stage)
+    GameObject* pressHit = nullptr; // topmost element under it when it went down
+    bool dragging = false;
+};
+
+class IPointerDownHandler {
+  public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(const PointerEventData& e) = 0;
+};
+class IPointerUpHandler {
+  public:
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(const PointerEventData& e) = 0;
+};
+class IPointerClickHandler {
+  public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(const PointerEventData& e) = 0;
+};
+class IBeginDragHandler {
+  public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(const PointerEventData& e) = 0;
+};
+class IDragHandler {
+  public:
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(const PointerEventData& e) = 0;
+};
+class IEndDragHandler {
+  public:
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(const PointerEventData& e) = 0;
+};
+
+// A list of callbacks. Listeners may add or remove listeners while it is being invoked.
+template <class... Args>
+class UiEvent {
+  public:
+    void AddListener(std::function<void(Args...)> fn) {
+        if (fn) listeners_.push_back(std::move(fn));
+    }
+    void RemoveAllListeners() { listeners_.clear(); }
+    size_t listenerCount() const { return listeners_.size(); }
+    void Invoke(Args... args) const {
+        for (size_t i = 0; i < listeners_.size(); ++i) {
+            auto fn = listeners_[i]; // a copy: the listener may clear the list while it runs
+            fn(args...);
+        }
+    }
+
+  private:
+    std::vector<std::function<void(Args...)>> listeners_;
+};
+
+// Pointer callbacks on any element (press looks, taps on plain images).
+class PointerEvents : public Component,
+                      public IPointerDownHandler,
+                      public IPointerUpHandler,
+                      public IPointerClickHandler {
+  public:
+    UiEvent<const PointerEventData&> onPointerDown;
+    UiEvent<const PointerEventData&> onPointerUp;
+    UiEvent<const PointerEventData&> onClick;
+
+    void OnPointerDown(const PointerEventData& e) override { onPointerDown.Invoke(e); }
+    void OnPointerUp(const PointerEventData& e) override { onPointerUp.Invoke(e); }
+    void OnPointerClick(const PointerEventData& e) override { onClick.Invoke(e); }
+};
+
+class EventSystem final : public WorldService {
+  public:
+    explicit EventSystem(World& world);
+    ~EventSystem() override;
+
+    // The current world's event system, null when it has no canvas yet.
+    static EventSystem* current();
+    // Whether the primary pointer (Input::mousePosition while a touch is listed) is over an
+    // element that takes touches; false with no touches at all.
+    static bool IsPointerOverGameObject();
+    // The same for one touch by its finger id (the mouse is 0); false when it is not listed.
+    static bool IsPointerOverGameObject(int pointerId);
+
+    float pixelDragThreshold = 10;
+
+    // The topmost element that takes touches at a screen point, null over the stage.
+    GameObject* Raycast(Vec2 screen);
+    // Every element that takes touches at the point, topmost first.
+    void RaycastAll(Vec2 screen, std::vector<GameObject*>& out);
+    // The object that would take a press of the element `hit` (its first down or click handler).
+    static GameObject* PressTargetFor(GameObject* hit);
+
+    // Delivers this frame's touches; runs once per frame (the Update hook calls it).
+    void Process();
+    void Update(float dt) override;
+
+    int canvasCount() const { return static_cast<int>(canvases_.size()); }
+
+  private:
+    friend class Canvas;
+    struct PointerState {
+        int id = 0;
+        bool seen = false;
+        bool dragging = false;
+        bool eligibleForClick = false;
+        PointerEventData data;
+        Ref<GameObject> pressObject, dragObject, pressHit;
+    };
+    void AddCanvas(Canvas* c);
+    void RemoveCanvas(Canvas* c);
+    void SortCanvases();
+    bool RaycastInto(Vec2 screen, std::vector<GameObject*>* all, GameObject** top);
+    void Press(PointerState& s, const Touch& t);
+    void Move(PointerState& s, Vec2 position);
+    void Release(PointerState& s, Vec2 position, bool canceled);
+    PointerState* Find(int id);
+
+    World& world_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> ordered_; // topmost first, rebuilt per raycast
+    std::vector<Canvas::HitCandidate> candidates_;
+    std::vector<PointerState> pointers_;
+    int64_t processedFrame_ = -1;
+    int64_t overFrame_ = -1;
+    struct OverEntry {
+        int key; // finger id, -1 for the primary pointer
+        Vec2 position;
+        bool over;
+    };
+    bool OverAt(int key, Vec2 position);
+    std::vector<OverEntry> over_; // answers given this frame
+};
+
+} // namespace engine
