@@ -182,6 +182,52 @@ GameObject* BuildShield(World& w, Transform* parent) {
     return o;
 }
 
+GameObject* BuildTeleport(World& w, Transform* parent) {
+    // A violet column of sparks that bursts out and drifts up where the boss vanished.
+    GameObject* root = w.CreateObject("effectTeleport", parent);
+    ParticleSystem* ps = MakeSystem(w, root->transform(), "sparks", 96);
+    ps->looping = false;
+    ps->playOnAwake = false;
+    ps->duration = 0.6f;
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, 50}, {0.15f, 25}};
+    ps->shape = EmitShape::Circle;
+    ps->shapeRadius = 1.1f;
+    ps->startLifetime = {0.35f, 0.8f};
+    ps->startSpeed = {1.5f, 5};
+    ps->startSize = {0.1f, 0.32f};
+    ps->startColor = Color::Rgb(0xd9b8ff);
+    ps->startColor2 = Color::Rgb(0x7b3cff);
+    ps->look = ParticleLook::Spark;
+    ps->gravityModifier = -0.6f;
+    ps->colorOverLifetime = true;
+    ps->colorStart = {1, 1, 1, 1};
+    ps->colorEnd = Color::Rgb(0x4a1a9a, 0);
+    ps->sizeOverLifetime = true;
+    ps->sizeStart = 1;
+    ps->sizeEnd = 0.2f;
+    ParticleSystem* flash = MakeSystem(w, root->transform(), "flash", 8);
+    flash->looping = false;
+    flash->playOnAwake = false;
+    flash->duration = 0.3f;
+    flash->rateOverTime = 0;
+    flash->bursts = {{0, 1}};
+    flash->shape = EmitShape::Circle;
+    flash->shapeRadius = 0;
+    flash->startLifetime = {0.3f, 0.3f};
+    flash->startSpeed = {0, 0};
+    flash->startSize = {3.2f, 3.2f};
+    flash->startColor = Color::Rgb(0xf1e4ff, 0.8f);
+    flash->startColor2 = Color::Rgb(0xb48cff, 0.8f);
+    flash->colorOverLifetime = true;
+    flash->colorStart = {1, 1, 1, 1};
+    flash->colorEnd = {1, 1, 1, 0};
+    flash->sizeOverLifetime = true;
+    flash->sizeStart = 0.3f;
+    flash->sizeEnd = 1.2f;
+    return root;
+}
+
 } // namespace
 
 const Prefab CombatEffects::kBloodBody{"effectBloodBody", &BuildBloodBody};
@@ -194,6 +240,7 @@ const Prefab CombatEffects::kBigFire{"effectBigFire", &BuildBigFire};
 const Prefab CombatEffects::kHeal{"effectHeal", &BuildHeal};
 const Prefab CombatEffects::kFreeze{"effectFreeze", &BuildFreeze};
 const Prefab CombatEffects::kShield{"effectShield", &BuildShield};
+const Prefab CombatEffects::kTeleport{"effectTeleport", &BuildTeleport};
 
 ParticleSystem* CombatEffects::Particles(GameObject* obj) {
     if (!obj) return nullptr;

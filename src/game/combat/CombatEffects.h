@@ -18,6 +18,7 @@ struct CombatEffects {
     static const engine::Prefab kHeal;
     static const engine::Prefab kFreeze; // a frost shell drawn over the fighter
     static const engine::Prefab kShield; // tagged "Shield"; child 0 carries the spark effect
+    static const engine::Prefab kTeleport; // the boss vanishing; every child system plays
 
     // The particle system on an effect object or its first child that has one.
     static engine::ParticleSystem* Particles(engine::GameObject* obj);

@@ -159,6 +159,7 @@ void Manager::Awake() {
     if (!effectExplosionArrow) effectExplosionArrow = &CombatEffects::kExplosionArrow;
     if (!effectSmallFire) effectSmallFire = &CombatEffects::kSmallFire;
     if (!effectBigFire) effectBigFire = &CombatEffects::kBigFire;
+    if (!effectTeleport) effectTeleport = &CombatEffects::kTeleport;
     if (instance == this) {
         RegisterDump();
         engine::Pool::SetMain(&pool());

@@ -12,6 +12,10 @@
 #include "engine/core/Sequence.h"
 #include "game/Game.h"
 
+namespace engine {
+class ParticleSystem;
+}
+
 namespace game {
 
 struct BowTemplate;
@@ -152,6 +156,7 @@ class Manager : public engine::Component {
     float demoWait_ = 0;
     engine::Ref<engine::GameObject> poolHolder_;
     engine::Ref<engine::GameObject> teleportFx_;
+    std::vector<engine::ParticleSystem*> teleportFxSystems_;
 };
 
 } // namespace game

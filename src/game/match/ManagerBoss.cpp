@@ -125,7 +125,13 @@ engine::Sequence Manager::Teleport(engine::Ref<StickMan> boss) {
         if (!teleportFx_) teleportFx_ = engine::Instantiate(*effectTeleport, poolTF);
         teleportFx_->transform()->SetPosition(boss->bodyRoot()->position());
         teleportFx_->SetActive(true);
-        if (auto* ps = teleportFx_->GetComponent<engine::ParticleSystem>()) ps->Play();
+        teleportFxSystems_.clear();
+        teleportFx_->GetComponentsInChildren<engine::ParticleSystem>(teleportFxSystems_, true);
+        // Restart even while the last teleport's sparks are still fading.
+        for (engine::ParticleSystem* ps : teleportFxSystems_) {
+            ps->Stop(false);
+            ps->Play();
+        }
     }
     boss->gameObject()->SetActive(false);
     co_await engine::Wait(0.5f);

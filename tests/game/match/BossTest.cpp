@@ -1,3 +1,5 @@
+#include "engine/draw/ParticleSystem.h"
+#include "engine/draw/Renderer.h"
 #include <gtest/gtest.h>
 
 #include "game/content/FighterTemplate.h"
@@ -80,8 +82,30 @@ TEST_F(Boss, ATeleportFromTheMiddleRowGoesUpOrDownNeverStays) {
     for (int draw : {0, 1}) {
         b->idPostion = 1;
         engine::Random::ForceInts({draw});
+        engine::Vec3 from = b->bodyRoot()->position();
         M().BossTeleport(b);
         EXPECT_FALSE(b->gameObject()->activeSelf());
+        Frames(2);
+        engine::GameObject* fx = nullptr;
+        for (engine::Transform* c : M().poolTF->children())
+            if (c->gameObject()->name == "effectTeleport") fx = c->gameObject();
+        ASSERT_NE(fx, nullptr) << "the vanishing boss shows no effect";
+        EXPECT_TRUE(fx->activeInHierarchy());
+        EXPECT_NEAR(fx->transform()->position().x, from.x, 1e-3f);
+        std::vector<engine::ParticleSystem*> systems;
+        fx->GetComponentsInChildren<engine::ParticleSystem>(systems);
+        int live = 0;
+        for (auto* ps : systems) live += ps->particleCount();
+        EXPECT_GT(live, 20) << "draw " << draw << " systems " << systems.size();
+        if (draw == 0) {
+            Frames(6);
+            auto r = engine::Renderer::CreateOffscreen(1280, 720);
+            engine::RenderWorld(*world, *r);
+            std::filesystem::path dir = std::filesystem::path(QUIVER_BINARY).parent_path() / "shots";
+            std::filesystem::create_directories(dir);
+            std::string err;
+            EXPECT_TRUE(r->Capture().SavePng(dir / "boss_teleport.png", &err)) << err;
+        }
         Seconds(0.6f);
         ASSERT_TRUE(b->gameObject()->activeSelf());
         int row = draw == 0 ? 0 : 2;
