@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/draw/Camera.h"
 #include "game/Game.h"
+#include "game/combat/ShakeCamera.h"
 #include "game/content/GameContent.h"
 #include "game/match/MatchScene.h"
 #include "game/state/GameController.h"
@@ -59,6 +60,7 @@ std::vector<engine::SceneStep> BuildGameScene() {
         engine::GameObject* cam = w.CreateObject("Main Camera");
         cam->tag = "MainCamera";
         cam->AddComponent<engine::Camera>()->orthographicSize = 9;
+        cam->AddComponent<ShakeCamera>(); // the kick on a headshot
         w.CreateObject("bgImg")->AddComponent<Backdrop>();
         BuildClouds(w);
         w.CreateObject("ShowFps")->AddComponent<ShowFps>();

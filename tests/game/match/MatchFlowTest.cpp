@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/draw/Camera.h"
 #include "game/combat/Arrow.h"
 #include "game/match/BarrierController.h"
 #include "game/match/MatchFixture.h"
@@ -37,6 +40,24 @@ TEST_F(MatchFlow, LevelOneHasOneStandingEnemyAndNoBarrier) {
     EXPECT_EQ(Count([](const StickMan& s) { return !s.isPlayer && s.hp == 6 && s.curHp == 6; }), 1);
     EXPECT_EQ(Player().dirFire, DirectionFire::Right);
     EXPECT_LT(Player().transform()->position().x, 0);
+}
+
+TEST_F(MatchFlow, AHeadshotOnAnEnemyKicksTheCameraWhichSettlesBack) {
+    Start(5);
+    StickMan* enemy = nullptr;
+    for (engine::Transform* c : M().characterTF->children())
+        if (auto* s = c->gameObject()->GetComponent<StickMan>(); s && !s->isPlayer) enemy = s;
+    ASSERT_NE(enemy, nullptr);
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    engine::Vec3 rest = cam->transform()->position();
+    enemy->GetHit(0.5f, "Head", nullptr, nullptr, 180);
+    Frames(1);
+    float kick = cam->transform()->position().x - rest.x;
+    EXPECT_GT(std::fabs(kick), 0.05f) << "a headshot must move the camera";
+    Seconds(1);
+    EXPECT_NEAR(cam->transform()->position().x, rest.x, 1e-3f);
+    EXPECT_NEAR(cam->transform()->position().y, rest.y, 1e-3f);
 }
 
 TEST_F(MatchFlow, LevelThirtyOneStandingMatchPlacesTwoEnemiesAMovingOneOnlyOne) {
