@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/draw/Camera.h"
 #include "game/combat/Arrow.h"
+#include "game/combat/BowScript.h"
 #include "game/match/BarrierController.h"
 #include "game/match/MatchFixture.h"
 #include "game/match/MatchHud.h"
@@ -58,6 +60,27 @@ TEST_F(MatchFlow, AHeadshotOnAnEnemyKicksTheCameraWhichSettlesBack) {
     Seconds(1);
     EXPECT_NEAR(cam->transform()->position().x, rest.x, 1e-3f);
     EXPECT_NEAR(cam->transform()->position().y, rest.y, 1e-3f);
+}
+
+TEST_F(MatchFlow, TheIdlePoseBreathesWithinEveryBowsAngleLimit) {
+    // An idle bow above its limit wraps round to point straight up on the first frame of an aim.
+    Start(20, {99, 99});
+    float limit = 1000;
+    for (const BowTemplate* b : M().bows)
+        if (b) limit = std::min(limit, b->maxAngle);
+    float highest = -1000;
+    int idleFrames = 0;
+    for (int f = 0; f < 60 * 6; ++f) {
+        Frames(1);
+        for (engine::Transform* c : M().characterTF->children()) {
+            auto* s = c->gameObject()->GetComponent<StickMan>();
+            if (!s || s->isDie || !s->bow || !s->bow->BowShaft || s->bow->drawingBow) continue;
+            highest = std::max(highest, s->bow->BowShaft->localRotation());
+            ++idleFrames;
+        }
+    }
+    EXPECT_GT(idleFrames, 60);
+    EXPECT_LT(highest, limit);
 }
 
 TEST_F(MatchFlow, LevelThirtyOneStandingMatchPlacesTwoEnemiesAMovingOneOnlyOne) {
