@@ -86,6 +86,11 @@ GameObject* HiddenEffect(const Prefab& prefab, Transform* parent, Vec2 at) {
 
 } // namespace
 
+void FighterParts::SetSkinStickMan(Color color) {
+    for (SpriteRenderer* r : spriteBody) r->color = color;
+    for (SpriteRenderer* r : torsoSprite) r->color = color;
+}
+
 StickMan* BuildFighter(const FighterTemplate& t, Transform* parent, FighterFactory attach,
                        const FighterOptions& options) {
     const CombatData& data = options.data ? *options.data : CombatData::Get();

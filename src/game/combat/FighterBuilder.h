@@ -39,6 +39,8 @@
 
 namespace game {
 
+class OufitController;
+
 // What the outfits fasten to and recolour, on the fighter's root.
 class FighterParts : public engine::Component {
   public:
@@ -49,8 +51,11 @@ class FighterParts : public engine::Component {
     std::vector<engine::SpriteRenderer*> spriteBody;  // limbs and head
     std::vector<engine::SpriteRenderer*> torsoSprite; // the torso
     engine::Transform* stand = nullptr;
+    OufitController* outfit = nullptr; // the outfit worn, if any
 
     engine::Transform* Part(BodyPart_StickMan p) const { return body[static_cast<size_t>(p)]; }
+    // The body colour of an outfit: every limb and the head, then the torso.
+    void SetSkinStickMan(engine::Color color);
     engine::Rigidbody2D* Body(BodyPart_StickMan p) const { return bodies[static_cast<size_t>(p)]; }
 };
 

@@ -197,19 +197,7 @@ void PlayerController::GetBomb(float dmg) {
     if (curHp <= 0) OnDeath(1);
 }
 
-void PlayerController::ReleaseOutfit() {
-    if (!helmet) return;
-    helmet->transform()->SetParent(transform(), true);
-    auto* body = helmet->GetComponent<Rigidbody2D>();
-    if (!body) return;
-    body->SetConstraints(RigidbodyConstraints2D::None);
-    // It flies off with the arm.
-    Transform* arm = armToBowParent;
-    if (arm && arm->childCount() > 0 && arm->GetChild(0)->childCount() > 0) {
-        if (auto* armBody = arm->GetChild(0)->GetChild(0)->gameObject()->GetComponent<Rigidbody2D>())
-            body->AddForce(armBody->velocity());
-    }
-}
+void PlayerController::ReleaseOutfit() { ReleaseHelmet(); }
 
 Sequence PlayerController::DestroyGameObject() {
     GameController* gc = GameController::instance;

@@ -44,6 +44,8 @@ class StickMan : public engine::Component {
     float hp = 10, curHp = 10;
     BowScript* bow = nullptr;
     engine::GameObject* helmet = nullptr;
+    // At death the helmet leaves the head: loose, pushed along with the bow arm.
+    void ReleaseHelmet();
     bool canFire = true;
     engine::GameObject* effectFreeze = nullptr;
     engine::ParticleSystem* effectHeal = nullptr;

@@ -160,4 +160,17 @@ Sequence StickMan::ShieldTimer(float seconds) {
     effectItem = 0;
 }
 
+void StickMan::ReleaseHelmet() {
+    if (!helmet) return;
+    helmet->transform()->SetParent(transform(), true);
+    auto* body = helmet->GetComponent<Rigidbody2D>();
+    if (!body) return;
+    body->SetConstraints(RigidbodyConstraints2D::None);
+    Transform* arm = armToBowParent;
+    if (arm && arm->childCount() > 0 && arm->GetChild(0)->childCount() > 0) {
+        if (auto* armBody = arm->GetChild(0)->GetChild(0)->gameObject()->GetComponent<Rigidbody2D>())
+            body->AddForce(armBody->velocity());
+    }
+}
+
 } // namespace game

@@ -11,6 +11,7 @@ void GameContent::Load() {
     if (g_content) return;
     auto c = std::make_unique<GameContent>();
     c->bows = BowCatalogue::LoadFile(BowCatalogue::DefaultPath());
+    c->outfits = OutfitCatalogue::LoadFile(OutfitCatalogue::DefaultPath());
     c->sceneries = SceneryCatalogue::LoadFile(SceneryCatalogue::DefaultPath());
     g_content = std::move(c);
 }

@@ -1,12 +1,14 @@
 #pragma once
 // Every authored data file, loaded and checked once per launch while the loading bar fills.
 #include "game/content/BowCatalogue.h"
+#include "game/content/OutfitCatalogue.h"
 #include "game/content/SceneryCatalogue.h"
 
 namespace game {
 
 struct GameContent {
     BowCatalogue bows;
+    OutfitCatalogue outfits;
     SceneryCatalogue sceneries;
 
     // Loads everything on first use; a bad file throws ContentError (start-up stops with its message).

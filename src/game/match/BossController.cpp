@@ -175,6 +175,7 @@ void BossController::GetHit(float dmg, const std::string& bodyPart, engine::Part
 void BossController::Pay(bool head, bool bomb) {
     if (paid_) return;
     paid_ = true;
+    ReleaseHelmet();
     GameController* gc = GameController::instance;
     const int L = Level();
     int base = Random::Range(3, 5);

@@ -9,6 +9,7 @@
 #include "game/combat/HeathBar.h"
 #include "game/combat/StickMan.h"
 #include "game/match/Manager.h"
+#include "game/match/OufitController.h"
 #include "game/match/ReviveController.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
@@ -245,9 +246,13 @@ int UIManager::BlackListEntry(int level) const {
 }
 
 std::string UIManager::BossName(int level) const {
-    int k = BlackListEntry(level);
-    if (k >= 0 && k < static_cast<int>(outfitBlackLists.size()))
-        return "Boss " + std::to_string(outfitBlackLists[static_cast<size_t>(k)] + 1);
+    // The boss is named after the outfit it wears.
+    if (Manager* m = Manager::instance) {
+        int id = m->BossOutfitId(level);
+        if (id >= 0 && id < static_cast<int>(m->outfitOfPlayers.size()) &&
+            m->outfitOfPlayers[static_cast<size_t>(id)])
+            return m->outfitOfPlayers[static_cast<size_t>(id)]->outfit->nameOutfit;
+    }
     return "Boss";
 }
 

@@ -1,4 +1,5 @@
 #include "game/match/Manager.h"
+#include "game/match/OufitController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -304,6 +305,15 @@ void Manager::SetUpFighter(StickMan* s, const BowTemplate* bowT, bool isMove, bo
     s->isMove = isMove;
 }
 
+void Manager::DressPlayer(StickMan* s, int outfitId) {
+    if (outfitId < 0 || outfitId >= static_cast<int>(outfitOfPlayers.size())) return;
+    const OutfitOfPlayer* o = outfitOfPlayers[static_cast<size_t>(outfitId)];
+    if (!o || !o->outfit) return;
+    std::vector<int> levels = engine::PlayerPrefs::GetIntList(GamePlayVariable::outfitLevel);
+    int level = outfitId < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(outfitId)] : 0;
+    DressFighter(s, *o->outfit, true, std::clamp(level, 0, 6));
+}
+
 StickMan* Manager::SpawnStickManPlayer(bool isPlayer1, bool isMove, bool isSpawnShield) {
     GameController* gc = GameController::instance;
     if (!gc || !playerPrefab || !characterTF) return nullptr;
@@ -319,7 +329,7 @@ StickMan* Manager::SpawnStickManPlayer(bool isPlayer1, bool isMove, bool isSpawn
             x = engine::Random::Range(s->minXAndMinY.x, s->maxXAndMaxY.x);
             y = engine::Random::Range(s->minXAndMinY.y, -2.0f);
         }
-        // Outfits on fighters come with the outfit part; none is worn here yet.
+        if (gc->modePlay == Mode::Endless) DressPlayer(s, gc->currentOutfit);
         if (!mirror) {
             s->transform()->SetPosition({x, y, 0});
             s->dirFire = DirectionFire::Right;

@@ -138,6 +138,11 @@ class Manager : public engine::Component {
     static void StartBossKind(StickMan* s, int row, float damage, float hp);
     static void SetRow(StickMan* s, int row);
 
+    // The campaign player wears the chosen outfit, with its health and upgrades.
+    void DressPlayer(StickMan* s, int outfitId);
+    // The outfit of the boss of `level`: its black-list entry's, else one by the level.
+    int BossOutfitId(int level) const;
+
   private:
     engine::Sequence BossEntrance(int idPosY, engine::Vec2 prevPos, bool isMove);
     engine::Sequence OnBossEndAppear(engine::Ref<StickMan> boss);

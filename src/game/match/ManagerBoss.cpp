@@ -15,12 +15,27 @@
 #include "game/content/FighterTemplate.h"
 #include "game/match/BossController.h"
 #include "game/match/Manager.h"
+#include "game/match/OufitController.h"
 #include "game/state/GameController.h"
 #include "game/ui/CoinEffect.h"
 #include "game/ui/SoundAndAudioManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
+
+int Manager::BossOutfitId(int level) const {
+    if (outfitOfPlayers.empty()) return -1;
+    int n = static_cast<int>(outfitOfPlayers.size());
+    if (UIManager* ui = UIManager::instance) {
+        int k = ui->BlackListEntry(level);
+        if (k >= 0 && k < static_cast<int>(ui->outfitBlackLists.size())) {
+            int id = ui->outfitBlackLists[static_cast<size_t>(k)];
+            if (id >= 0 && id < n) return id;
+        }
+    }
+    int id = level % n;
+    return id < 0 ? id + n : id;
+}
 
 void Manager::SpawnStickManBoss(int idPosY, engine::Vec2 prevPos, bool isMove) {
     StartSequence(BossEntrance(idPosY, prevPos, isMove));
@@ -42,6 +57,12 @@ engine::Sequence Manager::BossEntrance(int idPosY, engine::Vec2 prevPos, bool is
     if (!boss->prefabCoinEffect) boss->prefabCoinEffect = &CoinEffect::kPrefab;
     if (SoundAndAudioManager::instance && boss->audioSource)
         SoundAndAudioManager::instance->SetAudio(boss->audioSource);
+
+    // Dressed before it is placed: no health from the outfit for a boss.
+    int outfitId = BossOutfitId(gc->level);
+    if (outfitId >= 0 && outfitId < static_cast<int>(outfitOfPlayers.size()) &&
+        outfitOfPlayers[static_cast<size_t>(outfitId)])
+        DressFighter(boss, *outfitOfPlayers[static_cast<size_t>(outfitId)]->outfit, false, 0);
 
     EnemyPlacement p = PlaceRespawn(idPosY, prevPos.x, isMove, mirror, enemyBounds(), true);
     float y = enemyPrefab->position.y;

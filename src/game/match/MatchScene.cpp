@@ -9,6 +9,7 @@
 #include "game/match/BarrierController.h"
 #include "game/match/Manager.h"
 #include "game/match/MatchHud.h"
+#include "game/match/OufitController.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -21,6 +22,7 @@ void BuildMatchObjects(engine::World& w) {
     m->enemyPrefab = data.Find("enemy");
     m->bossPrefab = data.Find("boss");
     m->bows = GameContent::Get().bows.Templates();
+    m->outfitOfPlayers = OutfitsOfPlayers();
     obj->AddComponent<MatchHud>();
     m->barrier = BarrierController::Create(w, nullptr, {0, 1});
 
