@@ -7,6 +7,7 @@
 #include "game/combat/PlayerController.h"
 #include "game/match/BossController.h"
 #include "game/match/Manager.h"
+#include "game/match/OufitController.h"
 #include "game/match/ReviveController.h"
 #include "game/state/GameController.h"
 #include "game/ui/SoundAndAudioManager.h"
@@ -97,6 +98,8 @@ void Manager::RegisterDump() {
             StickMan* s = c->gameObject()->GetComponent<StickMan>();
             if (!s) continue;
             engine::Vec3 p = s->bodyRoot()->position(); // the body moves; the root stays where placed
+            const FighterParts* rig = s->gameObject()->GetComponent<FighterParts>();
+            const OufitController* outfit = rig ? rig->outfit : nullptr;
             list.push_back({{"kind", KindOf(s)},
                             {"ID", s->ID},
                             {"position", {p.x, p.y}},
@@ -107,7 +110,9 @@ void Manager::RegisterDump() {
                             {"isShield", s->isShield},
                             {"isFreeze", s->isFreeze},
                             {"idPostion", RowOf(s)},
-                            {"isMove", s->isMove}});
+                            {"isMove", s->isMove},
+                            {"outfit", outfit ? nlohmann::json(outfit->nameOutfit) : nlohmann::json(nullptr)},
+                            {"helmet", s->helmet != nullptr}});
         }
         return list;
     });
