@@ -21,7 +21,7 @@ ParticleSystem* MakeSystem(World& w, Transform* parent, const char* name, int ca
 }
 
 GameObject* BuildBlood(World& w, Transform* parent, const char* name, int count, float speed) {
-    ParticleSystem* ps = MakeSystem(w, parent, name, 48);
+    ParticleSystem* ps = MakeSystem(w, parent, name, 72);
     ps->looping = false;
     ps->playOnAwake = false;
     ps->duration = 0.6f;
@@ -29,11 +29,12 @@ GameObject* BuildBlood(World& w, Transform* parent, const char* name, int count,
     ps->bursts = {{0, count}};
     ps->shape = EmitShape::Circle;
     ps->shapeRadius = 0.05f;
-    ps->startLifetime = {0.35f, 0.7f};
+    ps->startLifetime = {0.4f, 0.8f};
     ps->startSpeed = {speed * 0.4f, speed};
-    ps->startSize = {0.08f, 0.2f};
-    ps->startColor = Color::Rgb(0xc0161d);
-    ps->startColor2 = Color::Rgb(0x7a0c10);
+    ps->startSize = {0.12f, 0.3f};
+    // Bright enough to read on a dark red fighter, dark enough on a white one.
+    ps->startColor = Color::Rgb(0xff2a36);
+    ps->startColor2 = Color::Rgb(0xa3000f);
     ps->gravityModifier = 1.5f;
     ps->sizeOverLifetime = true;
     ps->sizeStart = 1;
@@ -41,8 +42,8 @@ GameObject* BuildBlood(World& w, Transform* parent, const char* name, int count,
     return ps->gameObject();
 }
 
-GameObject* BuildBloodBody(World& w, Transform* p) { return BuildBlood(w, p, "effectBloodBody", 14, 5); }
-GameObject* BuildBloodHead(World& w, Transform* p) { return BuildBlood(w, p, "effectBloodHead", 26, 7); }
+GameObject* BuildBloodBody(World& w, Transform* p) { return BuildBlood(w, p, "effectBloodBody", 24, 6); }
+GameObject* BuildBloodHead(World& w, Transform* p) { return BuildBlood(w, p, "effectBloodHead", 44, 8); }
 
 GameObject* BuildFlame(World& w, Transform* parent, const char* name, float size, float rate, bool world) {
     ParticleSystem* ps = MakeSystem(w, parent, name, 96);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/draw/SpriteRenderer.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/BowScript.h"
 #include "game/combat/CombatSound.h"
@@ -94,6 +95,7 @@ void StickMan::Move(float step) {
 void StickMan::GetHit(float damage, const std::string& part, ParticleSystem* effectBody,
                       ParticleSystem* effectHead, float angle) {
     bool head = part == "Head";
+    FlashPart(part);
     if (head) {
         if (effectHead) {
             effectHead->gameObject()->SetActive(true);
@@ -129,6 +131,37 @@ void StickMan::GetHit(float damage, const std::string& part, ParticleSystem* eff
     } else {
         PlayClip(audioSource, &SoundBank::trungnguoi);
     }
+}
+
+void StickMan::FlashPart(const std::string& part) {
+    constexpr int kFlashFrames = 5;
+    EndFlash();
+    Transform* struck = nullptr;
+    for (Rigidbody2D* rb : bodyPart)
+        if (rb && rb->gameObject()->name == part) struck = rb->transform();
+    if (!struck) return;
+    auto add = [this](SpriteRenderer* r) {
+        if (!r || flashCount_ >= kMaxFlash) return;
+        flashSprites_[flashCount_] = r;
+        flashColors_[flashCount_] = r->color;
+        r->color = Lerp(r->color, Color::Rgb(0xffffff), 0.8f);
+        ++flashCount_;
+    };
+    add(struck->gameObject()->GetComponent<SpriteRenderer>());
+    for (Transform* piece : struck->children())
+        if (!piece->gameObject()->GetComponent<Rigidbody2D>())
+            add(piece->gameObject()->GetComponent<SpriteRenderer>());
+    if (flashCount_ > 0) flashFrames_ = kFlashFrames;
+}
+
+void StickMan::EndFlash() {
+    for (int i = 0; i < flashCount_; ++i) flashSprites_[i]->color = flashColors_[i];
+    flashCount_ = 0;
+    flashFrames_ = 0;
+}
+
+void StickMan::LateUpdate() {
+    if (flashFrames_ > 0 && --flashFrames_ == 0) EndFlash();
 }
 
 void StickMan::GetBomb(float damage) {

@@ -14,6 +14,10 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/state/GameTypes.h"
 
+namespace engine {
+class SpriteRenderer;
+}
+
 namespace game {
 
 class BowScript;
@@ -110,6 +114,11 @@ class StickMan : public engine::Component {
     engine::Rigidbody2D* torsoBody() const { return bodyPart.size() > 1 ? bodyPart[1] : nullptr; }
     int burnCount() const { return burning_; }
 
+    // The struck part turns nearly white for a few frames, so a hit reads on any body colour.
+    void FlashPart(const std::string& part);
+    bool flashing() const { return flashFrames_ > 0; }
+    void LateUpdate() override;
+
   protected:
     engine::Sequence ActiveFire(float timeDie);
     engine::Sequence ThawAfter(float seconds);
@@ -124,6 +133,13 @@ class StickMan : public engine::Component {
     bool PayItem(int& stock, const char* stockKey);
     int burning_ = 0;
     bool released_ = false; // the bow dropped and the ragdoll freed
+    // The part's own shape and the first shape of each outfit piece on it.
+    static constexpr int kMaxFlash = 6;
+    engine::SpriteRenderer* flashSprites_[kMaxFlash] = {};
+    engine::Color flashColors_[kMaxFlash] = {};
+    int flashCount_ = 0;
+    int flashFrames_ = 0;
+    void EndFlash();
 };
 
 } // namespace game

@@ -1,5 +1,7 @@
 #include "game/match/MatchHud.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -27,14 +29,16 @@ void MatchHud::OnDestroy() {
 
 void MatchHud::SpawnText(std::string text, engine::Color color, engine::Vec3 position,
                          engine::Vec2 velocity) {
-    Show(text, color, position, velocity, true, 44);
+    Show(text, color, position, velocity, true, 54);
     Record(std::move(text), color, position, velocity);
 }
 
 void MatchHud::SpawnHeadShot(engine::Vec3 position) {
     ++headShotCount;
     const engine::Color gold = engine::Color::Rgb(0xffd23f);
-    Show("HEADSHOT", gold, position, {0, 1.0f / kSpeedScale}, false, 56); // rises, does not fall
+    // Kept clear of the stage's edges: an archer near the edge still shows the whole word.
+    position.x = std::clamp(position.x, -11.0f, 11.0f);
+    Show("HEADSHOT", gold, position, {0, 1.0f / kSpeedScale}, false, 68); // rises, does not fall
     Record("HEADSHOT", gold, position, {});
 }
 
@@ -68,6 +72,7 @@ void MatchHud::Show(const std::string& text, engine::Color color, engine::Vec3 p
     s->falls = falls;
     s->text->gameObject()->SetActive(true);
     s->text->transform()->SetPosition({position.x, position.y, 0});
+    s->text->transform()->SetLocalScale({falls ? 1.0f : 1.35f, falls ? 1.0f : 1.35f, 1});
 }
 
 void MatchHud::Update() {
@@ -83,6 +88,9 @@ void MatchHud::Update() {
         engine::Vec3 p = s.text->transform()->position();
         s.text->transform()->SetPosition({p.x + s.velocity.x * dt, p.y + s.velocity.y * dt, 0});
         if (s.falls) s.velocity.y -= kGravity * dt;
+        // A rising text (the headshot) lands with a punch: big at first, then its own size.
+        float pop = s.falls ? 1.0f : 1.0f + 0.35f * std::max(0.0f, 1.0f - s.age / 0.18f);
+        s.text->transform()->SetLocalScale({pop, pop, 1});
         float left = kLife - s.age;
         s.text->color.a = left < kFade ? left / kFade : 1.0f;
     }
