@@ -12,6 +12,7 @@ void GameContent::Load() {
     auto c = std::make_unique<GameContent>();
     c->bows = BowCatalogue::LoadFile(BowCatalogue::DefaultPath());
     c->outfits = OutfitCatalogue::LoadFile(OutfitCatalogue::DefaultPath());
+    c->languages = ScriptableObjectLanguage::LoadFile(ScriptableObjectLanguage::DefaultPath());
     c->sceneries = SceneryCatalogue::LoadFile(SceneryCatalogue::DefaultPath());
     g_content = std::move(c);
 }

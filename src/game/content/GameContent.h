@@ -1,6 +1,7 @@
 #pragma once
 // Every authored data file, loaded and checked once per launch while the loading bar fills.
 #include "game/content/BowCatalogue.h"
+#include "game/content/LanguageTable.h"
 #include "game/content/OutfitCatalogue.h"
 #include "game/content/SceneryCatalogue.h"
 
@@ -9,6 +10,7 @@ namespace game {
 struct GameContent {
     BowCatalogue bows;
     OutfitCatalogue outfits;
+    ScriptableObjectLanguage languages;
     SceneryCatalogue sceneries;
 
     // Loads everything on first use; a bad file throws ContentError (start-up stops with its message).

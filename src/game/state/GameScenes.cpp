@@ -10,6 +10,7 @@
 #include "game/state/LoadingBar.h"
 #include "game/state/LoadingManager.h"
 #include "game/ui/Backdrop.h"
+#include "game/ui/LanguageManager.h"
 #include "game/ui/MoveMobile.h"
 #include "game/ui/ShowFps.h"
 #include "game/ui/SoundAndAudioManager.h"
@@ -72,6 +73,7 @@ std::vector<engine::SceneStep> BuildGameScene() {
         gc->audioSource = obj->AddComponent<engine::AudioSource>();
         gc->audioSource->bus = engine::AudioBus::Music;
         obj->AddComponent<SoundAndAudioManager>();
+        w.CreateObject("LanguageManager")->AddComponent<LanguageManager>();
         if (engine::GameObject* bg = w.Find("bgImg")) gc->bgImg = bg->GetComponent<Backdrop>();
         for (const SceneryDef& s : GameContent::Get().sceneries.sceneries()) {
             gc->bg.push_back(&s);
