@@ -7,6 +7,7 @@
 #include "app/UiVerbs.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/Script.h"
+#include "game/Game.h"
 
 namespace {
 
@@ -71,6 +72,12 @@ const Case kScriptCases[] = {
     {"drag 0 0 100001 0 1", false},
     {"drag 0 0 10 10 1 999999", true},
     {"drag 0 0 10 10 1 1000000", false},
+    {"autoplay on 0", true},
+    {"autoplay on 100", true},
+    {"autoplay on 100.01", false},
+    {"autoplay on -0.5", false},
+    {"autoplay on 0x10", false},
+    {"autoplay on \" 5\"", false},
 };
 
 } // namespace
@@ -80,6 +87,7 @@ TEST(ScriptNumbers, EveryBoundHoldsAtTheLoadCheck) {
         engine::Script script;
         app::AddStandardVerbs(script);
         app::AddUiVerbs(script);
+        game::AddScriptVerbs(script);
         // The bad line is the second, so the error must say which line it was.
         bool loaded = script.LoadText(std::string("frames 1\n") + c.line + "\n");
         EXPECT_EQ(loaded, c.ok) << c.line << ": " << script.error();
