@@ -43,7 +43,7 @@ struct MemorySink {
             Sint64 base = whence == RW_SEEK_SET   ? 0
                           : whence == RW_SEEK_CUR ? static_cast<Sint64>(s.pos)
                                                   : static_cast<Sint64>(s.out->size());
-            if (offset < -base) return SDL_SetError("seek before the start");
+            if (offset < -base || offset > INT64_MAX - base) return SDL_SetError("seek out of range");
             s.pos = static_cast<size_t>(base + offset);
             return static_cast<Sint64>(s.pos);
         };
