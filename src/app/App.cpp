@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 #include "app/Frontend.h"
@@ -14,9 +13,11 @@
 #include "engine/automation/Automation.h"
 #include "engine/automation/Script.h"
 #include "engine/core/Clock.h"
+#include "engine/core/FileLock.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SafeFile.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/draw/Font.h"
@@ -100,28 +101,34 @@ void HandleEvent(const SDL_Event& e, SDL_Window* window) {
     }
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& text, std::string& error) {
-    std::filesystem::path tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = "cannot write " + path.string();
-            return false;
-        }
-        out << text;
-        if (!out.flush()) {
-            error = "cannot write " + path.string();
-            return false;
-        }
+// The data directory is made 0700 where missing, and locked for the whole run: a second copy on
+// the same directory would otherwise play too, and the last one to save would win. Returns the
+// exit code to stop with, or 0 to go on.
+int PrepareDataDir(const std::filesystem::path& dir, bool headless, engine::FileLock& lock) {
+    std::string why;
+    switch (engine::MakeDirectories(dir, 0700, &why)) {
+    case engine::MakeDirResult::Ok:
+        break;
+    case engine::MakeDirResult::NotDirectory:
+        std::fprintf(stderr, "quiver: the data directory %s cannot be used: %s\n", dir.c_str(), why.c_str());
+        return 2;
+    case engine::MakeDirResult::Failed:
+        // As before: the store reports it and play goes on from memory, with nothing to lock.
+        return 0;
     }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        error = "cannot write " + path.string() + ": " + ec.message();
-        return false;
+    switch (lock.Acquire(dir / "quiver.lock", &why)) {
+    case engine::FileLock::Result::Locked:
+        return 0;
+    case engine::FileLock::Result::Failed:
+        engine::LogWarning("cannot lock the data directory (" + why + "); another copy could use it too");
+        return 0;
+    case engine::FileLock::Result::Busy:
+        break;
     }
-    return true;
+    const std::string message = "Quiver is already running with the data directory " + dir.string() + ".";
+    std::fprintf(stderr, "quiver: %s\n", message.c_str());
+    if (!headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quiver", message.c_str(), nullptr);
+    return 3;
 }
 
 void AddFrontendVerbs(engine::Script& script) {
@@ -153,6 +160,13 @@ int Run(const Options& options) {
         return 1;
     }
 
+    std::filesystem::path dataDir = options.dataDir ? *options.dataDir : DefaultDataDir();
+    engine::FileLock dataLock;
+    // A demo never touches the data directory (below).
+    if (!options.demo) {
+        if (int code = PrepareDataDir(dataDir, options.headless, dataLock)) return code;
+    }
+
     if (options.headless) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -173,7 +187,6 @@ int Run(const Options& options) {
     engine::Audio::Open(options.headless);
 
     engine::Prefs prefs;
-    std::filesystem::path dataDir = options.dataDir ? *options.dataDir : DefaultDataDir();
     // A demo plays on a copy in memory: the computer's progress must not become the player's.
     if (options.demo)
         prefs.OpenInMemory();
@@ -273,11 +286,11 @@ int Run(const Options& options) {
 }
 
 bool WriteDump(const std::filesystem::path& path, std::string& error) {
-    return WriteFileAtomically(path, engine::Automation::Snapshot().dump(2) + "\n", error);
+    return engine::WriteFileAtomic(path, engine::Automation::Snapshot().dump(2) + "\n", &error);
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string& error) {
-    return WriteFileAtomically(path, text, error);
+    return engine::WriteFileAtomic(path, text, &error);
 }
 
 } // namespace app

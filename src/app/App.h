@@ -14,7 +14,8 @@ int Run(const Options& options);
 #include <string>
 
 namespace app {
-// The live state as the automation script's `dump` writes it (temp file, then rename).
+// The live state as the automation script's `dump` writes it, and any other file the program
+// writes: through engine::WriteFileAtomic.
 bool WriteDump(const std::filesystem::path& path, std::string& error);
 bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string& error);
 } // namespace app

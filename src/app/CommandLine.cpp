@@ -1,20 +1,16 @@
 #include "app/CommandLine.h"
 
-#include <cerrno>
-#include <charconv>
 #include <cstdlib>
+#include <limits>
+
+#include "engine/automation/Script.h"
+#include "engine/core/Parse.h"
 
 namespace app {
-namespace {
 
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    if (text.empty()) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+std::optional<uint64_t> ParseSeed(const std::string& text) {
+    return engine::ParseNumber<uint64_t>(text, 0, std::numeric_limits<uint64_t>::max());
 }
-
-} // namespace
 
 std::string HelpText() {
     return "Usage: quiver [options]\n"
@@ -81,20 +77,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.verbose = true;
         } else if (arg == "--frames") {
             if (!needValue("a number of frames")) return r;
-            int64_t n = 0;
-            if (!ParseNumber(value, n) || n < 0) {
-                r.error = "--frames needs a whole number of frames, 0 or more, not \"" + value + "\"";
+            o.frames = engine::ParseNumber<int64_t>(value, 0, engine::Script::kMaxFrames);
+            if (!o.frames) {
+                r.error = "--frames needs a whole number of frames from 0 to " +
+                          std::to_string(engine::Script::kMaxFrames) + ", not \"" + value + "\"";
                 return r;
             }
-            o.frames = n;
         } else if (arg == "--seed") {
             if (!needValue("a number")) return r;
-            uint64_t n = 0;
-            if (!ParseNumber(value, n)) {
-                r.error = "--seed needs a whole number, 0 or more, not \"" + value + "\"";
+            o.seed = ParseSeed(value);
+            if (!o.seed) {
+                r.error = "--seed needs a whole number from 0 to " +
+                          std::to_string(std::numeric_limits<uint64_t>::max()) + ", not \"" + value + "\"";
                 return r;
             }
-            o.seed = n;
         } else if (arg == "--today") {
             if (!needValue("a date YYYY-MM-DD")) return r;
             auto d = engine::Date::Parse(value);

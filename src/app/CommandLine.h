@@ -29,6 +29,8 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// What --seed takes; the script's `seed` takes the same.
+std::optional<uint64_t> ParseSeed(const std::string& text);
 std::string HelpText();
 // $XDG_DATA_HOME/quiver, else ~/.local/share/quiver.
 std::filesystem::path DefaultDataDir();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/App.h"
+#include "app/CommandLine.h"
 #include "engine/automation/Automation.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
@@ -43,13 +44,12 @@ void AddStandardVerbs(engine::Script& script) {
                              }});
     script.AddVerb("seed", {1, 1,
                             [](const Args& a) -> std::string {
-                                return a[0].find_first_not_of("0123456789") == std::string::npos &&
-                                               a[0].size() < 20
-                                           ? ""
-                                           : "seed needs a whole number, 0 or more";
+                                return ParseSeed(a[0]) ? ""
+                                                       : "seed needs a whole number from 0 to " +
+                                                             std::to_string(UINT64_MAX);
                             },
                             [](const Args& a, engine::ScriptPause&) -> std::string {
-                                engine::Random::Seed(std::stoull(a[0]));
+                                engine::Random::Seed(ParseSeed(a[0]).value_or(0));
                                 return "";
                             }});
     script.AddVerb("dump", {1, 1, nullptr, [](const Args& a, engine::ScriptPause&) -> std::string {

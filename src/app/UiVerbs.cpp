@@ -6,6 +6,7 @@
 
 #include "engine/automation/Automation.h"
 #include "engine/core/Input.h"
+#include "engine/core/Parse.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -20,20 +21,27 @@ using engine::GameObject;
 using engine::Input;
 using engine::Vec2;
 
+// Far enough off any screen for tests of the edges, near enough for exact float arithmetic.
+constexpr float kMaxPixel = 100000;
+constexpr int kMaxFingerId = 999999;
+constexpr float kMaxDragSeconds = 3600;
+
 bool ParseNumber(const std::string& s, float& out) {
-    try {
-        size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
+    std::optional<float> v = engine::ParseNumber<float>(s, -kMaxPixel, kMaxPixel);
+    out = v.value_or(0);
+    return v.has_value();
 }
 
 bool ParseId(const std::string& s, int& out) {
-    if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos) return false;
-    out = std::stoi(s);
-    return true;
+    std::optional<int> v = engine::ParseNumber<int>(s, 0, kMaxFingerId);
+    out = v.value_or(0);
+    return v.has_value();
+}
+
+bool ParseSeconds(const std::string& s, float& out) {
+    std::optional<float> v = engine::ParseNumber<float>(s, 0, kMaxDragSeconds);
+    out = v.value_or(0);
+    return v.has_value();
 }
 
 // A finger that is down and not lifting this frame.
@@ -120,9 +128,10 @@ std::string Tap(const std::string& path, engine::ScriptPause& pause) {
 std::string CheckTouch(const Args& a) {
     if (a[0] != "down" && a[0] != "move" && a[0] != "up") return "touch needs down, move or up";
     float x, y;
-    if (!ParseNumber(a[1], x) || !ParseNumber(a[2], y)) return "touch needs pixel coordinates X Y";
+    if (!ParseNumber(a[1], x) || !ParseNumber(a[2], y))
+        return "touch needs pixel coordinates X Y from -100000 to 100000";
     int id;
-    if (a.size() > 3 && !ParseId(a[3], id)) return "touch needs a finger id, 0 or more";
+    if (a.size() > 3 && !ParseId(a[3], id)) return "touch needs a finger id from 0 to 999999";
     return "";
 }
 
@@ -150,10 +159,11 @@ std::string Touch(const Args& a, engine::ScriptPause& pause) {
 std::string CheckDrag(const Args& a) {
     float v;
     for (int i = 0; i < 4; ++i)
-        if (!ParseNumber(a[static_cast<size_t>(i)], v)) return "drag needs pixel coordinates X0 Y0 X1 Y1";
-    if (!ParseNumber(a[4], v) || v < 0 || v > 3600) return "drag needs a time in seconds, 0 or more";
+        if (!ParseNumber(a[static_cast<size_t>(i)], v))
+            return "drag needs pixel coordinates X0 Y0 X1 Y1 from -100000 to 100000";
+    if (!ParseSeconds(a[4], v)) return "drag needs a time in seconds from 0 to 3600";
     int id;
-    if (a.size() > 5 && !ParseId(a[5], id)) return "drag needs a finger id, 0 or more";
+    if (a.size() > 5 && !ParseId(a[5], id)) return "drag needs a finger id from 0 to 999999";
     return "";
 }
 
@@ -161,7 +171,8 @@ std::string Drag(const Args& a, engine::ScriptPause& pause) {
     engine::World* world = engine::World::current();
     if (!world) return "drag: the game is not running";
     float v[5];
-    for (size_t i = 0; i < 5; ++i) ParseNumber(a[i], v[i]);
+    for (size_t i = 0; i < 4; ++i) ParseNumber(a[i], v[i]);
+    ParseSeconds(a[4], v[4]);
     int id = 0;
     if (a.size() > 5) ParseId(a[5], id);
     if (IsDown(id)) return "drag: finger " + std::to_string(id) + " is already down";

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/core/Parse.h"
 #include "game/combat/AutoPlayer.h"
 #include "game/match/Manager.h"
 #include "game/match/ReviveController.h"
@@ -60,16 +61,12 @@ void AddScriptVerbs(engine::Script& script) {
                    {1, 2,
                     [](const Args& a) -> std::string {
                         if (a[0] != "on" && a[0] != "off") return "autoplay needs on or off";
-                        if (a.size() == 2) {
-                            char* end = nullptr;
-                            float e = std::strtof(a[1].c_str(), &end);
-                            if (end == a[1].c_str() || *end || !(e >= 0) || e > 100)
-                                return "autoplay's error must be a number of world units, 0 to 100";
-                        }
+                        if (a.size() == 2 && !engine::ParseNumber<float>(a[1], 0, 100))
+                            return "autoplay's error must be a number of world units, 0 to 100";
                         return "";
                     },
                     [](const Args& a, engine::ScriptPause&) -> std::string {
-                        float e = a.size() == 2 ? std::strtof(a[1].c_str(), nullptr) : 0.0f;
+                        float e = a.size() == 2 ? engine::ParseNumber<float>(a[1], 0, 100).value_or(0) : 0.0f;
                         EnableAutoPlay(a[0] == "on", e);
                         return "";
                     }});

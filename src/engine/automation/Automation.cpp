@@ -1,5 +1,7 @@
 #include "engine/automation/Automation.h"
 
+#include "engine/core/Parse.h"
+
 namespace engine {
 
 nlohmann::json Automation::Snapshot() {
@@ -19,10 +21,10 @@ const nlohmann::json* Automation::Lookup(const nlohmann::json& root, const std::
             if (it == cur->end()) return nullptr;
             cur = &*it;
         } else if (cur->is_array()) {
-            if (seg.empty() || seg.find_first_not_of("0123456789") != std::string::npos) return nullptr;
-            size_t i = std::stoul(seg);
-            if (i >= cur->size()) return nullptr;
-            cur = &(*cur)[i];
+            // An index past the end, however many digits it has, is simply not there.
+            std::optional<size_t> i = ParseNumber<size_t>(seg, 0, cur->size() ? cur->size() - 1 : 0);
+            if (!i || *i >= cur->size()) return nullptr;
+            cur = &(*cur)[*i];
         } else {
             return nullptr;
         }

@@ -1,8 +1,14 @@
 #include "engine/automation/Script.h"
 
-#include <cmath>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <sstream>
+
+#include "engine/core/Parse.h"
 
 namespace engine {
 
@@ -36,46 +42,40 @@ std::vector<std::string> SplitScriptLine(const std::string& line, std::string& e
 }
 
 Script::Script() {
-    auto count = [](const std::vector<std::string>& a, int64_t& n) {
-        try {
-            size_t used = 0;
-            long long v = std::stoll(a[0], &used);
-            if (used != a[0].size() || v < 0) return false;
-            n = v;
-            return true;
-        } catch (...) {
-            return false;
-        }
-    };
+    auto frames = [](const std::string& s) { return ParseNumber<int64_t>(s, 0, kMaxFrames); };
     AddVerb("frames", {1, 1,
-                       [count](const std::vector<std::string>& a) -> std::string {
-                           int64_t n;
-                           return count(a, n) ? "" : "frames needs a whole number, 0 or more";
+                       [frames](const std::vector<std::string>& a) -> std::string {
+                           return frames(a[0])
+                                      ? ""
+                                      : "frames needs a whole number from 0 to " + std::to_string(kMaxFrames);
                        },
-                       [count](const std::vector<std::string>& a, ScriptPause& p) -> std::string {
-                           count(a, p.frames);
+                       [frames](const std::vector<std::string>& a, ScriptPause& p) -> std::string {
+                           p.frames = frames(a[0]).value_or(0);
                            return "";
                        }});
-    auto seconds = [](const std::string& s, double& out) {
-        try {
-            size_t used = 0;
-            out = std::stod(s, &used);
-            return used == s.size() && std::isfinite(out) && out >= 0;
-        } catch (...) {
-            return false;
-        }
+    auto seconds = [](const std::string& s) {
+        return ParseNumber<double>(s, 0, static_cast<double>(kMaxWaitSeconds));
     };
     AddVerb("wait", {1, 1,
                      [seconds](const std::vector<std::string>& a) -> std::string {
-                         double s;
-                         return seconds(a[0], s) ? "" : "wait needs a number of seconds, 0 or more";
+                         return seconds(a[0]) ? ""
+                                              : "wait needs a number of seconds from 0 to " +
+                                                    std::to_string(kMaxWaitSeconds);
                      },
                      [seconds](const std::vector<std::string>& a, ScriptPause& p) -> std::string {
-                         double s = 0;
-                         seconds(a[0], s);
-                         p.until = Time::ticks + SecondsToTicks(s);
+                         p.until = Time::ticks + SecondsToTicks(seconds(a[0]).value_or(0));
                          return "";
                      }});
+}
+
+// A verb that throws fails its line like any other error, instead of ending the program unnamed.
+template <class F>
+std::string Script::Guarded(const ScriptLine& l, F&& f) {
+    try {
+        return f();
+    } catch (const std::exception& e) {
+        return l.verb + ": " + e.what();
+    }
 }
 
 std::string Script::Where(const ScriptLine& l) const {
@@ -83,14 +83,45 @@ std::string Script::Where(const ScriptLine& l) const {
 }
 
 bool Script::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        error_ = "cannot read script " + file.string();
+    const std::string name = file.string();
+    error_.clear();
+    // Non-blocking, so that a FIFO is refused below instead of waiting for a writer.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        error_ = "cannot read script " + name + ": " + std::strerror(errno);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadText(ss.str(), file.string());
+    std::string text;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error_ = "cannot read script " + name + ": " + std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        error_ = "script " + name + " is not a regular file";
+    } else if (st.st_size > static_cast<off_t>(kMaxBytes)) {
+        error_ = "script " + name + " is larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
+    } else {
+        // Read one byte past the limit, in case the file grew since fstat.
+        text.resize(kMaxBytes + 1);
+        size_t have = 0;
+        while (have < text.size()) {
+            ssize_t n = ::read(fd, text.data() + have, text.size() - have);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error_ = "cannot read script " + name + ": " + std::strerror(errno);
+                break;
+            }
+            if (n == 0) break;
+            have += static_cast<size_t>(n);
+        }
+        text.resize(have);
+    }
+    ::close(fd);
+    if (!error_.empty()) {
+        lines_.clear();
+        next_ = 0;
+        return false;
+    }
+    return LoadText(text, name);
 }
 
 bool Script::LoadText(const std::string& text, const std::string& name) {
@@ -98,6 +129,10 @@ bool Script::LoadText(const std::string& text, const std::string& name) {
     lines_.clear();
     next_ = 0;
     error_.clear();
+    if (text.size() > kMaxBytes) {
+        error_ = name_ + " is larger than " + std::to_string(kMaxBytes >> 20) + " MiB";
+        return false;
+    }
     std::istringstream in(text);
     std::string raw;
     int number = 0;
@@ -129,7 +164,7 @@ bool Script::LoadText(const std::string& text, const std::string& name) {
             return false;
         }
         if (v.check) {
-            if (std::string e = v.check(l.args); !e.empty()) {
+            if (std::string e = Guarded(l, [&] { return v.check(l.args); }); !e.empty()) {
                 error_ = Where(l) + e;
                 return false;
             }
@@ -152,7 +187,7 @@ bool Script::Advance() {
     while (next_ < lines_.size()) {
         const ScriptLine& l = lines_[next_++];
         ScriptPause p;
-        std::string e = verbs_[l.verb].run(l.args, p);
+        std::string e = Guarded(l, [&] { return verbs_[l.verb].run(l.args, p); });
         if (!e.empty() && p.again && ++retries_ < ScriptPause::kRetryFrames) {
             --next_;
             return true;

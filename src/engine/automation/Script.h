@@ -43,10 +43,16 @@ class Script {
         std::function<std::string(const std::vector<std::string>&)> check;
         std::function<std::string(const std::vector<std::string>&, ScriptPause&)> run;
     };
+    // The longest stretch one `wait` or `frames` may ask for (a day of play), and the largest script.
+    static constexpr int64_t kMaxWaitSeconds = 86400;
+    static constexpr int64_t kMaxFrames = kMaxWaitSeconds * 60;
+    static constexpr size_t kMaxBytes = size_t{1} << 20;
+
     Script();
     void AddVerb(const std::string& name, Verb verb) { verbs_[name] = std::move(verb); }
 
-    // False with error() set ("script.txt line 3: ...") when the file cannot be used.
+    // False with error() set ("script.txt line 3: ...") when the file cannot be used. The file must
+    // be a regular file of at most kMaxBytes.
     bool Load(const std::filesystem::path& file);
     bool LoadText(const std::string& text, const std::string& name = "script");
 
@@ -59,6 +65,8 @@ class Script {
 
   private:
     std::string Where(const ScriptLine& l) const;
+    template <class F>
+    static std::string Guarded(const ScriptLine& l, F&& f);
     std::map<std::string, Verb> verbs_;
     std::vector<ScriptLine> lines_;
     size_t next_ = 0;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -20,24 +21,51 @@ std::string Reason(const std::filesystem::path& p, const char* doing, int err) {
     return "cannot " + std::string(doing) + " " + p.string() + ": " + std::strerror(err);
 }
 
+std::string NotRegular(const std::filesystem::path& p) {
+    return "refusing to write " + p.string() + ": it is not a regular file";
+}
+
+// Opens a new temp file beside the target. O_EXCL with our own name rather than mkstemp, so that
+// the kernel applies the umask to `mode` (mkstemp makes 0600, and reading the umask is not
+// thread-safe).
+int CreateTemp(const std::filesystem::path& dir, const std::string& name, unsigned mode, std::string& tmp) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp =
+            (dir / ("." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp"))
+                .string();
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// After a rename the directory entry is what must reach the disk; a failure here cannot undo the
+// rename, so it is not reported.
+void SyncDirectory(const std::filesystem::path& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
 
-bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes, std::string* error) {
+bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes, std::string* error,
+                     unsigned mode) {
     if (target.empty() || target.filename().empty()) return Fail(error, "no file name given");
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode))
-            return Fail(error, "refusing to write " + target.string() + ": it is not a regular file");
+        if (!S_ISREG(st.st_mode)) return Fail(error, NotRegular(target));
     } else if (errno != ENOENT) {
         return Fail(error, Reason(target, "inspect", errno));
     }
 
     std::filesystem::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
-    std::string name = target.filename().string();
-    std::string tmp = (dir / ".").string();
-    tmp.append(name).append(".XXXXXX");
-    int fd = ::mkstemp(tmp.data());
+    std::string tmp;
+    int fd = CreateTemp(dir, target.filename().string(), mode & 07777, tmp);
     if (fd < 0) return Fail(error, Reason(target, "create a temporary file for", errno));
 
     auto abandon = [&](const char* doing, int err) {
@@ -54,13 +82,10 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes
             if (errno == EINTR) continue;
             return abandon("write", errno);
         }
+        if (n == 0) return abandon("write", ENOSPC);
         p += n;
         left -= static_cast<size_t>(n);
     }
-    // mkstemp makes 0600; files we hand to the player should read like any other file of theirs.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0) return abandon("set the mode of", errno);
     if (::fsync(fd) != 0) return abandon("flush", errno);
     int closeResult = ::close(fd);
     fd = -1;
@@ -69,10 +94,51 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes
     // Check again right before the rename: something may have appeared at the target meanwhile.
     if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         ::unlink(tmp.c_str());
-        return Fail(error, "refusing to write " + target.string() + ": it is not a regular file");
+        return Fail(error, NotRegular(target));
     }
     if (::rename(tmp.c_str(), target.c_str()) != 0) return abandon("rename onto", errno);
+    SyncDirectory(dir);
     return true;
+}
+
+MakeDirResult MakeDirectories(const std::filesystem::path& dir, unsigned mode, std::string* error) {
+    if (dir.empty()) {
+        Fail(error, "no directory given");
+        return MakeDirResult::Failed;
+    }
+    std::filesystem::path at;
+    for (const std::filesystem::path& part : dir) {
+        at /= part;
+        // stat, not lstat: a symbolic link to a directory is a directory to put things in.
+        struct stat st {};
+        if (::stat(at.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) continue;
+            Fail(error, at.string() + " is not a directory");
+            return MakeDirResult::NotDirectory;
+        }
+        if (int err = errno; err != ENOENT) {
+            Fail(error, Reason(at, "inspect", err));
+            return err == ENOTDIR ? MakeDirResult::NotDirectory : MakeDirResult::Failed;
+        }
+        if (::mkdir(at.c_str(), mode & 07777) != 0) {
+            int err = errno;
+            if (err == EEXIST) { // made by someone else just now: look again
+                if (::stat(at.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+                Fail(error, at.string() + " is not a directory");
+                return MakeDirResult::NotDirectory;
+            }
+            Fail(error, Reason(at, "make the directory", err));
+            return MakeDirResult::Failed;
+        }
+        // Ours: the umask must not loosen or tighten it. Open it without following links, so that
+        // a link swapped in after mkdir is not what gets its mode changed.
+        int fd = ::open(at.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fchmod(fd, mode & 07777);
+            ::close(fd);
+        }
+    }
+    return MakeDirResult::Ok;
 }
 
 } // namespace engine

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <system_error>
+#include <new>
+
+#include "engine/core/SafeFile.h"
 
 namespace engine {
 
@@ -20,6 +22,57 @@ Uint32 SdlFormat(Image::Format f) {
 void SetError(std::string* error, std::string message) {
     if (error) *error = std::move(message);
 }
+
+// A growing buffer behind an SDL_RWops, so that a PNG is complete in memory before any file is
+// touched.
+struct MemorySink {
+    std::string* out;
+    size_t pos = 0;
+    bool failed = false;
+
+    static MemorySink& Of(SDL_RWops* rw) { return *static_cast<MemorySink*>(rw->hidden.unknown.data1); }
+
+    SDL_RWops* Open() {
+        SDL_RWops* rw = SDL_AllocRW();
+        if (!rw) return nullptr;
+        rw->type = SDL_RWOPS_UNKNOWN;
+        rw->hidden.unknown.data1 = this;
+        rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(Of(c).out->size()); };
+        rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+            MemorySink& s = Of(c);
+            Sint64 base = whence == RW_SEEK_SET   ? 0
+                          : whence == RW_SEEK_CUR ? static_cast<Sint64>(s.pos)
+                                                  : static_cast<Sint64>(s.out->size());
+            if (offset < -base || offset > INT64_MAX - base) return SDL_SetError("seek out of range");
+            s.pos = static_cast<size_t>(base + offset);
+            return static_cast<Sint64>(s.pos);
+        };
+        rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+        rw->write = [](SDL_RWops* c, const void* data, size_t size, size_t num) -> size_t {
+            MemorySink& s = Of(c);
+            if (size == 0 || num == 0) return 0;
+            if (num > SIZE_MAX / size || s.pos > SIZE_MAX - size * num) {
+                s.failed = true;
+                return 0;
+            }
+            size_t n = size * num;
+            try {
+                if (s.out->size() < s.pos + n) s.out->resize(s.pos + n);
+            } catch (const std::bad_alloc&) {
+                s.failed = true;
+                return 0;
+            }
+            std::memcpy(s.out->data() + s.pos, data, n);
+            s.pos += n;
+            return num;
+        };
+        rw->close = [](SDL_RWops* c) -> int {
+            SDL_FreeRW(c);
+            return 0;
+        };
+        return rw;
+    }
+};
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
 
@@ -91,7 +144,8 @@ Image Image::Converted(Format format) const {
     return out;
 }
 
-bool Image::SavePng(const std::filesystem::path& path, std::string* error) const {
+bool Image::EncodePng(std::string& out, std::string* error) const {
+    out.clear();
     if (empty()) {
         SetError(error, "empty image");
         return false;
@@ -102,23 +156,22 @@ bool Image::SavePng(const std::filesystem::path& path, std::string* error) const
         SetError(error, std::string("cannot wrap image: ") + SDL_GetError());
         return false;
     }
-    std::filesystem::path tmp = path;
-    tmp += ".tmp";
-    int rc = IMG_SavePNG(surface, tmp.string().c_str());
+    MemorySink sink{&out};
+    SDL_RWops* rw = sink.Open();
+    int rc = rw ? IMG_SavePNG_RW(surface, rw, 1) : -1;
     SDL_FreeSurface(surface);
-    std::error_code ec;
-    if (rc != 0) {
-        SetError(error, "cannot write " + tmp.string() + ": " + IMG_GetError());
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        SetError(error, "cannot move PNG into place at " + path.string() + ": " + ec.message());
-        std::filesystem::remove(tmp, ec);
+    if (rc != 0 || sink.failed) {
+        SetError(error, std::string("cannot encode PNG: ") + (rw ? IMG_GetError() : SDL_GetError()));
+        out.clear();
         return false;
     }
     return true;
+}
+
+bool Image::SavePng(const std::filesystem::path& path, std::string* error) const {
+    std::string png;
+    if (!EncodePng(png, error)) return false;
+    return WriteFileAtomic(path, png, error);
 }
 
 std::optional<Image> Image::LoadPng(const std::filesystem::path& path, Format format, int maxSide,

@@ -38,7 +38,10 @@ class Image {
 
     Image Converted(Format format) const;
 
-    // Written to a temporary file beside `path` and renamed over it, so a crash never leaves half a PNG.
+    // The whole PNG file in memory.
+    bool EncodePng(std::string& out, std::string* error = nullptr) const;
+    // Encoded first, then written through WriteFileAtomic: a full disk or a target that is not a
+    // regular file is an error, and the target is never left half written.
     bool SavePng(const std::filesystem::path& path, std::string* error = nullptr) const;
     // Decoded by SDL2_image; refuses images larger than maxSide on either side.
     static std::optional<Image> LoadPng(const std::filesystem::path& path, Format format = Format::RGB,

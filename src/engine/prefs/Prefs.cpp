@@ -194,11 +194,12 @@ bool MakeDirs(const fs::path& dir, std::string& why) {
     for (const fs::path& part : dir) {
         at /= part;
         if (fs::is_directory(at, ec)) continue;
-        if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (::mkdir(at.c_str(), 0700) == 0) {
+            ::chmod(at.c_str(), 0700); // ours, whatever the umask; what was there keeps its mode
+        } else if (errno != EEXIST) {
             why = at.string() + ": " + std::strerror(errno);
             return false;
         }
-        ::chmod(at.c_str(), 0700); // whatever the umask
     }
     if (!fs::is_directory(dir, ec)) {
         why = dir.string() + " is not a directory";

@@ -1,0 +1,77 @@
+#pragma once
+// The real binary, run to the end or started in the background.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace quiver_process {
+
+struct Result {
+    int exitCode = -1;
+    std::string output; // stdout and stderr together
+};
+
+inline Result Run(const std::string& args) {
+    std::string cmd = std::string(QUIVER_BINARY) + " " + args + " 2>&1";
+    Result r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int status = ::pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// A copy running in the background, its output going to `log`.
+struct Background {
+    pid_t pid = -1;
+    int status = 0;
+    bool exited = false;
+
+    Background(const std::vector<std::string>& args, const std::string& log) {
+        std::vector<std::string> all{QUIVER_BINARY};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&fa, 1, 2);
+        if (::posix_spawn(&pid, all[0].c_str(), &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&fa);
+    }
+    ~Background() {
+        if (pid > 0 && !exited) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+    }
+    bool Running() {
+        if (pid <= 0 || exited) return false;
+        if (::waitpid(pid, &status, WNOHANG) == pid) exited = true;
+        return !exited;
+    }
+    // Asks it to quit as closing the window would (SDL turns SIGTERM into a quit) and waits.
+    int Stop() {
+        if (pid <= 0) return -1;
+        if (!exited) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, &status, 0);
+            exited = true;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+} // namespace quiver_process

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "engine/core/FileFixtures.h"
+#include "engine/core/FileLock.h"
+#include "engine/core/SafeFile.h"
+
+using namespace file_fixtures;
+using engine::MakeDirResult;
+using engine::WriteFileAtomic;
+
+namespace {
+
+int ModeOf(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+struct Umask {
+    mode_t old;
+    explicit Umask(mode_t m) : old(::umask(m)) {}
+    ~Umask() { ::umask(old); }
+};
+
+} // namespace
+
+TEST(WriteFileAtomic, ReplacesARegularFileWithTheNewBytesAndLeavesNothingElse) {
+    TempDir dir;
+    fs::path target = dir.path / "state.json";
+    WriteBytes(target, std::string(10000, 'o'));
+    // A second name for the old file: a rename leaves it whole, writing in place would not.
+    ASSERT_EQ(::link(target.c_str(), (dir.path / "old-link").c_str()), 0);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomic(target, "new", &error)) << error;
+    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_EQ(ReadBytes(dir.path / "old-link"), std::string(10000, 'o'));
+    EXPECT_EQ(Names(dir.path), (std::set<std::string>{"state.json", "old-link"}));
+}
+
+TEST(WriteFileAtomic, NewFilesGetTheModeLessTheUmask) {
+    TempDir dir;
+    Umask mask(022);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomic(dir.path / "shot.png", "png", &error)) << error;
+    EXPECT_EQ(ModeOf(dir.path / "shot.png"), 0644);
+    ASSERT_TRUE(WriteFileAtomic(dir.path / "cache", "c", &error, 0600)) << error;
+    EXPECT_EQ(ModeOf(dir.path / "cache"), 0600);
+}
+
+TEST(WriteFileAtomic, RefusesWhatIsNotARegularFileAndLeavesItAsItWas) {
+    for (Occupant o : {Occupant::Fifo, Occupant::Device, Occupant::Directory, Occupant::Symlink}) {
+        SCOPED_TRACE(Name(o));
+        TempDir dir;
+        fs::path target = dir.path / "out";
+        if (std::string why = Make(o, target); !why.empty()) {
+            std::printf("skipped: %s\n", why.c_str());
+            continue;
+        }
+        std::set<std::string> before = Names(dir.path);
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomic(target, "bytes", &error));
+        EXPECT_NE(error.find(target.string() + ": it is not a regular file"), std::string::npos) << error;
+        EXPECT_TRUE(Intact(o, target));
+        EXPECT_EQ(Names(dir.path), before);
+    }
+}
+
+TEST(WriteFileAtomic, AFullDiskFailsAndLeavesTheOldFile) {
+    TempDir dir;
+    FullDisk disk(dir.path / "disk");
+    if (!disk.skip.empty()) GTEST_SKIP() << disk.skip;
+    std::set<std::string> before = Names(disk.path);
+    for (const char* name : {"old.txt", "new.txt"}) {
+        std::string error;
+        EXPECT_FALSE(WriteFileAtomic(disk.path / name, std::string(20000, 'x'), &error)) << name;
+        EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    }
+    EXPECT_EQ(ReadBytes(disk.path / "old.txt"), "old bytes");
+    EXPECT_EQ(Names(disk.path), before);
+}
+
+TEST(WriteFileAtomic, AReadOnlyOrMissingDirectoryFailsWithTheReason) {
+    TempDir dir;
+    fs::path ro = dir.path / "ro";
+    ASSERT_EQ(::mkdir(ro.c_str(), 0555), 0);
+    ::chmod(dir.path.c_str(), 0755); // so that nobody can reach it
+    std::string report = AsUnprivileged([&] {
+        std::string error, failures;
+        if (WriteFileAtomic(ro / "shot.png", "png", &error)) failures += "wrote into a read-only directory\n";
+        if (error.find("Permission denied") == std::string::npos) failures += "reason: " + error + "\n";
+        if (!fs::is_empty(ro)) failures += "left something in the directory\n";
+        return failures;
+    });
+    if (report.rfind("SKIP", 0) == 0) GTEST_SKIP() << report;
+    EXPECT_EQ(report, "");
+
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(dir.path / "missing" / "shot.png", "png", &error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+}
+
+TEST(MakeDirectories, MakesWhatIsMissingAndChangesNothingThatWasThere) {
+    TempDir dir;
+    Umask mask(077 | 0200); // would make 0500 directories if the mode were left to it
+    fs::path kept = dir.path / "kept";
+    ASSERT_EQ(::mkdir(kept.c_str(), 0755), 0);
+    ::chmod(kept.c_str(), 0755);
+    std::string error;
+    ASSERT_EQ(engine::MakeDirectories(kept / "a" / "b", 0700, &error), MakeDirResult::Ok) << error;
+    EXPECT_EQ(ModeOf(kept), 0755);
+    EXPECT_EQ(ModeOf(kept / "a"), 0700);
+    EXPECT_EQ(ModeOf(kept / "a" / "b"), 0700);
+
+    ASSERT_EQ(::symlink("kept", (dir.path / "link").c_str()), 0);
+    EXPECT_EQ(engine::MakeDirectories(dir.path / "link", 0700, &error), MakeDirResult::Ok) << error;
+    EXPECT_EQ(ModeOf(kept), 0755);
+}
+
+TEST(MakeDirectories, AFileInTheWayIsNamedAndKeepsItsMode) {
+    TempDir dir;
+    fs::path file = dir.path / "file";
+    WriteBytes(file, "mine");
+    ::chmod(file.c_str(), 0640);
+    for (const fs::path& want : {file, file / "sub"}) {
+        std::string error;
+        EXPECT_EQ(engine::MakeDirectories(want, 0700, &error), MakeDirResult::NotDirectory) << want;
+        EXPECT_NE(error.find(file.string() + " is not a directory"), std::string::npos) << error;
+        EXPECT_EQ(ModeOf(file), 0640);
+        EXPECT_EQ(ReadBytes(file), "mine");
+    }
+}
+
+TEST(FileLock, OneHolderAtATimeAndTheFileIsPrivate) {
+    TempDir dir;
+    fs::path file = dir.path / "quiver.lock";
+    Umask mask(0);
+    engine::FileLock first, second;
+    std::string error;
+    ASSERT_EQ(first.Acquire(file, &error), engine::FileLock::Result::Locked) << error;
+    EXPECT_EQ(ModeOf(file), 0600);
+    EXPECT_EQ(second.Acquire(file, &error), engine::FileLock::Result::Busy);
+    first.Release();
+    EXPECT_EQ(second.Acquire(file, &error), engine::FileLock::Result::Locked) << error;
+}
+
+TEST(FileLock, AFifoInPlaceOfTheLockFileFailsAtOnce) {
+    TempDir dir;
+    fs::path file = dir.path / "quiver.lock";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    engine::FileLock lock;
+    std::string error;
+    EXPECT_EQ(lock.Acquire(file, &error), engine::FileLock::Result::Failed);
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+}
