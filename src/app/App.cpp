@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/Frontend.h"
+#include "app/InputEvents.h"
 #include "app/ScriptVerbs.h"
 #include "app/UiVerbs.h"
 #include "engine/audio/Audio.h"
@@ -98,6 +99,7 @@ void HandleEvent(const SDL_Event& e, SDL_Window* window) {
     default:
         break;
     }
+    FeedInputEvent(e);
 }
 
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& text, std::string& error) {
@@ -147,6 +149,7 @@ int Run(const Options& options) {
     AddStandardVerbs(script);
     AddFrontendVerbs(script);
     AddUiVerbs(script);
+    AddInputVerbs(script);
     game::AddScriptVerbs(script);
     if (options.script && !script.Load(*options.script)) {
         std::fprintf(stderr, "quiver: %s\n", script.error().c_str());
@@ -157,8 +160,9 @@ int Run(const Options& options) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    SdlGuard sdl(options.headless ? SDL_INIT_EVENTS | SDL_INIT_TIMER
-                                  : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    SdlGuard sdl(options.headless
+                     ? SDL_INIT_EVENTS | SDL_INIT_TIMER
+                     : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER);
     if (!sdl.ok) {
         std::fprintf(stderr, "quiver: cannot start SDL: %s\n", SDL_GetError());
         return 1;
@@ -264,6 +268,7 @@ int Run(const Options& options) {
         engine::Automation::RemoveSection("scene");
     }
     engine::Automation::RemoveSection("prefs");
+    CloseGamepads();
     if (window) SDL_DestroyWindow(window);
     engine::PlayerPrefs::Install(nullptr);
     prefs.Close();
