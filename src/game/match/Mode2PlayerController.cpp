@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/automation/Automation.h"
 #include "engine/core/Time.h"
 #include "game/content/FighterTemplate.h"
 #include "game/state/GameController.h"
@@ -13,10 +14,38 @@ namespace game {
 void Mode2PlayerController::Awake() {
     if (!instance) instance = this;
     timeMode2Player = CombatData::Get().tuning.timeMode2Player;
+    if (instance != this) return;
+    engine::Automation::SetSection("Mode2Player", [] {
+        nlohmann::json j = nlohmann::json::object();
+        Mode2PlayerController* c = instance;
+        GameController* gc = GameController::instance;
+        if (!c || !gc) return j;
+        int shown = ShownSeconds(c->timeMode2Player, c->timePlayCurMode2Player);
+        j["time"] = shown;
+        j["timeText"] = TimeText(shown);
+        j["timeMode2Player"] = c->timeMode2Player;
+        j["timePlayCurMode2Player"] = c->timePlayCurMode2Player;
+        j["score1"] = gc->score1;
+        j["score2"] = gc->score2;
+        j["headShot1"] = gc->headShot1;
+        j["headShot2"] = gc->headShot2;
+        j["isPlayMode2Player"] = gc->isPlayMode2Player;
+        // What the players read: the score texts by player (wherever they stand) and the result.
+        if (UIManager* ui = UIManager::instance) {
+            auto text = [](engine::UIText* t) { return t ? t->text : std::string(); };
+            j["scoreTxtPlayer1"] = text(ui->scorePlayer1TxtMode2Player);
+            j["scoreTxtPlayer2"] = text(ui->scorePlayer2TxtMode2Player);
+            j["clockTxt"] = text(ui->timeMode2PlayerTxt);
+            j["notice"] = text(ui->noticeEndgameModePvP);
+        }
+        return j;
+    });
 }
 
 void Mode2PlayerController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    engine::Automation::RemoveSection("Mode2Player");
 }
 
 std::string Mode2PlayerController::TimeText(int time) {

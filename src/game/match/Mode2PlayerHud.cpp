@@ -122,10 +122,9 @@ void UIManager::BuildMode2PlayerPanels() {
     };
     scorePlayer1TxtMode2Player = score("scorePlayerLeftTxt", -390);
     scorePlayer2TxtMode2Player = score("scorePlayerRightTxt", 390);
-    GameController* gc = GameController::instance;
-    int control = gc ? gc->control : PlayerPrefs::GetInt(GPV::control, 0);
-    // Player 1 stands on the right in the mirrored layout, and its score text with it.
-    if (control != 0) ConvertScoreTxtMode2PlayerFollowControl();
+    // The live state is not loaded yet: the saved layout decides. Player 1 stands on the right in
+    // the mirrored one, and its score text with it.
+    if (PlayerPrefs::GetInt(GPV::control, 0) != 0) ConvertScoreTxtMode2PlayerFollowControl();
 
     Backing(p, "keysBack", Anchor::Bottom, {0, 10}, {1180, 40});
     keysTxtMode2Player = Label(p, "keysTxt", "", 22, Anchor::Bottom, {0, 10}, {1180, 40});
@@ -197,6 +196,15 @@ void UIManager::OnStartMode2Player() {
     if (item) item->gameObject()->SetActive(false);
     Show(goldPanel, false);
     Show(endgamePvPPanel, false);
+    bool player1OnLeft = !gc || gc->control == 0;
+    // Each score text stays with its archer, however the layout came to change.
+    if (scorePlayer1TxtMode2Player && scorePlayer2TxtMode2Player) {
+        auto x = [](engine::UIText* t) {
+            return t->GetComponent<engine::RectTransform>()->anchoredPosition().x;
+        };
+        if ((x(scorePlayer1TxtMode2Player) < x(scorePlayer2TxtMode2Player)) != player1OnLeft)
+            ConvertScoreTxtMode2PlayerFollowControl();
+    }
     for (bool first : {true, false}) {
         engine::UIText* t = first ? scorePlayer1TxtMode2Player : scorePlayer2TxtMode2Player;
         if (!t) continue;
@@ -206,7 +214,6 @@ void UIManager::OnStartMode2Player() {
             if (auto* who = t->transform()->GetChild(0)->gameObject()->GetComponent<engine::UIText>())
                 who->text = PlayerName(playerWord, first ? 1 : 2);
     }
-    bool player1OnLeft = !gc || gc->control == 0;
     if (keysTxtMode2Player) keysTxtMode2Player->text = KeysLine(player1OnLeft);
     if (Mode2PlayerController* clock = Mode2PlayerController::instance)
         SetTimeTxtMode2Player(Mode2PlayerController::ShownSeconds(clock->timeMode2Player, 0));
