@@ -149,17 +149,19 @@ void UIManager::BuildMode2PlayerPanels() {
     noticeEndgameModePvP =
         Label(card, "noticeTxt", "", 60, Anchor::Top, {0, -26}, {660, 84}, Color::Rgb(0xffd23f));
     noticeEndgameModePvP->bold = true;
-    auto column = [&](float x, const std::string& who, Color c, engine::UIText*& scoreTxt,
-                      engine::UIText*& headTxt) {
-        Label(card, "player", who, 32, Anchor::Top, {x, -120}, {300, 44}, c);
-        scoreTxt = Label(card, "score", "0", 80, Anchor::Top, {x, -164}, {300, 96});
+    auto column = [&](int n, float x, Color c, engine::UIText*& scoreTxt, engine::UIText*& headTxt) {
+        const std::string k = std::to_string(n);
+        Label(card, ("player" + k + "EndPvP").c_str(), PlayerName(playerWord, n), 32, Anchor::Top, {x, -120},
+              {300, 44}, c);
+        scoreTxt = Label(card, ("score" + k + "EndPvP").c_str(), "0", 80, Anchor::Top, {x, -164}, {300, 96});
         scoreTxt->bold = true;
-        Label(card, "headShotLabel", "Head hits", 24, Anchor::Top, {x, -262}, {300, 32},
+        Label(card, ("headShotLabel" + k).c_str(), "Head hits", 24, Anchor::Top, {x, -262}, {300, 32},
               Color::Rgb(0xc8d2dc));
-        headTxt = Label(card, "headShot", "0", 36, Anchor::Top, {x, -294}, {300, 44});
+        headTxt =
+            Label(card, ("headShot" + k + "EndPvP").c_str(), "0", 36, Anchor::Top, {x, -294}, {300, 44});
     };
-    column(-160, PlayerName(playerWord, 1), kPlayer1Color, score1EndPvP, headShot1EndPvP);
-    column(160, PlayerName(playerWord, 2), kPlayer2Color, score2EndPvP, headShot2EndPvP);
+    column(1, -160, kPlayer1Color, score1EndPvP, headShot1EndPvP);
+    column(2, 160, kPlayer2Color, score2EndPvP, headShot2EndPvP);
     auto button = [&](const char* name, const char* label, float x, Color c, std::function<void()> f) {
         engine::Button::Create(card, name, Anchor::Bottom, {x, 36}, {190, 78}, c, label, 30)
             ->onClick.AddListener(std::move(f));
