@@ -160,9 +160,8 @@ int Run(const Options& options) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    SdlGuard sdl(options.headless
-                     ? SDL_INIT_EVENTS | SDL_INIT_TIMER
-                     : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER);
+    SdlGuard sdl(options.headless ? SDL_INIT_EVENTS | SDL_INIT_TIMER
+                                  : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     if (!sdl.ok) {
         std::fprintf(stderr, "quiver: cannot start SDL: %s\n", SDL_GetError());
         return 1;
@@ -249,6 +248,9 @@ int Run(const Options& options) {
             frontend.Present();
             if (prefs.HasPendingChanges()) prefs.Commit();
             ++frame;
+            // Controllers come after the first picture: scanning devices must not delay it. Those
+            // already plugged in arrive as new ones.
+            if (frame == 1 && !options.headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
             if (!sawGameFrame && world.activeSceneName() == "game") {
                 sawGameFrame = true;
                 double ms = static_cast<double>(SDL_GetPerformanceCounter() - runStart) * 1000.0 / freq;
