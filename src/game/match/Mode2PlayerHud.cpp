@@ -111,7 +111,7 @@ void UIManager::BuildMode2PlayerPanels() {
     timeMode2PlayerTxt = Label(p, "timeTxt", "01 00", 54, Anchor::Top, {0, -18}, {200, 76});
     timeMode2PlayerTxt->bold = true;
 
-    // One score under each top corner, above its archer; each carries the name of its player.
+    // A score at the top above each archer, with the name of its player.
     auto score = [&](const char* name, float x) {
         auto* back = Backing(p, (std::string(name) + "Back").c_str(), Anchor::Top, {x, -18}, {170, 112});
         back->cornerRadius = 24;
@@ -155,7 +155,7 @@ void UIManager::BuildMode2PlayerPanels() {
               {300, 44}, c);
         scoreTxt = Label(card, ("score" + k + "EndPvP").c_str(), "0", 80, Anchor::Top, {x, -164}, {300, 96});
         scoreTxt->bold = true;
-        Label(card, ("headShotLabel" + k).c_str(), "Head hits", 24, Anchor::Top, {x, -262}, {300, 32},
+        Label(card, ("headShotLabel" + k).c_str(), headShotWord, 24, Anchor::Top, {x, -262}, {300, 32},
               Color::Rgb(0xc8d2dc));
         headTxt =
             Label(card, ("headShot" + k + "EndPvP").c_str(), "0", 36, Anchor::Top, {x, -294}, {300, 44});

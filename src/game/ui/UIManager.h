@@ -137,7 +137,7 @@ class UIManager : public engine::Component {
     engine::UIText* headShot1EndPvP = nullptr;
     engine::UIText* headShot2EndPvP = nullptr;
     // The language table's words, until texts are localised.
-    std::string playerWord = "Player", winWord = "Win", drawWord = "Draw";
+    std::string playerWord = "Player", winWord = "Win", drawWord = "Draw", headShotWord = "Head hits";
     void PressedMode2PlayerBtnMainPanel();
     void OnStartMode2Player();
     void SetTimeTxtMode2Player(int time);
