@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/Frontend.h"
+#include "app/InputEvents.h"
 #include "app/ScriptVerbs.h"
 #include "app/UiVerbs.h"
 #include "engine/audio/Audio.h"
@@ -99,6 +100,7 @@ void HandleEvent(const SDL_Event& e, SDL_Window* window) {
     default:
         break;
     }
+    FeedInputEvent(e);
 }
 
 // The data directory is made 0700 where missing, and locked for the whole run: a second copy on
@@ -154,6 +156,7 @@ int Run(const Options& options) {
     AddStandardVerbs(script);
     AddFrontendVerbs(script);
     AddUiVerbs(script);
+    AddInputVerbs(script);
     game::AddScriptVerbs(script);
     if (options.script && !script.Load(*options.script)) {
         std::fprintf(stderr, "quiver: %s\n", script.error().c_str());
@@ -258,6 +261,9 @@ int Run(const Options& options) {
             frontend.Present();
             if (prefs.HasPendingChanges()) prefs.Commit();
             ++frame;
+            // Controllers come after the first picture: scanning devices must not delay it. Those
+            // already plugged in arrive as new ones.
+            if (frame == 1 && !options.headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
             if (!sawGameFrame && world.activeSceneName() == "game") {
                 sawGameFrame = true;
                 double ms = static_cast<double>(SDL_GetPerformanceCounter() - runStart) * 1000.0 / freq;
@@ -277,6 +283,7 @@ int Run(const Options& options) {
         engine::Automation::RemoveSection("scene");
     }
     engine::Automation::RemoveSection("prefs");
+    CloseGamepads();
     if (window) SDL_DestroyWindow(window);
     engine::PlayerPrefs::Install(nullptr);
     prefs.Close();

@@ -34,10 +34,14 @@ std::string HelpText() {
            "Script lines: frames N | wait SECONDS | today YYYY-MM-DD | seed N | dump FILE.json |\n"
            "              expect PATH VALUE | start campaign | autoplay on|off [ERROR] |\n"
            "              revive yes|no | screenshot FILE.png | tap WIDGET/PATH |\n"
-           "              touch down|move|up X Y [ID] | drag X0 Y0 X1 Y1 SECONDS [ID]\n"
+           "              touch down|move|up X Y [ID] | drag X0 Y0 X1 Y1 SECONDS [ID] |\n"
+           "              key down|up NAME | gamepad attach | gamepad N AXIS VALUE |\n"
+           "              gamepad detach N\n"
            "              (# starts a comment; X Y are pixels from the top left)\n"
            "\n"
-           "In the window: F11 or Alt+Enter toggles full screen; closing the window quits.\n";
+           "In the window: F11 or Alt+Enter toggles full screen; closing the window quits.\n"
+           "Two players on one keyboard: Left Shift draws and W/S aim for player 1, Right Shift and\n"
+           "Up/Down for player 2; controllers aim with the left stick and draw with the right trigger.\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {

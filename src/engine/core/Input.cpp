@@ -1,6 +1,9 @@
 #include "engine/core/Input.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
 
 namespace engine {
 
@@ -17,6 +20,95 @@ void Input::Reset() {
     queue_.clear();
     touches_.clear();
     pointerHeld_ = pointerDown_ = pointerUp_ = false;
+    keyQueue_.clear();
+    keys_ = {};
+    pads_ = {};
+    padsQueued_ = {};
+}
+
+// --- keys ----------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kKeyNames[] = {
+    "None",    "A",        "B",     "C",      "D",      "E",         "F",          "G",        "H",
+    "I",       "J",        "K",     "L",      "M",      "N",         "O",          "P",        "Q",
+    "R",       "S",        "T",     "U",      "V",      "W",         "X",          "Y",        "Z",
+    "0",       "1",        "2",     "3",      "4",      "5",         "6",          "7",        "8",
+    "9",       "Up",       "Down",  "Left",   "Right",  "LeftShift", "RightShift", "LeftCtrl", "RightCtrl",
+    "LeftAlt", "RightAlt", "Space", "Return", "Escape", "Tab",       "Backspace",
+};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void Input::KeyEvent(Key key, bool down) {
+    if (key == Key::None || key >= Key::Count) return;
+    keyQueue_.push_back({key, down});
+}
+
+Key Input::KeyFromName(std::string_view name) {
+    for (size_t i = 1; i < std::size(kKeyNames); ++i)
+        if (SameName(name, kKeyNames[i])) return static_cast<Key>(i);
+    return Key::None;
+}
+
+const char* Input::KeyName(Key key) { return kKeyNames[Index(key)]; }
+
+void Input::ApplyKeys() {
+    for (InputKeyState& k : keys_) k.down = k.up = false;
+    std::vector<InputKeyEvent> later;
+    for (const InputKeyEvent& e : keyQueue_) {
+        InputKeyState& k = keys_[Index(e.key)];
+        // Whatever follows a press or a release of this key in the same frame waits for the next one.
+        bool busy = k.down || k.up || std::any_of(later.begin(), later.end(), [&](const InputKeyEvent& l) {
+                        return l.key == e.key;
+                    });
+        if (busy) {
+            later.push_back(e);
+            continue;
+        }
+        if (e.down && !k.held) {
+            k.held = k.down = true;
+        } else if (!e.down && k.held) {
+            k.held = false;
+            k.up = true;
+        }
+    }
+    keyQueue_.swap(later);
+}
+
+// --- game controllers ----------------------------------------------------------------------------
+
+void Input::GamepadConnected(int slot, bool connected) {
+    if (slot < 0 || slot >= kMaxGamepads) return;
+    InputPad& p = padsQueued_[static_cast<size_t>(slot)];
+    p.connected = connected;
+    // A controller that comes or goes starts from rest, so a held trigger never outlives it.
+    p.axes = {};
+}
+
+void Input::GamepadAxisEvent(int slot, GamepadAxis axis, float value) {
+    if (slot < 0 || slot >= kMaxGamepads || axis >= GamepadAxis::Count || !std::isfinite(value)) return;
+    float lo = axis >= GamepadAxis::LeftTrigger ? 0.0f : -1.0f;
+    padsQueued_[static_cast<size_t>(slot)].axes[static_cast<size_t>(axis)] = std::clamp(value, lo, 1.0f);
+}
+
+bool Input::IsGamepadConnected(int slot) {
+    return slot >= 0 && slot < kMaxGamepads && pads_[static_cast<size_t>(slot)].connected;
+}
+
+float Input::GetGamepadAxis(int slot, GamepadAxis axis) {
+    if (!IsGamepadConnected(slot) || axis >= GamepadAxis::Count) return 0;
+    return pads_[static_cast<size_t>(slot)].axes[static_cast<size_t>(axis)];
 }
 
 const Touch* Input::FindTouch(int fingerId) {
@@ -26,6 +118,8 @@ const Touch* Input::FindTouch(int fingerId) {
 }
 
 void Input::BeginFrame() {
+    ApplyKeys();
+    pads_ = padsQueued_;
     // Touches that ended last frame are gone; the rest settle to Stationary until they move again.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) {

@@ -1,8 +1,10 @@
 #pragma once
-// The current touches. The mouse acts as touch 0; touch-screen fingers get ids from 1. In headless
-// mode the automation script or a test feeds touches through the same entry points SDL events use,
-// so the game cannot tell the difference.
+// The current touches, keys and game controllers. The mouse acts as touch 0; touch-screen fingers
+// get ids from 1. In headless mode the automation script or a test feeds them through the same
+// entry points SDL events use, so the game cannot tell the difference.
+#include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -11,11 +13,40 @@ namespace engine {
 
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
+// Keys by their place on the keyboard (W is where W is on a US layout).
+// clang-format off
+enum class Key : uint8_t {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Up, Down, Left, Right,
+    LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt,
+    Space, Return, Escape, Tab, Backspace,
+    Count
+};
+// clang-format on
+
+// Sticks read -1..1 (x to the right, y down, as SDL gives them); triggers 0..1.
+enum class GamepadAxis : uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
 struct Touch {
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
     Vec2 position;      // screen pixels of the render resolution, origin top-left, y down
     Vec2 deltaPosition; // since the last frame
+};
+
+// Input's own records.
+struct InputKeyState {
+    bool held = false, down = false, up = false;
+};
+struct InputKeyEvent {
+    Key key;
+    bool down;
+};
+struct InputPad {
+    bool connected = false;
+    std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes{};
 };
 
 class Input {
@@ -41,7 +72,30 @@ class Input {
     static bool GetMouseButtonUp() { return pointerUp_; }
     static Vec2 mousePosition() { return pointer_; }
 
+    // Keys: held, pressed this frame, released this frame. A press and a release queued for the same
+    // frame are seen as a press now and the release on the next frame, as with touches.
+    static void KeyEvent(Key key, bool down);
+    static bool GetKey(Key key) { return keys_[Index(key)].held; }
+    static bool GetKeyDown(Key key) { return keys_[Index(key)].down; }
+    static bool GetKeyUp(Key key) { return keys_[Index(key)].up; }
+    // "LeftShift", "W", "Up", "3"... (case-insensitive); Key::None for an unknown name.
+    static Key KeyFromName(std::string_view name);
+    static const char* KeyName(Key key);
+
+    // Game controllers by player slot (0 is the first controller, 1 the second).
+    static constexpr int kMaxGamepads = 4;
+    static void GamepadConnected(int slot, bool connected);
+    static void GamepadAxisEvent(int slot, GamepadAxis axis, float value);
+    static bool IsGamepadConnected(int slot);
+    static float GetGamepadAxis(int slot, GamepadAxis axis);
+
   private:
+    static size_t Index(Key k) { return static_cast<size_t>(k) < keys_.size() ? static_cast<size_t>(k) : 0; }
+    static void ApplyKeys();
+    static inline std::array<InputKeyState, static_cast<size_t>(Key::Count)> keys_{};
+    static inline std::vector<InputKeyEvent> keyQueue_;
+    static inline std::array<InputPad, kMaxGamepads> pads_{}, padsQueued_{};
+
     struct Event {
         enum Kind : uint8_t { Down, Move, Up } kind;
         int id;

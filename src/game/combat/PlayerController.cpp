@@ -1,6 +1,10 @@
 #include "game/combat/PlayerController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/draw/Camera.h"
 #include "engine/draw/LineRenderer.h"
@@ -73,8 +77,62 @@ void PlayerController::BeginDraw(Vec3 p) {
     }
 }
 
+PlayerController::DrawControls PlayerController::ControlsFor(int playerId) {
+    if (playerId == 2) return {Key::RightShift, Key::Up, Key::Down, 1};
+    return {Key::LeftShift, Key::W, Key::S, 0};
+}
+
+Vec3 PlayerController::KeyDrawVector(float pull, float aim) const {
+    // A drag points away from the target, and below the line for a shot upwards.
+    float back = dirFire == DirectionFire::Right ? -1.0f : 1.0f;
+    return {back * pull * std::cos(aim), -pull * std::sin(aim), 0};
+}
+
+bool PlayerController::UpdateKeys() {
+    const DrawControls c = ControlsFor(ID);
+    const float dt = Time::deltaTime;
+    const bool pad = Input::IsGamepadConnected(c.gamepad);
+    // The trigger lets go a little below where it took hold, so a shaky finger does not shoot.
+    const float trigger = Input::GetGamepadAxis(c.gamepad, GamepadAxis::RightTrigger);
+    const bool held = Input::GetKey(c.draw) || trigger > (keyDrawing ? 0.25f : 0.5f);
+
+    const float rate = kAimSpeed * kDeg2Rad * dt;
+    if (Input::GetKey(c.aimUp)) keyAim += rate;
+    if (Input::GetKey(c.aimDown)) keyAim -= rate;
+    if (pad) {
+        // The stick points where the arrow should go; at rest it leaves the aim where it was.
+        float sx = Input::GetGamepadAxis(c.gamepad, GamepadAxis::LeftX);
+        float sy = Input::GetGamepadAxis(c.gamepad, GamepadAxis::LeftY);
+        if (sx * sx + sy * sy > 0.35f * 0.35f) keyAim = std::atan2(-sy, std::fabs(sx));
+    }
+    const float lim = bow->maxAngle * kDeg2Rad;
+    keyAim = std::clamp(keyAim, -lim, lim);
+
+    if (isDie || !canFire) {
+        keyDrawing = false;
+        return false;
+    }
+    if (!keyDrawing) {
+        // A finger already drawing keeps the bow; a bow not yet re-armed waits.
+        if (!held || isClick || !bow->isInitial) return false;
+        keyDrawing = true;
+        keyPull = 0;
+        BeginDraw(bow->transform()->position());
+    }
+    if (held) {
+        keyPull = std::min(keyPull + bow->maxForce * dt / kFullDrawSeconds, bow->maxForce);
+        if (bow->drawingBow) bow->ContinueBowDraw(KeyDrawVector(keyPull, keyAim), false);
+        return true;
+    }
+    keyDrawing = false;
+    isClick = false;
+    if (bow->drawingBow) bow->FireArrow(KeyDrawVector(keyPull, keyAim), false);
+    return true;
+}
+
 void PlayerController::UpdateTwoPlayers() {
     StickManUpdate();
+    if (UpdateKeys()) return;
     if (EventSystem::IsPointerOverGameObject() || isDie || !canFire) return;
     const std::vector<Touch>& touches = Input::touches();
     int n = static_cast<int>(touches.size());
@@ -104,6 +162,7 @@ void PlayerController::UpdateTwoPlayers() {
 
 void PlayerController::UpdateCampaign() {
     StickManUpdate();
+    if (UpdateKeys()) return;
     if (EventSystem::IsPointerOverGameObject() || isDie || !canFire) return;
     const std::vector<Touch>& touches = Input::touches();
     if (touches.empty()) return;
@@ -178,10 +237,9 @@ void PlayerController::OnDeath(int points) {
     GameController* gc = GameController::instance;
     if (gc && gc->modePlay == Mode::PvP) {
         // The other player scores.
-        if (OnPlayer1Side())
-            gc->score2 += points;
-        else
-            gc->score1 += points;
+        bool scorer1 = !OnPlayer1Side();
+        (scorer1 ? gc->score1 : gc->score2) += points;
+        if (UIManager::instance) UIManager::instance->SetScoreTxtPlayer(scorer1);
     }
     StartSequence(DestroyGameObject());
 }

@@ -7,6 +7,7 @@
 // revive offer and the loss.
 #include <string>
 
+#include "engine/core/Input.h"
 #include "engine/core/Math.h"
 #include "engine/core/Sequence.h"
 #include "game/combat/StickMan.h"
@@ -32,10 +33,30 @@ class PlayerController : public StickMan {
     // A touch's screen point on the stage, through the main camera.
     static engine::Vec3 TouchToWorld(engine::Vec2 screen);
 
+    // Keys and a game controller draw the bow as a finger would: holding the draw key (or the
+    // right trigger) pulls harder the longer it is held, the aim keys (or the left stick) raise
+    // and lower the shot, and letting go shoots.
+    struct DrawControls {
+        engine::Key draw, aimUp, aimDown;
+        int gamepad; // controller slot
+    };
+    static DrawControls
+    ControlsFor(int playerId); // player 1: Left Shift, W, S; player 2: Right Shift, Up, Down
+    static constexpr float kFullDrawSeconds = 1.0f; // from nothing to the bow's maxForce
+    static constexpr float kAimSpeed = 50.0f;       // degrees a second while an aim key is held
+    static constexpr float kStartAim = 15.0f;       // degrees above level
+    bool keyDrawing = false;                        // the bow is drawn by keys or a controller
+    float keyPull = 0;                              // draw length so far
+    float keyAim = kStartAim * engine::kDeg2Rad;    // radians above level
+    // The draw vector that shoots at `aim` radians above level with `pull`, for this fighter's side.
+    engine::Vec3 KeyDrawVector(float pull, float aim) const;
+
   private:
     void UpdateTwoPlayers();
     void UpdateCampaign();
     void UpdateTutorialHand();
+    // True while keys or a controller hold the bow (touches then wait).
+    bool UpdateKeys();
     void BeginDraw(engine::Vec3 p);
     void OnDeath(int points);
 };

@@ -72,8 +72,8 @@ FighterTemplate ReadFighter(const json& v, const std::string& file, int index) {
 
 CombatTuning ReadTuning(const json& doc, const std::string& file) {
     JsonFields top(doc, file, "");
-    top.AllowOnly(
-        {"layers", "layerPlayerAndArrow", "bombRadius", "arrow", "hint", "shakeCamera", "enemy", "helmet"});
+    top.AllowOnly({"layers", "layerPlayerAndArrow", "bombRadius", "arrow", "hint", "shakeCamera", "enemy",
+                   "helmet", "match"});
     CombatTuning t;
     JsonFields layers = top.Object("layers");
     layers.AllowOnly({"fighter", "arrow"});
@@ -109,6 +109,9 @@ CombatTuning ReadTuning(const json& doc, const std::string& file) {
     JsonFields hm = top.Object("helmet");
     hm.AllowOnly({"countBlockArrow"});
     t.countBlockArrow = hm.Int("countBlockArrow", 0, 100);
+    JsonFields mt = top.Object("match");
+    mt.AllowOnly({"timeMode2Player"});
+    t.timeMode2Player = mt.Int("timeMode2Player", 1, 99);
     return t;
 }
 

@@ -42,6 +42,7 @@ struct CombatTuning {
     float smoothTimeX = 0.12f, smoothTimeY = 0.12f;
     float accelAngle = 120, accelForce = 6;
     int countBlockArrow = 1;
+    int timeMode2Player = 1; // two-player match length, minutes
 };
 
 class CombatData {

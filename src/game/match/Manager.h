@@ -123,6 +123,10 @@ class Manager : public engine::Component {
     // The revive accepted: a fresh archer with a 5-second shield; the stage stays as it was.
     void Revive();
 
+    // --- two-player match (ManagerMode2Player.cpp) ------------------------------------------------
+    void OnStartGameMode2Player();
+    void OnEndGamePvP();
+
     bool mirrored() const; // "Control" non-zero
     PlacementBounds enemyBounds() const;
     int bossTeleportCount = 0;

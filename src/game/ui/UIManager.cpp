@@ -31,6 +31,8 @@ void UIManager::Awake() {
         j["endLoseModeCampainPanel"] = shown(ui->endLoseModeCampainPanel);
         j["endWinModeCampainPanel"] = shown(ui->endWinModeCampainPanel);
         j["animBoss"] = shown(ui->animBoss);
+        j["mode2PlayerPanel"] = shown(ui->mode2PlayerPanel);
+        j["endgamePvPPanel"] = shown(ui->endgamePvPPanel);
         j["progressBar"] =
             ui->progressBarModeCampainPanel ? ui->progressBarModeCampainPanel->fillAmount : 0.0f;
         return j;
@@ -49,6 +51,7 @@ void UIManager::Build() {
     BuildMainPanel();
     BuildModeCampainPanel();
     BuildResultPanels();
+    BuildMode2PlayerPanels();
     BuildStageMarkers();
     OnHome();
 }
@@ -97,9 +100,6 @@ void UIManager::BuildMainPanel() {
     ratePanel = w.CreateObject("ratePanel", root);
     ratePanel->AddComponent<engine::RectTransform>();
     ratePanel->SetActive(false);
-    mode2PlayerPanel = w.CreateObject("mode2PlayerPanel", root);
-    mode2PlayerPanel->AddComponent<engine::RectTransform>();
-    mode2PlayerPanel->SetActive(false);
 }
 
 void UIManager::OnHome() {

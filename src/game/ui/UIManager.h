@@ -125,6 +125,30 @@ class UIManager : public engine::Component {
 
     // The shown score of the in-match display as a number (what the player reads).
     int shownScore = 0;
+    // --- two-player match (match/Mode2PlayerHud.cpp) -----------------------------------------------
+    engine::UIText* scorePlayer1TxtMode2Player = nullptr; // the score text on player 1's side
+    engine::UIText* scorePlayer2TxtMode2Player = nullptr;
+    engine::UIText* timeMode2PlayerTxt = nullptr;
+    engine::UIText* keysTxtMode2Player = nullptr; // which keys each player draws and aims with
+    engine::GameObject* endgamePvPPanel = nullptr;
+    engine::UIText* noticeEndgameModePvP = nullptr;
+    engine::UIText* score1EndPvP = nullptr;
+    engine::UIText* score2EndPvP = nullptr;
+    engine::UIText* headShot1EndPvP = nullptr;
+    engine::UIText* headShot2EndPvP = nullptr;
+    // The language table's words, until texts are localised.
+    std::string playerWord = "Player", winWord = "Win", drawWord = "Draw", headShotWord = "Head hits";
+    void PressedMode2PlayerBtnMainPanel();
+    void OnStartMode2Player();
+    void SetTimeTxtMode2Player(int time);
+    void SetScoreTxtPlayer(bool isPlayer1);
+    void OnEndGamePvP();
+    void PressedBackBtnMode2Player();
+    void PressedShareBtnEndGamePvP();
+    void PressedReplayBtnEndGamePvP();
+    void PressedHomeBtnEndGamePvP();
+    void ConvertScoreTxtMode2PlayerFollowControl();
+
     // Boss black-list entry for a level, and the names the banners show.
     int BlackListEntry(int level) const;
     std::string BossName(int level) const;
@@ -141,6 +165,7 @@ class UIManager : public engine::Component {
     void BuildModeCampainPanel();
     void BuildResultPanels();
     void BuildStageMarkers();
+    void BuildMode2PlayerPanels();
     uint64_t barAnim_ = 0;
     bool built_ = false;
 };

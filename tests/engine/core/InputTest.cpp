@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Input.h"
 
 using engine::Input;
@@ -58,4 +60,77 @@ TEST_F(InputTest, TwoFingersAreTrackedApart) {
     EXPECT_EQ(Input::FindTouch(1)->phase, TouchPhase::Ended);
     EXPECT_EQ(Input::FindTouch(2)->phase, TouchPhase::Moved);
     EXPECT_EQ(Input::FindTouch(2)->position, (engine::Vec2{880, 120}));
+}
+
+using engine::GamepadAxis;
+using engine::Key;
+
+TEST_F(InputTest, AKeyIsDownHeldAndUpFrameByFrame) {
+    struct Step {
+        const char* events; // 'd' press, 'u' release, queued before the frame
+        bool down, held, up;
+    } steps[] = {
+        {"d", true, true, false},   {"", false, true, false},
+        {"d", false, true, false}, // a repeat is no new press
+        {"u", false, false, true},  {"", false, false, false},
+        {"u", false, false, false}, {"du", true, true, false},
+        {"", false, false, true}, // a tap within one frame is still seen
+        {"dud", true, true, false}, {"", false, false, true},
+        {"", true, true, false},
+    };
+    int frame = 0;
+    for (const Step& s : steps) {
+        for (const char* c = s.events; *c; ++c) Input::KeyEvent(Key::LeftShift, *c == 'd');
+        Input::BeginFrame();
+        EXPECT_EQ(Input::GetKeyDown(Key::LeftShift), s.down) << "frame " << frame;
+        EXPECT_EQ(Input::GetKey(Key::LeftShift), s.held) << "frame " << frame;
+        EXPECT_EQ(Input::GetKeyUp(Key::LeftShift), s.up) << "frame " << frame;
+        EXPECT_FALSE(Input::GetKey(Key::RightShift)) << "frame " << frame;
+        ++frame;
+    }
+}
+
+TEST_F(InputTest, KeysAreNamedWithoutRegardToCase) {
+    struct Case {
+        const char* name;
+        Key key;
+    } cases[] = {{"LeftShift", Key::LeftShift},
+                 {"leftshift", Key::LeftShift},
+                 {"RIGHTSHIFT", Key::RightShift},
+                 {"w", Key::W},
+                 {"Up", Key::Up},
+                 {"7", Key::Num7},
+                 {"Shift", Key::None},
+                 {"", Key::None},
+                 {"None", Key::None}};
+    for (const Case& c : cases) EXPECT_EQ(Input::KeyFromName(c.name), c.key) << c.name;
+    for (int k = 1; k < static_cast<int>(Key::Count); ++k)
+        EXPECT_EQ(Input::KeyFromName(Input::KeyName(static_cast<Key>(k))), static_cast<Key>(k)) << k;
+}
+
+TEST_F(InputTest, GamepadAxesArriveWithTheFrameAndRestWhenItGoes) {
+    Input::GamepadConnected(1, true);
+    Input::GamepadAxisEvent(1, GamepadAxis::RightTrigger, 0.8f);
+    Input::GamepadAxisEvent(1, GamepadAxis::LeftY, -3.0f);       // clamped
+    Input::GamepadAxisEvent(1, GamepadAxis::LeftTrigger, -0.5f); // a trigger never reads below rest
+    EXPECT_FALSE(Input::IsGamepadConnected(1)) << "nothing before the frame starts";
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::IsGamepadConnected(1));
+    EXPECT_FALSE(Input::IsGamepadConnected(0));
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(1, GamepadAxis::RightTrigger), 0.8f);
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(1, GamepadAxis::LeftY), -1.0f);
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(1, GamepadAxis::LeftTrigger), 0.0f);
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(0, GamepadAxis::RightTrigger), 0.0f);
+    Input::GamepadConnected(1, false);
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::IsGamepadConnected(1));
+    Input::GamepadConnected(1, true);
+    Input::BeginFrame();
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(1, GamepadAxis::RightTrigger), 0.0f)
+        << "a returning controller starts at rest";
+    // Out of range slots and values are ignored.
+    Input::GamepadAxisEvent(7, GamepadAxis::LeftX, 1);
+    Input::GamepadAxisEvent(1, GamepadAxis::LeftX, std::nanf(""));
+    Input::BeginFrame();
+    EXPECT_FLOAT_EQ(Input::GetGamepadAxis(1, GamepadAxis::LeftX), 0.0f);
 }

@@ -1,0 +1,310 @@
+// UIManager's two-player group: the main panel's two-player button, the in-match display (a score
+// near each archer, the clock, the keys line, the back button) and the result panel.
+#include <functional>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/match/Manager.h"
+#include "game/match/Mode2PlayerController.h"
+#include "game/state/GameController.h"
+#include "game/state/GamePlayVariable.h"
+#include "game/ui/SoundAndAudioManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+using engine::Anchor;
+using engine::Color;
+using engine::GameObject;
+using engine::PlayerPrefs;
+using engine::Transform;
+using GPV = GamePlayVariable;
+
+namespace {
+
+constexpr Color kPlayer1Color = Color::Rgb(0x8fc6ff);
+constexpr Color kPlayer2Color = Color::Rgb(0xffa58f);
+
+void Show(GameObject* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+engine::UIText* Label(Transform* parent, const char* name, const std::string& text, float size, Anchor a,
+                      engine::Vec2 pos, engine::Vec2 box, Color c = {1, 1, 1, 1}) {
+    engine::UIText* t = engine::UIText::Create(parent, name, text, size, a, pos, box, c);
+    t->outline = 2;
+    return t;
+}
+
+engine::UIImage* Backing(Transform* parent, const char* name, Anchor a, engine::Vec2 pos, engine::Vec2 size) {
+    auto* img = engine::UIImage::Create(parent, name, a, pos, size, Color::Rgb(0x1b1f27, 0.6f));
+    img->cornerRadius = size.y / 2;
+    img->raycastTarget = false;
+    return img;
+}
+
+void PlayOther(const engine::AudioClip* SoundBank::*clip) {
+    GameController* gc = GameController::instance;
+    SoundAndAudioManager* sm = SoundAndAudioManager::instance;
+    if (!gc || !sm || gc->music != 1) return;
+    sm->SetAudioOther(sm->clips().*clip);
+}
+
+void SetBackgroundPlayer(bool on) {
+    SoundAndAudioManager* sm = SoundAndAudioManager::instance;
+    GameController* gc = GameController::instance;
+    if (!sm || !gc || !sm->audioSourceBG) return;
+    if (!on) {
+        sm->audioSourceBG->SetEnabled(false);
+        return;
+    }
+    if (gc->sound != 1) return;
+    sm->isRunBG = true;
+    sm->curTime = 0;
+    sm->audioSourceBG->SetEnabled(true);
+}
+
+// The interstitial before a match; the desktop shows none, so the match starts at once.
+void ShowInterstitialThen(const std::function<void()>& onClosed) {
+    if (onClosed) onClosed();
+}
+
+// Sharing the result; the desktop has no share sheet yet, so the share counts at once.
+void ShareGame(const std::function<void()>& onShareRewarded) {
+    if (onShareRewarded) onShareRewarded();
+}
+
+std::string PlayerName(const std::string& word, int n) {
+    std::string s = word;
+    s += ' ';
+    s += static_cast<char>('0' + n);
+    return s;
+}
+
+// Which keys draw and aim for each archer, the left one first.
+std::string KeysLine(bool player1OnLeft) {
+    const std::string p1 = "Player 1: hold Left Shift, aim W / S";
+    const std::string p2 = "Player 2: hold Right Shift, aim Up / Down";
+    return (player1OnLeft ? p1 + "     " + p2 : p2 + "     " + p1) + "     (or drag on your half)";
+}
+
+} // namespace
+
+// --- builders ------------------------------------------------------------------------------------
+
+void UIManager::BuildMode2PlayerPanels() {
+    engine::World& w = *world();
+
+    if (mainPanel) {
+        engine::Button::Create(mainPanel->transform(), "mode2PlayerBtn", Anchor::Center, {0, -240}, {320, 80},
+                               Color::Rgb(0x3a86c8), "2 PLAYERS", 36)
+            ->onClick.AddListener([this] { PressedMode2PlayerBtnMainPanel(); });
+    }
+
+    mode2PlayerPanel = w.CreateObject("mode2PlayerPanel", transform());
+    mode2PlayerPanel->AddComponent<engine::RectTransform>()->Stretch();
+    mode2PlayerPanel->AddComponent<Mode2PlayerController>();
+    Transform* p = mode2PlayerPanel->transform();
+
+    Backing(p, "timeBack", Anchor::Top, {0, -18}, {200, 76});
+    timeMode2PlayerTxt = Label(p, "timeTxt", "01 00", 54, Anchor::Top, {0, -18}, {200, 76});
+    timeMode2PlayerTxt->bold = true;
+
+    // A score at the top above each archer, with the name of its player.
+    auto score = [&](const char* name, float x) {
+        auto* back = Backing(p, (std::string(name) + "Back").c_str(), Anchor::Top, {x, -18}, {170, 112});
+        back->cornerRadius = 24;
+        engine::UIText* t = Label(p, name, "0", 60, Anchor::Top, {x, -46}, {170, 80});
+        t->bold = true;
+        Label(t->transform(), "who", "", 24, Anchor::Top, {0, 26}, {170, 30});
+        return t;
+    };
+    scorePlayer1TxtMode2Player = score("scorePlayerLeftTxt", -390);
+    scorePlayer2TxtMode2Player = score("scorePlayerRightTxt", 390);
+    // The live state is not loaded yet: the saved layout decides. Player 1 stands on the right in
+    // the mirrored one, and its score text with it.
+    if (PlayerPrefs::GetInt(GPV::control, 0) != 0) ConvertScoreTxtMode2PlayerFollowControl();
+
+    Backing(p, "keysBack", Anchor::Bottom, {0, 10}, {1180, 40});
+    keysTxtMode2Player = Label(p, "keysTxt", "", 22, Anchor::Bottom, {0, 10}, {1180, 40});
+
+    engine::Button::Create(p, "backBtn", Anchor::TopLeft, {20, -24}, {110, 56}, Color::Rgb(0x555f6d), "BACK",
+                           26)
+        ->onClick.AddListener([this] { PressedBackBtnMode2Player(); });
+    mode2PlayerPanel->SetActive(false);
+
+    endgamePvPPanel = w.CreateObject("endgamePvPPanel", transform());
+    endgamePvPPanel->AddComponent<engine::RectTransform>()->Stretch();
+    Transform* e = endgamePvPPanel->transform();
+    engine::UIImage::Create(e, "dim", Anchor::Center, {0, 0}, {1280, 720}, Color::Rgb(0x000000, 0.45f))
+        ->GetComponent<engine::RectTransform>()
+        ->Stretch();
+    auto* cardImg =
+        engine::UIImage::Create(e, "card", Anchor::Center, {0, 0}, {700, 500}, Color::Rgb(0x243447, 0.95f));
+    cardImg->cornerRadius = 28;
+    cardImg->borderWidth = 4;
+    cardImg->borderColor = Color::Rgb(0xf0a030);
+    Transform* card = cardImg->transform();
+    noticeEndgameModePvP =
+        Label(card, "noticeTxt", "", 60, Anchor::Top, {0, -26}, {660, 84}, Color::Rgb(0xffd23f));
+    noticeEndgameModePvP->bold = true;
+    auto column = [&](int n, float x, Color c, engine::UIText*& scoreTxt, engine::UIText*& headTxt) {
+        const std::string k = std::to_string(n);
+        Label(card, ("player" + k + "EndPvP").c_str(), PlayerName(playerWord, n), 32, Anchor::Top, {x, -120},
+              {300, 44}, c);
+        scoreTxt = Label(card, ("score" + k + "EndPvP").c_str(), "0", 80, Anchor::Top, {x, -164}, {300, 96});
+        scoreTxt->bold = true;
+        Label(card, ("headShotLabel" + k).c_str(), headShotWord, 24, Anchor::Top, {x, -262}, {300, 32},
+              Color::Rgb(0xc8d2dc));
+        headTxt =
+            Label(card, ("headShot" + k + "EndPvP").c_str(), "0", 36, Anchor::Top, {x, -294}, {300, 44});
+    };
+    column(1, -160, kPlayer1Color, score1EndPvP, headShot1EndPvP);
+    column(2, 160, kPlayer2Color, score2EndPvP, headShot2EndPvP);
+    auto button = [&](const char* name, const char* label, float x, Color c, std::function<void()> f) {
+        engine::Button::Create(card, name, Anchor::Bottom, {x, 36}, {190, 78}, c, label, 30)
+            ->onClick.AddListener(std::move(f));
+    };
+    button("replayBtn", "REPLAY", -215, Color::Rgb(0xf0a030), [this] { PressedReplayBtnEndGamePvP(); });
+    button("homeBtn", "HOME", 0, Color::Rgb(0x3a86c8), [this] { PressedHomeBtnEndGamePvP(); });
+    button("shareBtn", "SHARE", 215, Color::Rgb(0x5a9e4b), [this] { PressedShareBtnEndGamePvP(); });
+    endgamePvPPanel->SetActive(false);
+}
+
+// --- the match -----------------------------------------------------------------------------------
+
+void UIManager::PressedMode2PlayerBtnMainPanel() {
+    GameController* gc = GameController::instance;
+    if (!gc || !Manager::instance || gc->stateGame == StateGame::RunningGame) return;
+    ShowInterstitialThen([this] {
+        GameController* g = GameController::instance;
+        if (!g || !Manager::instance) return;
+        Show(goldPanel, false);
+        Show(mainPanel, false);
+        Show(bgMainPanel, false);
+        if (item) item->gameObject()->SetActive(true);
+        Show(bgInGame, true);
+        Show(mode2PlayerPanel, true);
+        Manager::instance->OnStartGameMode2Player();
+        OnStartMode2Player();
+        g->stateGame = StateGame::RunningGame;
+        SetBackgroundPlayer(true);
+    });
+}
+
+void UIManager::OnStartMode2Player() {
+    GameController* gc = GameController::instance;
+    if (item) item->gameObject()->SetActive(false);
+    Show(goldPanel, false);
+    Show(endgamePvPPanel, false);
+    bool player1OnLeft = !gc || gc->control == 0;
+    // Each score text stays with its archer, however the layout came to change.
+    if (scorePlayer1TxtMode2Player && scorePlayer2TxtMode2Player) {
+        auto x = [](engine::UIText* t) {
+            return t->GetComponent<engine::RectTransform>()->anchoredPosition().x;
+        };
+        if ((x(scorePlayer1TxtMode2Player) < x(scorePlayer2TxtMode2Player)) != player1OnLeft)
+            ConvertScoreTxtMode2PlayerFollowControl();
+    }
+    for (bool first : {true, false}) {
+        engine::UIText* t = first ? scorePlayer1TxtMode2Player : scorePlayer2TxtMode2Player;
+        if (!t) continue;
+        t->text = std::to_string(0);
+        t->color = first ? kPlayer1Color : kPlayer2Color;
+        if (t->transform()->childCount() > 0)
+            if (auto* who = t->transform()->GetChild(0)->gameObject()->GetComponent<engine::UIText>())
+                who->text = PlayerName(playerWord, first ? 1 : 2);
+    }
+    if (keysTxtMode2Player) keysTxtMode2Player->text = KeysLine(player1OnLeft);
+    if (Mode2PlayerController* clock = Mode2PlayerController::instance)
+        SetTimeTxtMode2Player(Mode2PlayerController::ShownSeconds(clock->timeMode2Player, 0));
+    if (gc) gc->isPlayMode2Player = true;
+}
+
+void UIManager::SetTimeTxtMode2Player(int time) {
+    if (timeMode2PlayerTxt) timeMode2PlayerTxt->text = Mode2PlayerController::TimeText(time);
+}
+
+void UIManager::SetScoreTxtPlayer(bool isPlayer1) {
+    GameController* gc = GameController::instance;
+    engine::UIText* t = isPlayer1 ? scorePlayer1TxtMode2Player : scorePlayer2TxtMode2Player;
+    if (gc && t) t->text = std::to_string(isPlayer1 ? gc->score1 : gc->score2);
+}
+
+void UIManager::ConvertScoreTxtMode2PlayerFollowControl() {
+    std::swap(scorePlayer1TxtMode2Player, scorePlayer2TxtMode2Player);
+}
+
+void UIManager::PressedBackBtnMode2Player() {
+    GameController* gc = GameController::instance;
+    if (gc) {
+        gc->stateGame = StateGame::StartGame;
+        gc->isPlayMode2Player = false;
+    }
+    Show(goldPanel, true);
+    Show(mainPanel, true);
+    Show(bgMainPanel, true);
+    if (item) item->gameObject()->SetActive(false);
+    Show(bgInGame, false);
+    Show(mode2PlayerPanel, false);
+    if (Manager::instance) Manager::instance->OnEndGamePvP();
+    OnHome();
+}
+
+// --- the result ----------------------------------------------------------------------------------
+
+void UIManager::OnEndGamePvP() {
+    GameController* gc = GameController::instance;
+    if (!gc) return;
+    SetBackgroundPlayer(false);
+    if (Manager::instance) Manager::instance->OnEndGamePvP();
+    if (gc->score1 > gc->score2 || gc->score2 > gc->score1) {
+        const char* who = gc->score1 > gc->score2 ? " 1 " : " 2 ";
+        if (noticeEndgameModePvP) noticeEndgameModePvP->text = playerWord + who + winWord;
+        PlayOther(&SoundBank::endGameWin);
+    } else {
+        if (noticeEndgameModePvP) noticeEndgameModePvP->text = drawWord;
+        PlayOther(&SoundBank::endGameDraw);
+    }
+    if (score1EndPvP) score1EndPvP->text = std::to_string(gc->score1);
+    if (headShot1EndPvP) headShot1EndPvP->text = std::to_string(gc->headShot1);
+    if (score2EndPvP) score2EndPvP->text = std::to_string(gc->score2);
+    if (headShot2EndPvP) headShot2EndPvP->text = std::to_string(gc->headShot2);
+    Show(endgamePvPPanel, true);
+    UpdateListOutfitUnlockeds();
+    OnHome();
+    resultLine = (noticeEndgameModePvP ? noticeEndgameModePvP->text : std::string()) + ", " +
+                 std::to_string(gc->score1) + " to " + std::to_string(gc->score2);
+    engine::LogInfo("two players: " + resultLine);
+}
+
+void UIManager::PressedShareBtnEndGamePvP() {
+    ShareGame(
+        [] { PlayerPrefs::SetInt(GPV::countShareGame, PlayerPrefs::GetInt(GPV::countShareGame, 0) + 1); });
+}
+
+void UIManager::PressedReplayBtnEndGamePvP() {
+    GameController* gc = GameController::instance;
+    if (!gc || !Manager::instance) return;
+    Show(endgamePvPPanel, false);
+    gc->stateGame = StateGame::RunningGame;
+    Manager::instance->OnStartGameMode2Player();
+    OnStartMode2Player();
+    SetBackgroundPlayer(true);
+}
+
+void UIManager::PressedHomeBtnEndGamePvP() {
+    ShowInterstitialThen(nullptr);
+    Show(endgamePvPPanel, false);
+    if (GameController* gc = GameController::instance) gc->stateGame = StateGame::StartGame;
+    Show(mainPanel, true);
+    Show(bgMainPanel, true);
+    if (item) item->gameObject()->SetActive(false);
+    Show(bgInGame, false);
+    Show(mode2PlayerPanel, false);
+    Show(goldPanel, true);
+    SetBackgroundPlayer(true);
+}
+
+} // namespace game

@@ -1,0 +1,202 @@
+// The two-player match in the real game scene: the clock, the scoring rules on both layouts, the
+// respawns with their shields, and the result panel.
+#include <gtest/gtest.h>
+
+#include "engine/ui/RectTransform.h"
+#include "game/match/MatchFixture.h"
+#include "game/match/Mode2PlayerController.h"
+#include "game/ui/SoundAndAudioManager.h"
+
+using namespace game;
+using engine::PlayerPrefs;
+using GPV = GamePlayVariable;
+
+namespace {
+
+using matchtest::MatchTest;
+
+TEST(Mode2PlayerClock, ReadsMinutesAndSecondsOfWhatIsLeft) {
+    struct Text {
+        int time;
+        const char* text;
+    } texts[] = {{60, "01 00"}, {59, "00 59"}, {65, "01 05"},  {10, "00 10"},
+                 {5, "00 05"},  {0, "00 00"},  {600, "10 00"}, {605, "10 05"}};
+    for (const Text& t : texts) EXPECT_EQ(Mode2PlayerController::TimeText(t.time), t.text) << t.time;
+    struct Shown {
+        int minutes;
+        float elapsed;
+        int seconds;
+    } shown[] = {{1, 0, 60}, {1, 0.9f, 60}, {1, 50.6f, 10}, {1, 59.99f, 1},
+                 {1, 60, 0}, {1, 75, 0},    {2, 0, 60},     {2, 59.5f, 60}, // never more than a minute
+                 {2, 61, 59}};
+    for (const Shown& s : shown)
+        EXPECT_EQ(Mode2PlayerController::ShownSeconds(s.minutes, s.elapsed), s.seconds)
+            << s.minutes << " min after " << s.elapsed << " s";
+}
+
+class Mode2Player : public MatchTest {
+  protected:
+    void Start(int control = 0) {
+        PlayerPrefs::SetInt(GPV::control, control);
+        Boot();
+        UI().PressedMode2PlayerBtnMainPanel();
+        Frames(1);
+    }
+    static Mode2PlayerController& Clock() { return *Mode2PlayerController::instance; }
+    static StickMan& P(int id) { return *(id == 1 ? M().player1 : M().player2); }
+    static bool Shown(engine::GameObject* o) { return o && o->activeInHierarchy(); }
+    static float ScreenX(engine::UIText* t) {
+        auto* rt = t->GetComponent<engine::RectTransform>();
+        return rt->LocalToScreen(rt->rect().center()).x;
+    }
+    static const engine::AudioClip* LastSound() {
+        return SoundAndAudioManager::instance->otherSource->lastPlayed();
+    }
+    void ScoringOn(int control);
+};
+
+TEST_F(Mode2Player, AMinuteOfNobodyShootingReadsTheClockAndEndsInADraw) {
+    Start();
+    EXPECT_EQ(GC().modePlay, Mode::PvP);
+    EXPECT_EQ(GC().stateGame, StateGame::RunningGame);
+    EXPECT_TRUE(Shown(UI().mode2PlayerPanel));
+    EXPECT_FALSE(Shown(UI().mainPanel));
+    EXPECT_EQ(UI().timeMode2PlayerTxt->text, "01 00");
+    EXPECT_EQ(Count([](const StickMan& s) { return s.isPlayer; }), 2);
+    EXPECT_LT(P(1).bodyRoot()->position().x, 0);
+    EXPECT_GT(P(2).bodyRoot()->position().x, 0);
+    while (Clock().timePlayCurMode2Player < 50.6f) Frames(1);
+    EXPECT_EQ(UI().timeMode2PlayerTxt->text, "00 10") << "9.4 s left";
+    while (Clock().timePlayCurMode2Player < 59.9f) Frames(1);
+    EXPECT_FALSE(Shown(UI().endgamePvPPanel));
+    EXPECT_EQ(GC().stateGame, StateGame::RunningGame);
+    Seconds(0.2f);
+    EXPECT_TRUE(Shown(UI().endgamePvPPanel));
+    EXPECT_EQ(UI().timeMode2PlayerTxt->text, "00 00");
+    EXPECT_EQ(GC().stateGame, StateGame::EndGame);
+    EXPECT_FALSE(GC().isPlayMode2Player);
+    EXPECT_EQ(UI().noticeEndgameModePvP->text, "Draw");
+    EXPECT_EQ(LastSound(), SoundAndAudioManager::instance->clips().endGameDraw);
+    EXPECT_EQ(M().characterTF->childCount(), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(GPV::countPlayMode2Player, 0), 1);
+    EXPECT_EQ(GC().countPlay, 1);
+}
+
+TEST_F(Mode2Player, TheResultNamesTheWinnerAndItsButtonsLeadOn) {
+    struct Case {
+        int score1, score2, head1, head2;
+        const char* notice;
+        bool win;
+    } cases[] = {{3, 2, 1, 0, "Player 1 Win", true},
+                 {2, 3, 0, 2, "Player 2 Win", true},
+                 {0, 0, 0, 0, "Draw", false},
+                 {4, 4, 2, 1, "Draw", false}};
+    Start();
+    for (const Case& c : cases) {
+        GC().score1 = c.score1;
+        GC().score2 = c.score2;
+        GC().headShot1 = c.head1;
+        GC().headShot2 = c.head2;
+        Clock().timePlayCurMode2Player = 60;
+        Frames(1);
+        ASSERT_TRUE(Shown(UI().endgamePvPPanel)) << c.notice;
+        EXPECT_EQ(UI().noticeEndgameModePvP->text, c.notice);
+        const SoundBank& clips = SoundAndAudioManager::instance->clips();
+        EXPECT_EQ(LastSound(), c.win ? clips.endGameWin : clips.endGameDraw) << c.notice;
+        EXPECT_EQ(UI().score1EndPvP->text, std::to_string(c.score1));
+        EXPECT_EQ(UI().score2EndPvP->text, std::to_string(c.score2));
+        EXPECT_EQ(UI().headShot1EndPvP->text, std::to_string(c.head1));
+        EXPECT_EQ(UI().headShot2EndPvP->text, std::to_string(c.head2));
+        // Replay: a fresh match with nothing carried over.
+        UI().PressedReplayBtnEndGamePvP();
+        Frames(1);
+        EXPECT_FALSE(Shown(UI().endgamePvPPanel));
+        EXPECT_EQ(GC().stateGame, StateGame::RunningGame);
+        EXPECT_EQ(GC().score1 + GC().score2 + GC().headShot1 + GC().headShot2, 0);
+        EXPECT_EQ(UI().scorePlayer1TxtMode2Player->text, "0");
+        EXPECT_EQ(UI().scorePlayer2TxtMode2Player->text, "0");
+        EXPECT_EQ(UI().timeMode2PlayerTxt->text, "01 00");
+        EXPECT_EQ(Count([](const StickMan& s) { return s.isPlayer; }), 2);
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt(GPV::countPlayMode2Player, 0), 4);
+    Clock().timePlayCurMode2Player = 60;
+    Frames(1);
+    UI().PressedShareBtnEndGamePvP();
+    UI().PressedShareBtnEndGamePvP();
+    EXPECT_EQ(PlayerPrefs::GetInt(GPV::countShareGame, 0), 2);
+    UI().PressedHomeBtnEndGamePvP();
+    Frames(1);
+    EXPECT_EQ(GC().stateGame, StateGame::StartGame);
+    EXPECT_TRUE(Shown(UI().mainPanel));
+    EXPECT_TRUE(Shown(UI().goldPanel));
+    EXPECT_FALSE(Shown(UI().endgamePvPPanel));
+    EXPECT_FALSE(Shown(UI().mode2PlayerPanel));
+}
+
+void Mode2Player::ScoringOn(int control) {
+    Start(control);
+    // Player 1 stands on the left in the standard layout, on the right in the mirrored one, and
+    // its score text stands with it.
+    const bool p1Left = control == 0;
+    EXPECT_EQ(P(1).bodyRoot()->position().x < 0, p1Left);
+    EXPECT_EQ(P(2).bodyRoot()->position().x < 0, !p1Left);
+    EXPECT_EQ(ScreenX(UI().scorePlayer1TxtMode2Player) < 640, p1Left);
+    EXPECT_EQ(ScreenX(UI().scorePlayer2TxtMode2Player) < 640, !p1Left);
+    struct Case {
+        int victim;
+        const char* what; // a body part, or "bomb"
+        float damage;
+        int score1, score2, head1, head2; // totals after the case
+    } cases[] = {
+        {2, "Head", 1, 0, 0, 1, 0},    // a head hit that does not kill still counts for the other player
+        {2, "Head", 100, 2, 0, 2, 0},  // a head kill: 2 points
+        {1, "Torso", 100, 2, 1, 2, 0}, // a body kill: 1 point
+        {1, "bomb", 100, 2, 2, 2, 0},  // a blast: 1 point
+        {2, "L_LegLower", 100, 3, 2, 2, 0},
+    };
+    for (const Case& c : cases) {
+        StickMan* victim = &P(c.victim);
+        if (std::string(c.what) == "bomb")
+            victim->GetBomb(c.damage);
+        else
+            victim->GetHit(c.damage, c.what, nullptr, nullptr, 0);
+        EXPECT_EQ(GC().score1, c.score1) << c.victim << " " << c.what;
+        EXPECT_EQ(GC().score2, c.score2) << c.victim << " " << c.what;
+        EXPECT_EQ(GC().headShot1, c.head1) << c.victim << " " << c.what;
+        EXPECT_EQ(GC().headShot2, c.head2) << c.victim << " " << c.what;
+        EXPECT_EQ(UI().scorePlayer1TxtMode2Player->text, std::to_string(c.score1));
+        EXPECT_EQ(UI().scorePlayer2TxtMode2Player->text, std::to_string(c.score2));
+        if (!victim->isDie) continue;
+        // Three seconds later the same player is back on its side behind a shield: 5 s for
+        // player 1, 2 s for player 2.
+        Seconds(2.9f);
+        EXPECT_EQ(&P(c.victim), victim);
+        Seconds(0.2f);
+        StickMan& back = P(c.victim);
+        ASSERT_NE(&back, victim) << c.what;
+        EXPECT_EQ(back.ID, c.victim);
+        EXPECT_FALSE(back.isDie);
+        EXPECT_TRUE(back.isShield);
+        EXPECT_EQ(back.bodyRoot()->position().x < 0, (c.victim == 1) == p1Left);
+        const float shield = c.victim == 1 ? 5.0f : 2.0f;
+        Seconds(shield - 0.3f);
+        EXPECT_TRUE(back.isShield) << c.victim;
+        Seconds(0.4f);
+        EXPECT_FALSE(back.isShield) << c.victim;
+        EXPECT_EQ(Count([](const StickMan& s) { return s.isPlayer; }), 2);
+    }
+}
+
+TEST_F(Mode2Player, KillsScoreForTheOtherPlayerInTheStandardLayout) { ScoringOn(0); }
+TEST_F(Mode2Player, KillsScoreForTheOtherPlayerInTheMirroredLayout) { ScoringOn(1); }
+
+TEST_F(Mode2Player, TheControlSwitchSwapsTheScoreTexts) {
+    Boot();
+    engine::UIText* one = UI().scorePlayer1TxtMode2Player;
+    engine::UIText* two = UI().scorePlayer2TxtMode2Player;
+    UI().ConvertScoreTxtMode2PlayerFollowControl();
+    EXPECT_EQ(UI().scorePlayer1TxtMode2Player, two);
+    EXPECT_EQ(UI().scorePlayer2TxtMode2Player, one);
+}
+
+} // namespace
