@@ -1,4 +1,5 @@
 #include "game/match/Manager.h"
+#include "game/combat/FighterBuilder.h"
 #include "game/match/OufitController.h"
 
 #include <algorithm>
@@ -360,6 +361,8 @@ StickMan* Manager::SpawnStickManPlayer(bool isPlayer1, bool isMove, bool isSpawn
             s->dirFire = DirectionFire::Right;
         }
         player2 = s;
+        // Two people on one screen must tell their archers apart at a glance.
+        if (auto* rig = s->gameObject()->GetComponent<FighterParts>()) rig->SetSkinStickMan(player2Skin);
         SetUpFighter(s, bows.empty() ? nullptr : bows[0], false, true, 0);
         if (isSpawnShield) s->GetShieldItem(2, true);
     }

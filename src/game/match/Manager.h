@@ -76,6 +76,7 @@ class Manager : public engine::Component {
     const engine::Prefab* effectSmallFire = nullptr;
     const engine::Prefab* effectBigFire = nullptr;
     const engine::Prefab* effectTeleport = nullptr;
+    engine::Color player2Skin = engine::Color::Rgb(0x2e7d4f); // player 2's body in the two-player match
     float expEnough = 5;
     float hpBoss = 50;
     float hpEnemy = 6;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/RectTransform.h"
+#include "game/combat/FighterBuilder.h"
 #include "game/match/MatchFixture.h"
 #include "game/match/Mode2PlayerController.h"
 #include "game/ui/SoundAndAudioManager.h"
@@ -65,6 +66,10 @@ TEST_F(Mode2Player, AMinuteOfNobodyShootingReadsTheClockAndEndsInADraw) {
     EXPECT_EQ(Count([](const StickMan& s) { return s.isPlayer; }), 2);
     EXPECT_LT(P(1).bodyRoot()->position().x, 0);
     EXPECT_GT(P(2).bodyRoot()->position().x, 0);
+    auto torso = [](StickMan& s) {
+        return s.gameObject()->GetComponent<FighterParts>()->torsoSprite.front()->color;
+    };
+    EXPECT_NE(torso(P(1)), torso(P(2))) << "the two archers must look different";
     while (Clock().timePlayCurMode2Player < 50.6f) Frames(1);
     EXPECT_EQ(UI().timeMode2PlayerTxt->text, "00 10") << "9.4 s left";
     while (Clock().timePlayCurMode2Player < 59.9f) Frames(1);
