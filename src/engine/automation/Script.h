@@ -45,6 +45,16 @@ class Script {
     };
     Script();
     void AddVerb(const std::string& name, Verb verb) { verbs_[name] = std::move(verb); }
+    // A verb by name, null when there is none (a record of play wraps and replays verbs).
+    Verb* FindVerb(const std::string& name) {
+        auto it = verbs_.find(name);
+        return it == verbs_.end() ? nullptr : &it->second;
+    }
+    std::vector<std::string> VerbNames() const {
+        std::vector<std::string> names;
+        for (const auto& [name, verb] : verbs_) names.push_back(name);
+        return names;
+    }
 
     // False with error() set ("script.txt line 3: ...") when the file cannot be used.
     bool Load(const std::filesystem::path& file);
