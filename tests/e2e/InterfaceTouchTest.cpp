@@ -138,4 +138,36 @@ TEST_F(MatchButtons, APressOnHealIsNeverADrawOfTheBow) {
     }
 }
 
+TEST_F(MatchButtons, ASecondFingerOnHealLeavesTheFirstFingersDrawAlone) {
+    game::GameController* gc = game::GameController::instance;
+    game::StickMan* p = Player();
+    const Vec2 heal = HealCentre();
+    const Vec2 from{760, 300}, to{560, 420};
+    Input::PressDown(1, from);
+    Frame();
+    Input::MoveTo(1, {700, 340});
+    Frame();
+    ASSERT_TRUE(p->isClick);
+    const engine::Vec3 start = p->bow->startPos;
+    int arrows = gc->countArrow, heals = gc->heal;
+    // Finger 2 taps heal while finger 1 is held.
+    Input::PressDown(2, heal);
+    Frame();
+    Input::Release(2, heal);
+    Frame();
+    Frame();
+    EXPECT_EQ(gc->heal, heals - 1) << "the tap healed";
+    EXPECT_EQ(gc->countArrow, arrows) << "lifting the finger on heal shot an arrow";
+    EXPECT_TRUE(p->isClick) << "the draw was dropped";
+    EXPECT_EQ(p->bow->startPos.x, start.x) << "the draw restarted on the heal button";
+    EXPECT_EQ(p->bow->startPos.y, start.y);
+    // Finger 1 goes on drawing and shoots where it lifts.
+    Input::MoveTo(1, to);
+    Frame();
+    Input::Release(1, to);
+    Frame();
+    Frame();
+    EXPECT_EQ(gc->countArrow, arrows + 1);
+}
+
 } // namespace

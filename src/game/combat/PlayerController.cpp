@@ -104,10 +104,12 @@ void PlayerController::UpdateTwoPlayers() {
 
 void PlayerController::UpdateCampaign() {
     StickManUpdate();
-    if (EventSystem::IsPointerOverGameObject() || isDie || !canFire) return;
+    if (isDie || !canFire) return;
     const std::vector<Touch>& touches = Input::touches();
     if (touches.empty()) return;
     const Touch& t = touches.back();
+    // Asked of the touch read, not the primary pointer: a second finger on a button is not a draw.
+    if (EventSystem::IsPointerOverGameObject(t.fingerId)) return;
     Vec3 p = TouchToWorld(t.position);
     UIManager* ui = UIManager::instance;
     if (t.phase == TouchPhase::Began) {
