@@ -11,7 +11,12 @@
 namespace app {
 namespace {
 
-// Lines that only watch the game: nothing of them needs replaying.
+const std::set<std::string>& PlayVerbs() {
+    static const std::set<std::string> verbs = {"tap",  "touch", "drag",     "start",
+                                                "seed", "today", "autoplay", "revive"};
+    return verbs;
+}
+
 const std::set<std::string>& WatchingVerbs() {
     static const std::set<std::string> verbs = {"frames", "wait", "dump", "expect", "screenshot"};
     return verbs;
@@ -29,6 +34,9 @@ std::string CheckTarget(const std::filesystem::path& file) {
 }
 
 } // namespace
+
+bool ChangesPlay(const std::string& verb) { return PlayVerbs().count(verb) > 0; }
+bool OnlyWatches(const std::string& verb) { return WatchingVerbs().count(verb) > 0; }
 
 bool PlaySession::Begin(Options& options, std::string& error) {
     if (options.replay) {
@@ -100,7 +108,7 @@ bool PlaySession::AttachScript(engine::Script& script, std::string& error) {
     script_ = &script;
     if (recording()) {
         for (const std::string& name : script.VerbNames()) {
-            if (WatchingVerbs().count(name)) continue;
+            if (!ChangesPlay(name)) continue;
             engine::Script::Verb* verb = script.FindVerb(name);
             auto run = verb->run;
             verb->run = [this, name, run](const std::vector<std::string>& args, engine::ScriptPause& p) {
@@ -123,7 +131,7 @@ bool PlaySession::AttachScript(engine::Script& script, std::string& error) {
         if (e.kind != PlayEvent::Kind::Script) continue;
         std::string where = "record " + replayPath_->string() + ": event " + std::to_string(i + 1) + " ";
         engine::Script::Verb* verb = script.FindVerb(e.words[0]);
-        if (!verb || WatchingVerbs().count(e.words[0])) {
+        if (!verb || !ChangesPlay(e.words[0])) {
             error = where + "is not a line that changes play: \"" + e.words[0] + "\"";
             return false;
         }

@@ -15,6 +15,12 @@
 
 namespace app {
 
+// The script lines a record keeps and a replay runs: those that change play. Nothing else is
+// replayed, so a record from elsewhere cannot write files (dump, screenshot). Every verb is one or
+// the other.
+bool ChangesPlay(const std::string& verb);
+bool OnlyWatches(const std::string& verb);
+
 class PlaySession {
   public:
     // Reads the record to replay or checks that the record can be written. On a replay the launch

@@ -7,6 +7,11 @@
 #include <fstream>
 
 #include "app/Record.h"
+#include "app/RecordSession.h"
+#include "app/ScriptVerbs.h"
+#include "app/UiVerbs.h"
+#include "engine/automation/Automation.h"
+#include "game/Game.h"
 
 namespace fs = std::filesystem;
 
@@ -181,6 +186,22 @@ TEST(Record, FilesThatCannotBeRecordsAreRefusedUnread) {
         }
     }
     fs::remove_all(dir);
+}
+
+TEST(Record, EveryScriptVerbEitherChangesPlayOrOnlyWatches) {
+    // A verb in neither list would be left out of records and replays go astray without it.
+    engine::Script script;
+    app::AddStandardVerbs(script);
+    app::AddUiVerbs(script);
+    game::AddScriptVerbs(script);
+    engine::Automation::RemoveSection("ui");
+    std::vector<std::string> names = script.VerbNames();
+    names.push_back("screenshot"); // the front end's own
+    for (const std::string& verb : names) {
+        SCOPED_TRACE(verb);
+        EXPECT_NE(app::ChangesPlay(verb), app::OnlyWatches(verb));
+    }
+    for (const char* writes : {"dump", "screenshot"}) EXPECT_FALSE(app::ChangesPlay(writes));
 }
 
 } // namespace
