@@ -202,6 +202,8 @@ TEST_F(RecordReplay, BadRecordFilesAndOptionsExitWithTwo) {
     Write("unknown.json", with("events", nlohmann::json::parse(R"([[1, "script", "leap", "3"]])")));
     Write("unchecked.json", with("events", nlohmann::json::parse(R"([[1, "script", "autoplay", "maybe"]])")));
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::ofstream(dir / "big.json").close();
+    fs::resize_file(dir / "big.json", (64u << 20) + 1);
     struct Case {
         std::string args, says;
     } const cases[] = {
@@ -209,6 +211,7 @@ TEST_F(RecordReplay, BadRecordFilesAndOptionsExitWithTwo) {
         {"--replay " + dir.string(), "not a regular file"},
         {"--replay " + (dir / "pipe").string(), "not a regular file"},
         {"--replay " + (dir / "broken.json").string(), "not valid JSON"},
+        {"--replay " + (dir / "big.json").string(), "larger than 64 MiB"},
         {"--replay " + (dir / "later.json").string(), "version 9; this build plays version 1"},
         {"--replay " + (dir / "writes.json").string(), "event 1 is not a line that changes play: \"dump\""},
         {"--replay " + (dir / "unknown.json").string(), "event 1 is not a line that changes play: \"leap\""},
