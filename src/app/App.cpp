@@ -8,7 +8,9 @@
 
 #include "app/Frontend.h"
 #include "app/InputEvents.h"
+#include "app/RecordSession.h"
 #include "app/ScriptVerbs.h"
+#include "app/TraceHash.h"
 #include "app/UiVerbs.h"
 #include "engine/audio/Audio.h"
 #include "engine/automation/Automation.h"
@@ -48,7 +50,7 @@ void ToggleFullScreen(SDL_Window* window) {
     engine::Screen::fullScreen = !full;
 }
 
-void HandleEvent(const SDL_Event& e, SDL_Window* window) {
+void HandleEvent(const SDL_Event& e, SDL_Window* window, PlaySession& session) {
     using engine::Input;
     using engine::Screen;
     // Pointer positions arrive in window pixels; the game measures in render pixels.
@@ -64,24 +66,30 @@ void HandleEvent(const SDL_Event& e, SDL_Window* window) {
         break;
     case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 ||
-            (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+            (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+            session.Key(e.key.keysym.sym == SDLK_F11 ? "F11" : "Alt+Return");
             ToggleFullScreen(window);
+        }
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+            session.WindowSize(e.window.data1, e.window.data2))
             Screen::ApplyWindowSize(e.window.data1, e.window.data2);
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            Input::PressDown(0, toRender(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            session.Touch(PlayEvent::Kind::Down, 0,
+                          toRender(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID)
-            Input::MoveTo(0, toRender(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            session.Touch(PlayEvent::Kind::Move, 0,
+                          toRender(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            Input::Release(0, toRender(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            session.Touch(PlayEvent::Kind::Up, 0,
+                          toRender(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -89,12 +97,10 @@ void HandleEvent(const SDL_Event& e, SDL_Window* window) {
         // Finger ids from SDL are large and arbitrary; fold them into small ones from 1.
         int id = 1 + static_cast<int>(static_cast<uint64_t>(e.tfinger.fingerId) % 1000);
         engine::Vec2 p{e.tfinger.x * Screen::width, e.tfinger.y * Screen::height};
-        if (e.type == SDL_FINGERDOWN)
-            Input::PressDown(id, p);
-        else if (e.type == SDL_FINGERMOTION)
-            Input::MoveTo(id, p);
-        else
-            Input::Release(id, p);
+        session.Touch(e.type == SDL_FINGERDOWN     ? PlayEvent::Kind::Down
+                      : e.type == SDL_FINGERMOTION ? PlayEvent::Kind::Move
+                                                   : PlayEvent::Kind::Up,
+                      id, p);
         break;
     }
     default:
@@ -146,7 +152,14 @@ void AddFrontendVerbs(engine::Script& script) {
 
 } // namespace
 
-int Run(const Options& options) {
+int Run(const Options& given) {
+    // A replay takes its start from the record; a recording fixes the seed and date it plays with.
+    Options options = given;
+    PlaySession session;
+    if (std::string error; !session.Begin(options, error)) {
+        std::fprintf(stderr, "quiver: %s\n", error.c_str());
+        return 2;
+    }
     engine::SetLogVerbose(options.verbose);
     if (options.seed) engine::Random::Seed(*options.seed);
     if (options.today) engine::Clock::SetToday(*options.today);
@@ -158,6 +171,10 @@ int Run(const Options& options) {
     AddUiVerbs(script);
     AddInputVerbs(script);
     game::AddScriptVerbs(script);
+    if (std::string error; !session.AttachScript(script, error)) {
+        std::fprintf(stderr, "quiver: %s\n", error.c_str());
+        return 2;
+    }
     if (options.script && !script.Load(*options.script)) {
         std::fprintf(stderr, "quiver: %s\n", script.error().c_str());
         return 1;
@@ -165,8 +182,8 @@ int Run(const Options& options) {
 
     std::filesystem::path dataDir = options.dataDir ? *options.dataDir : DefaultDataDir();
     engine::FileLock dataLock;
-    // A demo never touches the data directory (below).
-    if (!options.demo) {
+    // A demo and a replay never touch the data directory (below).
+    if (!options.demo && !session.replayed()) {
         if (int code = PrepareDataDir(dataDir, options.headless, dataLock)) return code;
     }
 
@@ -191,10 +208,11 @@ int Run(const Options& options) {
 
     engine::Prefs prefs;
     // A demo plays on a copy in memory: the computer's progress must not become the player's.
-    if (options.demo)
+    if (options.demo || session.replayed())
         prefs.OpenInMemory();
     else
         prefs.Open(dataDir); // a failure is logged by the store; play goes on from memory
+    session.StartPrefs(prefs);
     engine::PlayerPrefs::Install(&prefs);
 
     engine::Automation::SetSection("prefs", [&prefs] {
@@ -218,17 +236,40 @@ int Run(const Options& options) {
         engine::World world;
         engine::World::SetCurrent(&world);
         GameFrontend frontend(window, options.headless);
+        session.StartScreen();
+        TraceHash* trace = options.traceHash ? &world.Service<TraceHash>() : nullptr;
         game::InstallGame(world);
         game::RequestAtLaunch({options.startCampaign, options.demo});
         engine::Automation::SetSection("scene", [&world] { return nlohmann::json(world.activeSceneName()); });
         world.LoadScene(0);
 
-        bool scripted = options.script.has_value();
+        bool scripted = false;
         bool sawGameFrame = false;
         const Uint64 runStart = SDL_GetPerformanceCounter();
         int64_t frame = 0;
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        // Between frames a replay feeds what was fed there. Once it has played out, the script given
+        // with it starts; without one a headless run ends and a window plays on live.
+        auto between = [&]() -> bool {
+            if (!session.Between(frame)) {
+                std::fprintf(stderr, "quiver: %s\n", session.error().c_str());
+                exitCode = 1;
+                return false;
+            }
+            if (!session.TakeReplayEnd()) return true;
+            if (window) {
+                int w = 0, h = 0;
+                SDL_GetWindowSize(window, &w, &h);
+                engine::Screen::ApplyWindowSize(w, h);
+            }
+            if (options.script) scripted = true;
+            return scripted || !options.headless;
+        };
+        if (!between())
+            engine::Application::Quit();
+        else if (!session.replayed())
+            scripted = options.script.has_value();
         if (scripted && !script.Advance()) {
             if (script.failed()) {
                 std::fprintf(stderr, "quiver: %s\n", script.error().c_str());
@@ -240,7 +281,7 @@ int Run(const Options& options) {
         while (!engine::Application::quitRequested) {
             if (options.frames && frame >= *options.frames) break;
             SDL_Event e;
-            while (SDL_PollEvent(&e)) HandleEvent(e, window);
+            while (SDL_PollEvent(&e)) HandleEvent(e, window, session);
             if (engine::Application::quitRequested) break;
 
             Ticks dt = kHeadlessFrame;
@@ -252,6 +293,7 @@ int Run(const Options& options) {
                 dt = engine::SecondsToTicks(std::min(seconds, 0.1));
                 if (frame == 0) dt = kHeadlessFrame;
             }
+            dt = session.FrameLength(dt);
 
             engine::Input::BeginFrame();
             world.BeginFrame(dt);
@@ -271,6 +313,7 @@ int Run(const Options& options) {
                                 std::to_string(ms) + " ms after start");
             }
 
+            if (!between()) break;
             if (scripted && !script.Advance()) {
                 if (script.failed()) {
                     std::fprintf(stderr, "quiver: %s\n", script.error().c_str());
@@ -279,6 +322,16 @@ int Run(const Options& options) {
                 break;
             }
             if (!options.headless) frontend.Pace(last, freq);
+        }
+        // A failed run is still written down: reproducing it is what a record is for.
+        std::string error;
+        if (trace && !trace->Write(*options.traceHash, error)) {
+            std::fprintf(stderr, "quiver: %s\n", error.c_str());
+            if (exitCode == 0) exitCode = 1;
+        }
+        if (!session.Finish(frame, error)) {
+            std::fprintf(stderr, "quiver: %s\n", error.c_str());
+            if (exitCode == 0) exitCode = 1;
         }
         engine::Automation::RemoveSection("scene");
     }

@@ -28,6 +28,12 @@ std::string HelpText() {
            "  --script FILE         run an automation script, then quit\n"
            "  --start campaign      start a campaign match as soon as the game is up\n"
            "  --demo                watch the campaign play itself (the computer aims for you)\n"
+           "  --record FILE         write what the match is fed (seed, date, saved values, every touch,\n"
+           "                        key, window size and script line, by frame) to FILE at exit\n"
+           "  --replay FILE         play a record back, headless or in the window, to the same end;\n"
+           "                        a --script given with it runs once the record has played out\n"
+           "  --trace-hash FILE     write a hash of every body's pose at every fixed step to FILE\n"
+           "                        (and a running hash to the dump's \"trace\" section)\n"
            "  --verbose             print informational log lines too\n"
            "  --help                show this help\n"
            "\n"
@@ -123,12 +129,30 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--script") {
             if (!needValue("a script file")) return r;
             o.script = value;
+        } else if (arg == "--record" || arg == "--replay" || arg == "--trace-hash") {
+            if (!needValue("a file")) return r;
+            if (value.empty()) {
+                r.error = arg + " needs a file";
+                return r;
+            }
+            (arg == "--record" ? o.record : arg == "--replay" ? o.replay : o.traceHash) = value;
         } else {
             r.error = "unknown option \"" + args[i] + "\" (see quiver --help)";
             return r;
         }
     }
+    r.error = ReplayConflicts(args, o);
     return r;
+}
+
+std::string ReplayConflicts(const std::vector<std::string>& args, const Options& o) {
+    if (!o.replay) return "";
+    // A replay starts as its record did; a different start would be another match.
+    for (const char* fixed : {"--record", "--seed", "--today", "--start", "--demo"})
+        for (const std::string& a : args)
+            if (a == fixed || a.rfind(std::string(fixed) + "=", 0) == 0)
+                return std::string("--replay takes its start from the record; leave out ") + fixed;
+    return "";
 }
 
 std::filesystem::path DefaultDataDir() {

@@ -21,6 +21,9 @@ struct Options {
     std::optional<std::filesystem::path> script;
     bool startCampaign = false; // --start campaign: press the campaign button on the first game frame
     bool demo = false;          // --demo: the campaign played by the AutoPlayer
+    std::optional<std::filesystem::path> record;    // --record FILE: write the match's input log
+    std::optional<std::filesystem::path> replay;    // --replay FILE: play one back
+    std::optional<std::filesystem::path> traceHash; // --trace-hash FILE: per-step hash of every body
 };
 
 struct ParseResult {
@@ -31,6 +34,8 @@ struct ParseResult {
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 // What --seed takes; the script's `seed` takes the same.
 std::optional<uint64_t> ParseSeed(const std::string& text);
+// Options a replay cannot take ("" when there are none): the record fixes its own start.
+std::string ReplayConflicts(const std::vector<std::string>& args, const Options& options);
 std::string HelpText();
 // $XDG_DATA_HOME/quiver, else ~/.local/share/quiver.
 std::filesystem::path DefaultDataDir();

@@ -90,21 +90,30 @@ std::string HiddenReason(const GameObject* go) {
     return "it is hidden (" + hidden->Path() + " is hidden)";
 }
 
-std::string Tap(const std::string& path, engine::ScriptPause& pause) {
+// Why the widget cannot be tapped now, "" when it can; `centre` is then where to touch. `waiting` says
+// whether the reason may pass by itself (the widget not built, hidden, sliding in, covered for now).
+std::string TapProblem(const std::string& path, Vec2& centre, bool& waiting) {
+    waiting = true;
     engine::World* world = engine::World::current();
     if (!world) return "tap: the game is not running";
     GameObject* go = world->Find(path);
     if (!go || go->isDestroyed()) return "tap " + path + ": no such object";
     if (!go->activeInHierarchy()) return "tap " + path + ": " + HiddenReason(go);
     auto* rt = go->GetComponent<engine::RectTransform>();
-    if (!rt || !rt->canvas()) return "tap " + path + ": it is not an interface element";
+    if (!rt || !rt->canvas()) {
+        waiting = false;
+        return "tap " + path + ": it is not an interface element";
+    }
     GameObject* target = engine::EventSystem::PressTargetFor(go);
-    if (!target) return "tap " + path + ": nothing there takes taps";
+    if (!target) {
+        waiting = false;
+        return "tap " + path + ": nothing there takes taps";
+    }
     if (auto* b = target->GetComponent<engine::Button>(); b && !b->IsInteractable())
         return "tap " + path + ": the button is not interactable";
     engine::EventSystem* es = engine::EventSystem::current();
     if (!es) return "tap " + path + ": no canvas takes touches";
-    Vec2 centre = rt->LocalToScreen(rt->rect().center());
+    centre = rt->LocalToScreen(rt->rect().center());
     if (centre.x < 0 || centre.y < 0 || centre.x >= static_cast<float>(engine::Screen::width) ||
         centre.y >= static_cast<float>(engine::Screen::height))
         return "tap " + path + ": its centre is off the screen";
@@ -116,7 +125,20 @@ std::string Tap(const std::string& path, engine::ScriptPause& pause) {
         // A label or icon that takes no touches of its own, on its button.
         (go->transform()->IsChildOf(hit->transform()) && engine::EventSystem::PressTargetFor(hit) == target);
     if (!onIt) return "tap " + path + ": it is covered by " + hit->Path();
+    waiting = false;
     if (IsDown(0)) return "tap " + path + ": touch 0 is already down";
+    return "";
+}
+
+std::string Tap(const std::string& path, engine::ScriptPause& pause) {
+    Vec2 centre;
+    bool waiting = false;
+    // A widget that is not there yet (the scene loading, a panel opening) is waited for, as long as
+    // the script waits for anything.
+    if (std::string problem = TapProblem(path, centre, waiting); !problem.empty()) {
+        pause.again = waiting;
+        return problem;
+    }
     // Input holds back the release of a touch that began in the same frame, so the press lands in
     // the first frame and the release in the second.
     Input::PressDown(0, centre);

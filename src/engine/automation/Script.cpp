@@ -192,9 +192,11 @@ bool Script::Advance() {
             --next_;
             return true;
         }
+        bool waited = p.again && retries_ > 0;
         retries_ = 0;
         if (!e.empty()) {
             error_ = Where(l) + e;
+            if (waited) error_ += " (waited " + std::to_string(ScriptPause::kRetryFrames) + " frames)";
             return false;
         }
         if (p.frames > 0) {

@@ -50,6 +50,16 @@ class Script {
 
     Script();
     void AddVerb(const std::string& name, Verb verb) { verbs_[name] = std::move(verb); }
+    // A verb by name, null when there is none (a record of play wraps and replays verbs).
+    Verb* FindVerb(const std::string& name) {
+        auto it = verbs_.find(name);
+        return it == verbs_.end() ? nullptr : &it->second;
+    }
+    std::vector<std::string> VerbNames() const {
+        std::vector<std::string> names;
+        for (const auto& [name, verb] : verbs_) names.push_back(name);
+        return names;
+    }
 
     // False with error() set ("script.txt line 3: ...") when the file cannot be used. The file must
     // be a regular file of at most kMaxBytes.

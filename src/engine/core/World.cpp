@@ -218,6 +218,8 @@ void World::BeginFrame(Ticks dt) {
 }
 
 void World::Simulate() {
+    // By index: a handler run from here may create a service.
+    for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->EarlyUpdate(Time::deltaTime);
     fixedAccumulator_ += frameTicks_;
     int steps = 0;
     while (fixedAccumulator_ >= Time::fixedStepTicks && steps < maxFixedStepsPerFrame) {

@@ -24,6 +24,9 @@ namespace engine {
 class WorldService {
   public:
     virtual ~WorldService() = default;
+    // At the start of every frame's Simulate, before any fixed step or Update: the interface
+    // resolves this frame's touches here, so game code that reads touches knows which are its own.
+    virtual void EarlyUpdate(float /*dt*/) {}
     virtual void FixedStep(float /*dt*/) {} // after every component's FixedUpdate (physics)
     virtual void Update(float /*dt*/) {}    // after every component's Update (tweens, animators)
     virtual void OnObjectDestroyed(GameObject&) {}
@@ -79,8 +82,9 @@ class World {
     }
 
     // --- frame loop -----------------------------------------------------------------------------
-    // One frame of `dt` ticks: BeginFrame, Simulate (fixed steps, Update, sequences, LateUpdate),
-    // then the caller draws, then EndFrame (end-of-frame sequences, destroys).
+    // One frame of `dt` ticks: BeginFrame, Simulate (services' EarlyUpdate, fixed steps, Update,
+    // sequences, LateUpdate), then the caller draws, then EndFrame (end-of-frame sequences,
+    // destroys).
     void BeginFrame(Ticks dt);
     void Simulate();
     void EndFrame();

@@ -102,16 +102,40 @@ GameObject* EventSystem::PressTargetFor(GameObject* hit) {
 }
 
 bool EventSystem::IsPointerOverGameObject() {
-    // The primary pointer: the first touch held, or the one lifted this frame.
-    if (Input::touches().empty()) return false;
+    // The primary pointer: the first touch held, or (none held) the last one lifted this frame, as
+    // Input picks it.
+    const std::vector<Touch>& touches = Input::touches();
+    if (touches.empty()) return false;
     EventSystem* es = current();
-    return es && es->OverAt(-1, Input::mousePosition());
+    if (!es) return false;
+    const Touch* primary = nullptr;
+    for (const Touch& t : touches) {
+        bool lifting = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        if (!lifting) {
+            primary = &t;
+            break;
+        }
+        primary = &t;
+    }
+    if (primary && es->PressedOnElement(primary->fingerId)) return true;
+    return es->OverAt(-1, Input::mousePosition());
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) {
     EventSystem* es = current();
     const Touch* t = Input::FindTouch(pointerId);
-    return es && t && es->OverAt(pointerId, t->position);
+    if (!es || !t) return false;
+    return es->PressedOnElement(pointerId) || es->OverAt(pointerId, t->position);
+}
+
+bool EventSystem::PressedOnElement(int pointerId) const {
+    // Kept from the press to the frame of the lift (the release is delivered before game code runs).
+    for (const PointerState& s : pointers_)
+        if (s.id == pointerId) return s.pressedOnElement;
+    if (releasedFrame_ == Time::frameCount)
+        for (const Released& r : released_)
+            if (r.id == pointerId) return r.pressedOnElement;
+    return false;
 }
 
 bool EventSystem::OverAt(int key, Vec2 position) {
@@ -133,11 +157,12 @@ EventSystem::PointerState* EventSystem::Find(int id) {
     return nullptr;
 }
 
-void EventSystem::Update(float) { Process(); }
+void EventSystem::EarlyUpdate(float) { Process(); }
 
 void EventSystem::Process() {
     if (processedFrame_ == Time::frameCount) return;
-    processedFrame_ = Time::frameCount;
+    processedFrame_ = releasedFrame_ = Time::frameCount;
+    released_.clear();
     for (PointerState& s : pointers_) s.seen = false;
     // A copy of the few touches: handlers may feed Input (the automation script does).
     const std::vector<Touch>& touches = Input::touches();
@@ -168,6 +193,7 @@ void EventSystem::Process() {
             if (!s) break;
             s->seen = true;
             Release(*s, t.position, t.phase == TouchPhase::Canceled);
+            released_.push_back({s->id, s->pressedOnElement});
             s->id = -1;
             break;
         }
@@ -176,6 +202,7 @@ void EventSystem::Process() {
     for (PointerState& s : pointers_)
         if (!s.seen && s.id >= 0) {
             Release(s, s.data.position, true);
+            released_.push_back({s.id, s.pressedOnElement});
             s.id = -1;
         }
     pointers_.erase(
@@ -190,6 +217,7 @@ void EventSystem::Press(PointerState& s, const Touch& t) {
     GameObject* hit = Raycast(t.position);
     s.data.hit = s.data.pressHit = hit;
     s.pressHit = hit;
+    s.pressedOnElement = hit != nullptr;
     s.eligibleForClick = true;
     GameObject* down = FindHandler<IPointerDownHandler>(hit);
     s.pressObject = down ? down : FindHandler<IPointerClickHandler>(hit);

@@ -1,7 +1,7 @@
 #pragma once
-// Touches to interface elements. Once per frame, in the world's Update phase (after the components'
-// Update), the event system reads engine::Input's touches and, for each, finds the topmost element
-// that takes touches under it: canvases from the top down, elements in reverse drawing order,
+// Touches to interface elements. Once per frame, at the start of the world's Simulate (before any
+// component's FixedUpdate or Update), the event system reads engine::Input's touches and, for each, finds the
+// topmost element that takes touches under it: canvases from the top down, elements in reverse drawing order,
 // skipping hidden objects, graphics with raycastTarget off, branches of a CanvasGroup that does not
 // block raycasts and whatever a RectMask (a scroll view's viewport) clips away.
 //
@@ -16,7 +16,9 @@
 //   never a click.
 // Handlers are components implementing the interfaces below; only active, enabled ones are called.
 //
-// Game code that must ignore touches on buttons asks EventSystem::IsPointerOverGameObject().
+// Game code that must ignore touches on buttons asks EventSystem::IsPointerOverGameObject(): a touch
+// belongs to the interface while it is over an element, and from a press on an element until it
+// lifts, wherever it has moved (a press on a button is never also a draw on the stage).
 #include <functional>
 #include <vector>
 
@@ -109,8 +111,8 @@ class EventSystem final : public WorldService {
 
     // The current world's event system, null when it has no canvas yet.
     static EventSystem* current();
-    // Whether the primary pointer (Input::mousePosition while a touch is listed) is over an
-    // element that takes touches; false with no touches at all.
+    // Whether the primary pointer (the first touch held, else the one lifting) is the interface's:
+    // over an element that takes touches now, or pressed on one; false with no touches at all.
     static bool IsPointerOverGameObject();
     // The same for one touch by its finger id (the mouse is 0); false when it is not listed.
     static bool IsPointerOverGameObject(int pointerId);
@@ -124,9 +126,9 @@ class EventSystem final : public WorldService {
     // The object that would take a press of the element `hit` (its first down or click handler).
     static GameObject* PressTargetFor(GameObject* hit);
 
-    // Delivers this frame's touches; runs once per frame (the Update hook calls it).
+    // Delivers this frame's touches; runs once per frame (the EarlyUpdate hook calls it).
     void Process();
-    void Update(float dt) override;
+    void EarlyUpdate(float dt) override;
 
     int canvasCount() const { return static_cast<int>(canvases_.size()); }
 
@@ -137,6 +139,7 @@ class EventSystem final : public WorldService {
         bool seen = false;
         bool dragging = false;
         bool eligibleForClick = false;
+        bool pressedOnElement = false; // the press landed on an element that takes touches
         PointerEventData data;
         Ref<GameObject> pressObject, dragObject, pressHit;
     };
@@ -154,6 +157,12 @@ class EventSystem final : public WorldService {
     std::vector<Canvas*> ordered_; // topmost first, rebuilt per raycast
     std::vector<Canvas::HitCandidate> candidates_;
     std::vector<PointerState> pointers_;
+    struct Released {
+        int id;
+        bool pressedOnElement;
+    };
+    std::vector<Released> released_; // touches that lifted in the frame last processed
+    int64_t releasedFrame_ = -1;
     int64_t processedFrame_ = -1;
     int64_t overFrame_ = -1;
     struct OverEntry {
@@ -162,6 +171,7 @@ class EventSystem final : public WorldService {
         bool over;
     };
     bool OverAt(int key, Vec2 position);
+    bool PressedOnElement(int pointerId) const;
     std::vector<OverEntry> over_; // answers given this frame
 };
 

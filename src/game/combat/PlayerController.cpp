@@ -133,13 +133,14 @@ bool PlayerController::UpdateKeys() {
 void PlayerController::UpdateTwoPlayers() {
     StickManUpdate();
     if (UpdateKeys()) return;
-    if (EventSystem::IsPointerOverGameObject() || isDie || !canFire) return;
+    if (isDie || !canFire) return;
     const std::vector<Touch>& touches = Input::touches();
     int n = static_cast<int>(touches.size());
     if (n == 0) return;
-    // Only the newest touch can be taken; one on this fighter's half takes over any draw.
+    // Only the newest touch can be taken; one on this fighter's half takes over any draw. A finger
+    // on a button is the interface's: it neither starts a draw nor stops the other player's.
     const Touch& last = touches.back();
-    if (last.phase == TouchPhase::Began) {
+    if (last.phase == TouchPhase::Began && !EventSystem::IsPointerOverGameObject(last.fingerId)) {
         Vec3 p = TouchToWorld(last.position);
         bool mine = (p.x < 0) == (bodyRoot()->position().x < 0);
         if (mine) {
@@ -163,10 +164,12 @@ void PlayerController::UpdateTwoPlayers() {
 void PlayerController::UpdateCampaign() {
     StickManUpdate();
     if (UpdateKeys()) return;
-    if (EventSystem::IsPointerOverGameObject() || isDie || !canFire) return;
+    if (isDie || !canFire) return;
     const std::vector<Touch>& touches = Input::touches();
     if (touches.empty()) return;
     const Touch& t = touches.back();
+    // Asked of the touch read, not the primary pointer: a second finger on a button is not a draw.
+    if (EventSystem::IsPointerOverGameObject(t.fingerId)) return;
     Vec3 p = TouchToWorld(t.position);
     UIManager* ui = UIManager::instance;
     if (t.phase == TouchPhase::Began) {

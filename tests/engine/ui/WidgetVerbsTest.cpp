@@ -1,5 +1,6 @@
 // The script's tap, touch and drag commands against real widgets, in process: the same frame loop
 // as the game (Input, then the world's frame, then the script between frames).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,15 @@ struct TouchLog : Component {
                            std::to_string(static_cast<int>(t.position.x)) + "," +
                            std::to_string(static_cast<int>(t.position.y)));
         }
+    }
+};
+
+// Runs `action` in its Update once `frames` frames have passed: a panel that opens later.
+struct Later : Component {
+    int frames = 0;
+    std::function<void()> action;
+    void Update() override {
+        if (frames-- == 0 && action) action();
     }
 };
 
@@ -180,6 +190,65 @@ TEST_F(WidgetVerbs, MistakesNameTheirLine) {
         app::AddUiVerbs(s);
         EXPECT_FALSE(s.LoadText(c.script));
         EXPECT_NE(s.error().find(c.error), std::string::npos) << s.error();
+    }
+}
+
+TEST_F(WidgetVerbs, TapWaitsForAWidgetThatIsNotThereOrNotShownYet) {
+    GameObject* main = world.Find("UIManager/mainPanel");
+    int lateClicks = 0;
+    struct Case {
+        const char* name;
+        const char* line;
+        std::function<void()> action; // run after 90 frames
+        bool ok;
+    } const cases[] = {
+        {"built later", "tap UIManager/mainPanel/lateBtn",
+         [&] {
+             Button::Create(main->transform(), "lateBtn", Anchor::Center, {300, 0}, {100, 60}, {1, 1, 1, 1})
+                 ->onClick.AddListener([&] { ++lateClicks; });
+         },
+         true},
+        {"its panel shown later", "tap UIManager/mainPanel/sub/innerBtn",
+         [&] { world.Find("UIManager/mainPanel/sub")->SetActive(true); }, true},
+        {"made usable later", "tap UIManager/mainPanel/lockedBtn",
+         [&] { world.Find("UIManager/mainPanel/lockedBtn")->GetComponent<Button>()->interactable = true; },
+         true},
+        {"uncovered later", "tap UIManager/mainPanel/coveredBtn",
+         [&] { world.Find("UIManager/popup")->SetActive(false); }, true},
+        {"never comes", "tap UIManager/mainPanel/nope", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Later* later = world.CreateObject("later")->AddComponent<Later>();
+        later->frames = 90;
+        later->action = c.action;
+        script = Script();
+        app::AddUiVerbs(script);
+        int frames = Run(std::string(c.line) + "\nframes 1\n");
+        if (c.ok) {
+            EXPECT_FALSE(script.failed()) << script.error();
+            // It went on within a frame or two of the widget's arrival, then tapped (2) and waited (1).
+            EXPECT_GE(frames, 90 + 3);
+            EXPECT_LE(frames, 90 + 5);
+        } else {
+            EXPECT_TRUE(script.failed());
+            EXPECT_NE(script.error().find(
+                          "line 1: tap UIManager/mainPanel/nope: no such object (waited 600 frames)"),
+                      std::string::npos)
+                << script.error();
+            EXPECT_EQ(frames, ScriptPause::kRetryFrames - 1);
+        }
+        world.Destroy(later->gameObject());
+    }
+    EXPECT_EQ(lateClicks, 1);
+
+    // What cannot change by waiting fails at once.
+    for (const char* line : {"tap log", "tap UIManager/mainPanel/goldTxt"}) {
+        SCOPED_TRACE(line);
+        script = Script();
+        app::AddUiVerbs(script);
+        EXPECT_EQ(Run(line), 0);
+        EXPECT_TRUE(script.failed());
     }
 }
 

@@ -1,0 +1,66 @@
+#pragma once
+// A record of play: everything a match was fed from outside the game, by frame, so that the same
+// build plays it again to the same end. The start (seed, date, launch options, screen size, the
+// saved values the match began from) and then, in the order they happened, touches, keys and
+// window sizes from the window, the script lines that change play and every change of frame length.
+//
+// On disk it is one JSON object (version 1):
+//   {"quiver-record": 1, "seed": 11, "today": "2026-12-22",
+//    "options": {"start": "campaign", "demo": false, "headless": true},
+//    "screen": [1280, 720], "frameTicks": 50000, "frames": 9000,
+//    "prefs": {"Gold": ["int", 5], "BowUnlocked": ["intlist", [0, 32]], ...},
+//    "events": [[0, "script", "autoplay", "on"], [12, "down", 0, 640, 360], [13, "move", 0, 600, 380],
+//               [14, "up", 0, 600, 380], [20, "key", "F11"], [20, "size", 1920, 1080],
+//               [21, "dt", 48000]]}
+// An event's frame is the number of frames played before it was fed; "dt" sets the length in ticks of
+// the frames after it. Touch positions are render pixels, as engine::Input takes them.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+
+namespace app {
+
+struct PlayEvent {
+    enum class Kind { Down, Move, Up, Key, Size, FrameTicks, Script };
+    int64_t frame = 0;
+    Kind kind = Kind::Down;
+    int id = 0;                     // Down, Move, Up: the finger
+    engine::Vec2 pos;               // Down, Move, Up
+    int w = 0, h = 0;               // Size: the window's pixels
+    engine::Ticks ticks = 0;        // FrameTicks
+    std::string key;                // Key: its SDL name
+    std::vector<std::string> words; // Script: the verb, then its arguments
+};
+
+struct PlayRecord {
+    static constexpr int kVersion = 1;
+    // Larger files are refused unread: an hour of a busy window is a few megabytes.
+    static constexpr uintmax_t kMaxBytes = 64u << 20;
+
+    uint64_t seed = 0;
+    engine::Date today;
+    bool startCampaign = false, demo = false, headless = true;
+    int screenW = 1280, screenH = 720;
+    engine::Ticks frameTicks = engine::kTicksPerSecond / 60;
+    int64_t frames = 0;
+    nlohmann::json prefs = nlohmann::json::object(); // key -> [type, value]
+    std::vector<PlayEvent> events;
+};
+
+// The file's text: the start on the first lines, then one event per line.
+std::string RecordToText(const PlayRecord& record);
+// False with `error` naming what is wrong ("event 12: ...") when the document is not a record this
+// build can play.
+bool RecordFromJson(const nlohmann::json& doc, PlayRecord& record, std::string& error);
+// Reads and checks a record file: it must exist, be a regular file no larger than kMaxBytes, hold
+// JSON and be of this version. `error` names the file.
+bool LoadRecord(const std::filesystem::path& file, PlayRecord& record, std::string& error);
+
+} // namespace app
