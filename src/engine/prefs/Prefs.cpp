@@ -28,13 +28,57 @@ constexpr const char* kFileName = "prefs.sqlite3";
 constexpr const char* kTypeNames[] = {"int", "float", "string", "intlist"};
 // A lock held by another program is worth a log line only when it lasts (about two seconds of frames).
 constexpr int kBusyCommitsBeforeReport = 120;
-// A WAL that once grew large (a reader held back the checkpoints) is trimmed back to this.
-constexpr int kWalSizeLimitBytes = 8 << 20;
+// A folded WAL is cut back to this when it starts over, so a WAL that once grew (a reader held back
+// the folds, or commits came back to back) does not keep its disk space.
+constexpr int kWalSizeLimitBytes = 64 << 10;
 
 bool IsCorruption(int rc) {
     rc &= 0xff;
     return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
 }
+
+bool IsDiskFull(sqlite3* db, int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_FULL || (rc == SQLITE_IOERR && sqlite3_system_errno(db) == ENOSPC);
+}
+
+std::string_view Trimmed(std::string_view t) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!t.empty() && space(t.front())) t.remove_prefix(1);
+    while (!t.empty() && space(t.back())) t.remove_suffix(1);
+    return t;
+}
+
+// What another tool may have written for an integer: "1", " -5 ", or a one-element list "[1]".
+std::optional<int64_t> IntFromText(std::string_view text) {
+    std::string_view t = Trimmed(text);
+    int64_t v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (!t.empty() && ec == std::errc() && end == t.data() + t.size()) return v;
+    if (auto list = DecodeIntList(std::string(t)); list && list->size() == 1) return (*list)[0];
+    return std::nullopt;
+}
+
+// A real with no fraction (1.0) means the integer.
+std::optional<int64_t> IntFromReal(double d) {
+    if (!std::isfinite(d) || std::trunc(d) != d || std::fabs(d) > 1e18) return std::nullopt;
+    return static_cast<int64_t>(d);
+}
+
+std::optional<double> NumberFromText(std::string_view text) {
+    std::string_view t = Trimmed(text);
+    double d = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+bool FitsInt32(int64_t v) {
+    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+
+bool FitsFloat(double d) { return !std::isfinite(d) || std::fabs(d) <= std::numeric_limits<float>::max(); }
 
 std::string ColumnText(sqlite3_stmt* s, int col) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
@@ -68,21 +112,31 @@ using Values = std::map<std::string, Prefs::Value, std::less<>>;
 std::optional<Prefs::Value> DecodeValue(std::string_view type, sqlite3_stmt* s, int col, std::string& why) {
     const int stored = sqlite3_column_type(s, col);
     if (type == "int") {
-        sqlite3_int64 v = sqlite3_column_int64(s, col);
-        if (stored != SQLITE_INTEGER)
+        std::optional<int64_t> v;
+        if (stored == SQLITE_INTEGER)
+            v = sqlite3_column_int64(s, col);
+        else if (stored == SQLITE_FLOAT)
+            v = IntFromReal(sqlite3_column_double(s, col));
+        else if (stored == SQLITE_TEXT)
+            v = IntFromText(ColumnText(s, col));
+        if (!v)
             why = "value is not an integer";
-        else if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        else if (!FitsInt32(*v))
             why = "value out of range";
         else
-            return static_cast<int32_t>(v);
+            return static_cast<int32_t>(*v);
     } else if (type == "float") {
-        double v = sqlite3_column_double(s, col);
-        if (stored != SQLITE_FLOAT && stored != SQLITE_INTEGER)
+        std::optional<double> v;
+        if (stored == SQLITE_FLOAT || stored == SQLITE_INTEGER)
+            v = sqlite3_column_double(s, col);
+        else if (stored == SQLITE_TEXT)
+            v = NumberFromText(ColumnText(s, col));
+        if (!v)
             why = "value is not a number";
-        else if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max())
+        else if (!FitsFloat(*v))
             why = "value out of range";
         else
-            return static_cast<float>(v);
+            return static_cast<float>(*v);
     } else if (type == "string") {
         if (stored != SQLITE_TEXT)
             why = "value is not a text";
@@ -105,6 +159,7 @@ struct ReadResult {
     Outcome outcome = Outcome::Ok;
     std::string why;
     bool hasTable = false;
+    std::vector<std::string> unreadable; // keys of rows that did not decode
 };
 
 // Checks the file and reads every row it can. Rows that do not decode are skipped with a log line.
@@ -148,10 +203,13 @@ ReadResult ReadStore(sqlite3* db, Values& out) {
                 return;
             }
             std::string key = ColumnText(s, 0), why;
-            if (auto v = DecodeValue(ColumnText(s, 1), s, 2, why))
+            if (auto v = DecodeValue(ColumnText(s, 1), s, 2, why)) {
                 out.insert_or_assign(std::move(key), std::move(*v));
-            else
-                LogWarning("prefs: skipped \"" + key + "\": " + why);
+            } else {
+                LogWarning("prefs: cannot read \"" + key + "\" (" + why +
+                           "); it reads as its default, the row is kept in prefs_unreadable");
+                r.unreadable.push_back(std::move(key));
+            }
         }))
         return failed(rc);
     return r;
@@ -276,6 +334,32 @@ bool SetUpWriting(sqlite3* db, bool hasTable, std::string& why) {
     return true;
 }
 
+// Copies the stored rows of `keys` into prefs_unreadable, once per distinct row. Inside the commit's
+// transaction; returns SQLITE_DONE when done.
+int KeepUnreadable(sqlite3* db, const std::vector<std::string>& keys) {
+    std::string why;
+    if (int rc =
+            Exec(db, "CREATE TABLE IF NOT EXISTS prefs_unreadable(key TEXT, type TEXT, value, \"when\" TEXT)",
+                 why))
+        return rc;
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db,
+                                "INSERT INTO prefs_unreadable(key, type, value, \"when\") "
+                                "SELECT key, type, value, strftime('%Y-%m-%dT%H:%M:%SZ', 'now') FROM prefs p "
+                                "WHERE p.key = ?1 AND NOT EXISTS (SELECT 1 FROM prefs_unreadable u "
+                                "WHERE u.key = p.key AND u.type IS p.type AND u.value IS p.value)",
+                                -1, &raw, nullptr);
+    Statement insert(raw);
+    if (rc != SQLITE_OK) return rc;
+    for (const std::string& key : keys) {
+        sqlite3_bind_text(raw, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        rc = sqlite3_step(raw);
+        sqlite3_reset(raw);
+        if (rc != SQLITE_DONE) return rc;
+    }
+    return SQLITE_DONE;
+}
+
 } // namespace
 
 Prefs::Prefs() { pending_.reserve(64); }
@@ -286,6 +370,8 @@ void Prefs::ForgetPending() {
     pending_.clear();
     deleted_.clear();
     clearPending_ = false;
+    keep_.clear();
+    reportedReads_.clear();
     failedCommits_ = 0;
     reportedWriteFailure_ = false;
 }
@@ -322,6 +408,7 @@ bool Prefs::Open(const fs::path& dir) {
 
         if (read.outcome == Outcome::Ok) {
             values_ = std::move(loaded);
+            keep_ = std::move(read.unreadable);
             if (sqlite3_db_readonly(conn, "main") == 1) {
                 why = "the file is read-only";
             } else if (SetUpWriting(conn, read.hasTable, why)) {
@@ -359,6 +446,8 @@ void Prefs::OpenInMemory() {
 void Prefs::Close() {
     if (!db_) return;
     db_->StopWorker();
+    // Fold first: on a nearly full disk the WAL's space is what the last commit needs.
+    if (HasPendingChanges()) db_->MakeRoom();
     Commit();
     db_.reset();
 }
@@ -384,6 +473,25 @@ const T* Find(const Values& values, const std::string& key) {
     return it == values.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
+std::optional<int32_t> AsInt(const Prefs::Value& v) {
+    std::optional<int64_t> i;
+    if (const float* f = std::get_if<float>(&v))
+        i = IntFromReal(*f);
+    else if (const std::string* t = std::get_if<std::string>(&v))
+        i = IntFromText(*t);
+    else if (const auto* l = std::get_if<std::vector<int32_t>>(&v); l && l->size() == 1)
+        i = (*l)[0];
+    if (!i || !FitsInt32(*i)) return std::nullopt;
+    return static_cast<int32_t>(*i);
+}
+
+std::optional<float> AsFloat(const Prefs::Value& v) {
+    if (const int32_t* i = std::get_if<int32_t>(&v)) return static_cast<float>(*i);
+    if (const std::string* t = std::get_if<std::string>(&v))
+        if (auto d = NumberFromText(*t); d && FitsFloat(*d)) return static_cast<float>(*d);
+    return std::nullopt;
+}
+
 template <class T>
 bool SameValue(const T& a, const T& b) {
     if constexpr (std::is_same_v<T, float>)
@@ -396,24 +504,51 @@ bool SameValue(const T& a, const T& b) {
 
 bool Prefs::HasKey(const std::string& key) const { return values_.find(key) != values_.end(); }
 
+// A value of another type than the reader wants: logged once per key, and its row is kept aside
+// before a later write replaces it.
+void Prefs::Unreadable(const Entry& entry, const char* wanted) const {
+    const std::string& key = entry.first;
+    if (std::find(reportedReads_.begin(), reportedReads_.end(), key) != reportedReads_.end()) return;
+    reportedReads_.push_back(key);
+    LogWarning("prefs: \"" + key + "\" holds " + kTypeNames[entry.second.index()] + ", not " + wanted +
+               "; it reads as its default, the row is kept in prefs_unreadable");
+    if (db_) keep_.push_back(key);
+}
+
 int32_t Prefs::GetInt(const std::string& key, int32_t def) const {
-    const int32_t* v = Find<int32_t>(values_, key);
-    return v ? *v : def;
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (const int32_t* v = std::get_if<int32_t>(&it->second)) return *v;
+    if (auto v = AsInt(it->second)) return *v;
+    Unreadable(*it, "an int");
+    return def;
 }
 
 float Prefs::GetFloat(const std::string& key, float def) const {
-    const float* v = Find<float>(values_, key);
-    return v ? *v : def;
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (const float* v = std::get_if<float>(&it->second)) return *v;
+    if (auto v = AsFloat(it->second)) return *v;
+    Unreadable(*it, "a float");
+    return def;
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& def) const {
-    const std::string* v = Find<std::string>(values_, key);
-    return v ? *v : def;
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    Unreadable(*it, "a string");
+    return def;
 }
 
 std::vector<int32_t> Prefs::GetIntList(const std::string& key) const {
-    const std::vector<int32_t>* v = PeekIntList(key);
-    return v ? *v : std::vector<int32_t>{};
+    auto it = values_.find(key);
+    if (it == values_.end()) return {};
+    if (const auto* v = std::get_if<std::vector<int32_t>>(&it->second)) return *v;
+    if (const std::string* t = std::get_if<std::string>(&it->second))
+        if (auto list = DecodeIntList(*t)) return std::move(*list);
+    Unreadable(*it, "an int list");
+    return {};
 }
 
 const std::vector<int32_t>* Prefs::PeekIntList(const std::string& key) const {
@@ -462,11 +597,34 @@ void Prefs::Commit() {
     if (!db_) { // memory only: nothing to write
         pending_.clear();
         deleted_.clear();
+        keep_.clear();
         clearPending_ = false;
         return;
     }
     Db& db = *db_;
     if (db.autoPages > 0) db.Backstop();
+    std::string why;
+    bool full = false;
+    int rc = WriteChanges(why, full);
+    if (rc != SQLITE_DONE && full && db.MakeRoom()) rc = WriteChanges(why, full);
+    if (rc != SQLITE_DONE) {
+        int primary = rc & 0xff;
+        ReportWriteFailure(why, primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+        return; // the changes stay pending for the next commit
+    }
+    pending_.clear();
+    deleted_.clear();
+    keep_.clear();
+    clearPending_ = false;
+    if (reportedWriteFailure_) LogInfo("prefs: saving works again");
+    failedCommits_ = 0;
+    reportedWriteFailure_ = false;
+}
+
+// One transaction of every change; SQLITE_DONE when it landed. A failure is rolled back, with its
+// reason in `why` and `full` telling whether the disk had no room.
+int Prefs::WriteChanges(std::string& why, bool& full) {
+    Db& db = *db_;
     auto run = [](sqlite3_stmt* s) {
         int rc = sqlite3_step(s);
         sqlite3_reset(s);
@@ -477,6 +635,8 @@ void Prefs::Commit() {
     };
 
     int rc = run(db.begin.get());
+    // Rows that could not be read are copied aside before anything can be written over them.
+    if (rc == SQLITE_DONE && !keep_.empty()) rc = KeepUnreadable(db.conn, keep_);
     if (rc == SQLITE_DONE && clearPending_) rc = run(db.eraseAll.get());
     // Deletes go first: a key deleted and then set again in the same frame ends up set.
     for (size_t i = 0; rc == SQLITE_DONE && i < deleted_.size(); ++i) {
@@ -509,20 +669,12 @@ void Prefs::Commit() {
         rc = run(up);
     }
     if (rc == SQLITE_DONE) rc = run(db.commit.get());
-
     if (rc != SQLITE_DONE) {
-        std::string why = ErrorText(db.conn, rc);
+        why = ErrorText(db.conn, rc);
+        full = IsDiskFull(db.conn, rc);
         if (!sqlite3_get_autocommit(db.conn)) run(db.rollback.get());
-        int primary = rc & 0xff;
-        ReportWriteFailure(why, primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
-        return; // the changes stay pending for the next commit
     }
-    pending_.clear();
-    deleted_.clear();
-    clearPending_ = false;
-    if (reportedWriteFailure_) LogInfo("prefs: saving works again");
-    failedCommits_ = 0;
-    reportedWriteFailure_ = false;
+    return rc;
 }
 
 void Prefs::ReportWriteFailure(const std::string& why, bool transient) {

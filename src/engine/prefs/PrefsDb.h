@@ -58,6 +58,9 @@ struct Prefs::Db {
         int folded = 0; // WAL pages copied into the main file so far
     };
     FoldResult Fold();
+    // Folds the whole WAL and cuts the file to nothing, on the frame thread: the way out of a full
+    // disk, where the WAL's own space is what the failed commit needs.
+    bool MakeRoom();
     void Backstop();
     void Want();
     void RunWorker();
