@@ -9,6 +9,7 @@
 #include "game/combat/StickManAnimation.h"
 #include "game/match/Manager.h"
 #include "game/state/GameController.h"
+#include "game/state/Limits.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -179,9 +180,9 @@ void PlayerController::OnDeath(int points) {
     if (gc && gc->modePlay == Mode::PvP) {
         // The other player scores.
         if (OnPlayer1Side())
-            gc->score2 += points;
+            gc->score2 = AddScore(gc->score2, points, "score2");
         else
-            gc->score1 += points;
+            gc->score1 = AddScore(gc->score1, points, "score1");
     }
     StartSequence(DestroyGameObject());
 }
