@@ -42,69 +42,9 @@ bool IsDiskFull(sqlite3* db, int rc) {
     return rc == SQLITE_FULL || (rc == SQLITE_IOERR && sqlite3_system_errno(db) == ENOSPC);
 }
 
-std::string_view Trimmed(std::string_view t) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!t.empty() && space(t.front())) t.remove_prefix(1);
-    while (!t.empty() && space(t.back())) t.remove_suffix(1);
-    return t;
-}
-
-// What another tool may have written for an integer: "1", " -5 ", or a one-element list "[1]".
-std::optional<int64_t> IntFromText(std::string_view text) {
-    std::string_view t = Trimmed(text);
-    int64_t v = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (!t.empty() && ec == std::errc() && end == t.data() + t.size()) return v;
-    if (auto list = DecodeIntList(std::string(t)); list && list->size() == 1) return (*list)[0];
-    return std::nullopt;
-}
-
-// A real with no fraction (1.0) means the integer.
-std::optional<int64_t> IntFromReal(double d) {
-    if (!std::isfinite(d) || std::trunc(d) != d || std::fabs(d) > 1e18) return std::nullopt;
-    return static_cast<int64_t>(d);
-}
-
-std::optional<double> NumberFromText(std::string_view text) {
-    std::string_view t = Trimmed(text);
-    double d = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(d))
-        return std::nullopt;
-    return d;
-}
-
-bool FitsInt32(int64_t v) {
-    return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
-}
-
-bool FitsFloat(double d) { return !std::isfinite(d) || std::fabs(d) <= std::numeric_limits<float>::max(); }
-
 std::string ColumnText(sqlite3_stmt* s, int col) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
     return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s, col))) : std::string();
-}
-
-// Stores a float as the shortest decimal that reads back as the same float, so that other tools
-// show 0.1 rather than 0.100000001490116.
-double StoredDouble(float f) {
-    if (!std::isfinite(f)) return f;
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    double d = 0;
-    if (ec != std::errc() || std::from_chars(buf, end, d).ec != std::errc() || static_cast<float>(d) != f)
-        return f;
-    return d;
-}
-
-void AppendIntList(std::string& out, const std::vector<int32_t>& list) {
-    out += '[';
-    char buf[16];
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (i) out += ',';
-        out.append(buf, std::to_chars(buf, buf + sizeof buf, list[i]).ptr);
-    }
-    out += ']';
 }
 
 using Values = std::map<std::string, Prefs::Value, std::less<>>;
@@ -473,25 +413,6 @@ const T* Find(const Values& values, const std::string& key) {
     return it == values.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
-std::optional<int32_t> AsInt(const Prefs::Value& v) {
-    std::optional<int64_t> i;
-    if (const float* f = std::get_if<float>(&v))
-        i = IntFromReal(*f);
-    else if (const std::string* t = std::get_if<std::string>(&v))
-        i = IntFromText(*t);
-    else if (const auto* l = std::get_if<std::vector<int32_t>>(&v); l && l->size() == 1)
-        i = (*l)[0];
-    if (!i || !FitsInt32(*i)) return std::nullopt;
-    return static_cast<int32_t>(*i);
-}
-
-std::optional<float> AsFloat(const Prefs::Value& v) {
-    if (const int32_t* i = std::get_if<int32_t>(&v)) return static_cast<float>(*i);
-    if (const std::string* t = std::get_if<std::string>(&v))
-        if (auto d = NumberFromText(*t); d && FitsFloat(*d)) return static_cast<float>(*d);
-    return std::nullopt;
-}
-
 template <class T>
 bool SameValue(const T& a, const T& b) {
     if constexpr (std::is_same_v<T, float>)
@@ -636,7 +557,18 @@ int Prefs::WriteChanges(std::string& why, bool& full) {
 
     int rc = run(db.begin.get());
     // Rows that could not be read are copied aside before anything can be written over them.
-    if (rc == SQLITE_DONE && !keep_.empty()) rc = KeepUnreadable(db.conn, keep_);
+    if (rc == SQLITE_DONE && !keep_.empty()) {
+        int kept = KeepUnreadable(db.conn, keep_);
+        int primary = kept & 0xff;
+        if (kept == SQLITE_DONE || primary == SQLITE_FULL || primary == SQLITE_IOERR ||
+            primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            rc = kept;
+        } else { // a side table of another shape: the progress matters more than the copies
+            LogWarning("prefs: cannot keep unreadable rows in prefs_unreadable (" + ErrorText(db.conn, kept) +
+                       ")");
+            keep_.clear();
+        }
+    }
     if (rc == SQLITE_DONE && clearPending_) rc = run(db.eraseAll.get());
     // Deletes go first: a key deleted and then set again in the same frame ends up set.
     for (size_t i = 0; rc == SQLITE_DONE && i < deleted_.size(); ++i) {
@@ -682,58 +614,6 @@ void Prefs::ReportWriteFailure(const std::string& why, bool transient) {
     if (reportedWriteFailure_ || (transient && failedCommits_ < kBusyCommitsBeforeReport)) return;
     reportedWriteFailure_ = true;
     LogError("prefs: cannot save to " + path_.string() + " (" + why + "); play goes on, saving is retried");
-}
-
-// --- int lists -----------------------------------------------------------------------------------
-
-std::string EncodeIntList(const std::vector<int32_t>& list) {
-    std::string out;
-    AppendIntList(out, list);
-    return out;
-}
-
-std::optional<std::vector<int32_t>> DecodeIntList(const std::string& text) {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    auto skipSpace = [&] {
-        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) ++p;
-    };
-    auto digit = [&](const char* at) { return at < end && *at >= '0' && *at <= '9'; };
-
-    std::vector<int32_t> out;
-    skipSpace();
-    if (p == end || *p != '[') return std::nullopt;
-    ++p;
-    skipSpace();
-    if (p < end && *p == ']') {
-        ++p;
-    } else {
-        for (;;) {
-            // A JSON integer: -?(0|[1-9][0-9]*) with no fraction or exponent.
-            const char* start = p;
-            if (p < end && *p == '-') ++p;
-            if (!digit(p) || (*p == '0' && digit(p + 1))) return std::nullopt;
-            int32_t v = 0;
-            auto [next, ec] = std::from_chars(start, end, v);
-            if (ec != std::errc()) return std::nullopt; // out of range
-            p = next;
-            if (p < end && (*p == '.' || *p == 'e' || *p == 'E')) return std::nullopt;
-            out.push_back(v);
-            skipSpace();
-            if (p < end && *p == ',') {
-                ++p;
-                skipSpace();
-            } else if (p < end && *p == ']') {
-                ++p;
-                break;
-            } else {
-                return std::nullopt;
-            }
-        }
-    }
-    skipSpace();
-    if (p != end) return std::nullopt;
-    return out;
 }
 
 } // namespace engine

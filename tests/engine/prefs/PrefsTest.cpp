@@ -342,6 +342,23 @@ TEST_F(PrefsFileTest, UnreadableRowsAreKeptAsideBeforeTheyAreWrittenOver) {
     EXPECT_EQ("1", raw.One("SELECT value FROM prefs WHERE key = 'IsFirstPlay'"));
 }
 
+TEST_F(PrefsFileTest, ASideTableOfAnotherShapeDoesNotStopSaving) {
+    {
+        Raw raw(dir.File());
+        raw.Exec(kSchema);
+        raw.Exec("CREATE TABLE prefs_unreadable(note TEXT NOT NULL)");
+        raw.Exec("INSERT INTO prefs VALUES ('Level', 'int', 'seven')");
+    }
+    LogCapture log;
+    Prefs p;
+    ASSERT_TRUE(p.Open(dir.path));
+    p.SetInt("Level", 1);
+    p.Commit();
+    EXPECT_FALSE(p.HasPendingChanges());
+    EXPECT_EQ(0, log.Count(LogLevel::Error));
+    EXPECT_EQ("1", Raw(dir.File()).One("SELECT value FROM prefs WHERE key = 'Level'"));
+}
+
 TEST_F(PrefsFileTest, MemoryStoreWorksAndWritesNothing) {
     Prefs p;
     p.OpenInMemory();
