@@ -111,18 +111,24 @@ void Play(const fs::path& dir, const std::string& lines) {
         << out;
 }
 
+// Past the limit on load (held there at once), or just below it so that a kill's reward crosses it.
 TEST_F(SavedProgress, GoldScoresAndCountersAtTheirLimitsStayThere) {
-    const std::string kMax = "2147483647";
-    Prepare("('IsFirstPlay', 'int', 1), ('IsPlayTutorial', 'int', 1), ('Level', 'int', 1), ('Gold', 'int', " +
-            kMax + "), ('MaxGold', 'int', " + kMax + "), ('CurScore', 'int', " + kMax +
-            "), ('BestScore', 'int', " + kMax + "), ('EnemyCount', 'int', " + kMax +
-            "), ('ArrowShootedCount', 'int', " + kMax + "), ('PlayModeCampainNTime', 'int', " + kMax + ")");
-    Play(dir, "frames 30\nexpect GameController.gold 2000000000\nautoplay on\nwait 150\n"
-              "expect UIManager.endWinModeCampainPanel true\nexpect GameController.level 2\n");
-    for (const char* key : {"Gold", "MaxGold", "CurScore", "BestScore", "EnemyCount", "ArrowShootedCount",
-                            "PlayModeCampainNTime"})
-        EXPECT_EQ("2000000000", Value(file, key)) << key;
-    EXPECT_EQ("2", Value(file, "Level"));
+    for (const std::string saved : {"2147483647", "1999999999"}) {
+        SCOPED_TRACE(saved);
+        fs::remove(file);
+        Prepare(
+            "('IsFirstPlay', 'int', 1), ('IsPlayTutorial', 'int', 1), ('Level', 'int', 1), ('Gold', 'int', " +
+            saved + "), ('MaxGold', 'int', " + saved + "), ('CurScore', 'int', " + saved +
+            "), ('BestScore', 'int', " + saved + "), ('EnemyCount', 'int', " + saved +
+            "), ('ArrowShootedCount', 'int', " + saved + "), ('PlayModeCampainNTime', 'int', " + saved + ")");
+        Play(dir, "frames 30\nautoplay on\nwait 150\n"
+                  "expect UIManager.endWinModeCampainPanel true\nexpect GameController.level 2\n"
+                  "expect GameController.gold 2000000000\n");
+        for (const char* key : {"Gold", "MaxGold", "CurScore", "BestScore", "EnemyCount", "ArrowShootedCount",
+                                "PlayModeCampainNTime"})
+            EXPECT_EQ("2000000000", Value(file, key)) << key;
+        EXPECT_EQ("2", Value(file, "Level"));
+    }
 }
 
 TEST_F(SavedProgress, LevelsOutOfRangeAreHeldWithinIt) {
