@@ -28,12 +28,18 @@ constexpr const char* kFileName = "prefs.sqlite3";
 constexpr const char* kTypeNames[] = {"int", "float", "string", "intlist"};
 // A lock held by another program is worth a log line only when it lasts (about two seconds of frames).
 constexpr int kBusyCommitsBeforeReport = 120;
-// A WAL that once grew large (a reader held back the checkpoints) is trimmed back to this.
-constexpr int kWalSizeLimitBytes = 8 << 20;
+// A folded WAL is cut back to this when it starts over, so a WAL that once grew (a reader held back
+// the folds, or commits came back to back) does not keep its disk space.
+constexpr int kWalSizeLimitBytes = 64 << 10;
 
 bool IsCorruption(int rc) {
     rc &= 0xff;
     return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+bool IsDiskFull(sqlite3* db, int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_FULL || (rc == SQLITE_IOERR && sqlite3_system_errno(db) == ENOSPC);
 }
 
 std::string ColumnText(sqlite3_stmt* s, int col) {
@@ -41,48 +47,36 @@ std::string ColumnText(sqlite3_stmt* s, int col) {
     return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(s, col))) : std::string();
 }
 
-// Stores a float as the shortest decimal that reads back as the same float, so that other tools
-// show 0.1 rather than 0.100000001490116.
-double StoredDouble(float f) {
-    if (!std::isfinite(f)) return f;
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    double d = 0;
-    if (ec != std::errc() || std::from_chars(buf, end, d).ec != std::errc() || static_cast<float>(d) != f)
-        return f;
-    return d;
-}
-
-void AppendIntList(std::string& out, const std::vector<int32_t>& list) {
-    out += '[';
-    char buf[16];
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (i) out += ',';
-        out.append(buf, std::to_chars(buf, buf + sizeof buf, list[i]).ptr);
-    }
-    out += ']';
-}
-
 using Values = std::map<std::string, Prefs::Value, std::less<>>;
 
 std::optional<Prefs::Value> DecodeValue(std::string_view type, sqlite3_stmt* s, int col, std::string& why) {
     const int stored = sqlite3_column_type(s, col);
     if (type == "int") {
-        sqlite3_int64 v = sqlite3_column_int64(s, col);
-        if (stored != SQLITE_INTEGER)
+        std::optional<int64_t> v;
+        if (stored == SQLITE_INTEGER)
+            v = sqlite3_column_int64(s, col);
+        else if (stored == SQLITE_FLOAT)
+            v = IntFromReal(sqlite3_column_double(s, col));
+        else if (stored == SQLITE_TEXT)
+            v = IntFromText(ColumnText(s, col));
+        if (!v)
             why = "value is not an integer";
-        else if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        else if (!FitsInt32(*v))
             why = "value out of range";
         else
-            return static_cast<int32_t>(v);
+            return static_cast<int32_t>(*v);
     } else if (type == "float") {
-        double v = sqlite3_column_double(s, col);
-        if (stored != SQLITE_FLOAT && stored != SQLITE_INTEGER)
+        std::optional<double> v;
+        if (stored == SQLITE_FLOAT || stored == SQLITE_INTEGER)
+            v = sqlite3_column_double(s, col);
+        else if (stored == SQLITE_TEXT)
+            v = NumberFromText(ColumnText(s, col));
+        if (!v)
             why = "value is not a number";
-        else if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max())
+        else if (!FitsFloat(*v))
             why = "value out of range";
         else
-            return static_cast<float>(v);
+            return static_cast<float>(*v);
     } else if (type == "string") {
         if (stored != SQLITE_TEXT)
             why = "value is not a text";
@@ -105,6 +99,7 @@ struct ReadResult {
     Outcome outcome = Outcome::Ok;
     std::string why;
     bool hasTable = false;
+    std::vector<std::string> unreadable; // keys of rows that did not decode
 };
 
 // Checks the file and reads every row it can. Rows that do not decode are skipped with a log line.
@@ -148,10 +143,13 @@ ReadResult ReadStore(sqlite3* db, Values& out) {
                 return;
             }
             std::string key = ColumnText(s, 0), why;
-            if (auto v = DecodeValue(ColumnText(s, 1), s, 2, why))
+            if (auto v = DecodeValue(ColumnText(s, 1), s, 2, why)) {
                 out.insert_or_assign(std::move(key), std::move(*v));
-            else
-                LogWarning("prefs: skipped \"" + key + "\": " + why);
+            } else {
+                LogWarning("prefs: cannot read \"" + key + "\" (" + why +
+                           "); it reads as its default, the row is kept in prefs_unreadable");
+                r.unreadable.push_back(std::move(key));
+            }
         }))
         return failed(rc);
     return r;
@@ -277,6 +275,32 @@ bool SetUpWriting(sqlite3* db, bool hasTable, std::string& why) {
     return true;
 }
 
+// Copies the stored rows of `keys` into prefs_unreadable, once per distinct row. Inside the commit's
+// transaction; returns SQLITE_DONE when done.
+int KeepUnreadable(sqlite3* db, const std::vector<std::string>& keys) {
+    std::string why;
+    if (int rc =
+            Exec(db, "CREATE TABLE IF NOT EXISTS prefs_unreadable(key TEXT, type TEXT, value, \"when\" TEXT)",
+                 why))
+        return rc;
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db,
+                                "INSERT INTO prefs_unreadable(key, type, value, \"when\") "
+                                "SELECT key, type, value, strftime('%Y-%m-%dT%H:%M:%SZ', 'now') FROM prefs p "
+                                "WHERE p.key = ?1 AND NOT EXISTS (SELECT 1 FROM prefs_unreadable u "
+                                "WHERE u.key = p.key AND u.type IS p.type AND u.value IS p.value)",
+                                -1, &raw, nullptr);
+    Statement insert(raw);
+    if (rc != SQLITE_OK) return rc;
+    for (const std::string& key : keys) {
+        sqlite3_bind_text(raw, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        rc = sqlite3_step(raw);
+        sqlite3_reset(raw);
+        if (rc != SQLITE_DONE) return rc;
+    }
+    return SQLITE_DONE;
+}
+
 } // namespace
 
 Prefs::Prefs() { pending_.reserve(64); }
@@ -287,6 +311,8 @@ void Prefs::ForgetPending() {
     pending_.clear();
     deleted_.clear();
     clearPending_ = false;
+    keep_.clear();
+    reportedReads_.clear();
     failedCommits_ = 0;
     reportedWriteFailure_ = false;
 }
@@ -323,6 +349,7 @@ bool Prefs::Open(const fs::path& dir) {
 
         if (read.outcome == Outcome::Ok) {
             values_ = std::move(loaded);
+            keep_ = std::move(read.unreadable);
             if (sqlite3_db_readonly(conn, "main") == 1) {
                 why = "the file is read-only";
             } else if (SetUpWriting(conn, read.hasTable, why)) {
@@ -360,6 +387,8 @@ void Prefs::OpenInMemory() {
 void Prefs::Close() {
     if (!db_) return;
     db_->StopWorker();
+    // Fold first: on a nearly full disk the WAL's space is what the last commit needs.
+    if (HasPendingChanges()) db_->MakeRoom();
     Commit();
     db_.reset();
 }
@@ -397,24 +426,51 @@ bool SameValue(const T& a, const T& b) {
 
 bool Prefs::HasKey(const std::string& key) const { return values_.find(key) != values_.end(); }
 
+// A value of another type than the reader wants: logged once per key, and its row is kept aside
+// before a later write replaces it.
+void Prefs::Unreadable(const Entry& entry, const char* wanted) const {
+    const std::string& key = entry.first;
+    if (std::find(reportedReads_.begin(), reportedReads_.end(), key) != reportedReads_.end()) return;
+    reportedReads_.push_back(key);
+    LogWarning("prefs: \"" + key + "\" holds " + kTypeNames[entry.second.index()] + ", not " + wanted +
+               "; it reads as its default, the row is kept in prefs_unreadable");
+    if (db_) keep_.push_back(key);
+}
+
 int32_t Prefs::GetInt(const std::string& key, int32_t def) const {
-    const int32_t* v = Find<int32_t>(values_, key);
-    return v ? *v : def;
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (const int32_t* v = std::get_if<int32_t>(&it->second)) return *v;
+    if (auto v = AsInt(it->second)) return *v;
+    Unreadable(*it, "an int");
+    return def;
 }
 
 float Prefs::GetFloat(const std::string& key, float def) const {
-    const float* v = Find<float>(values_, key);
-    return v ? *v : def;
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (const float* v = std::get_if<float>(&it->second)) return *v;
+    if (auto v = AsFloat(it->second)) return *v;
+    Unreadable(*it, "a float");
+    return def;
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& def) const {
-    const std::string* v = Find<std::string>(values_, key);
-    return v ? *v : def;
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    Unreadable(*it, "a string");
+    return def;
 }
 
 std::vector<int32_t> Prefs::GetIntList(const std::string& key) const {
-    const std::vector<int32_t>* v = PeekIntList(key);
-    return v ? *v : std::vector<int32_t>{};
+    auto it = values_.find(key);
+    if (it == values_.end()) return {};
+    if (const auto* v = std::get_if<std::vector<int32_t>>(&it->second)) return *v;
+    if (const std::string* t = std::get_if<std::string>(&it->second))
+        if (auto list = DecodeIntList(*t)) return std::move(*list);
+    Unreadable(*it, "an int list");
+    return {};
 }
 
 const std::vector<int32_t>* Prefs::PeekIntList(const std::string& key) const {
@@ -463,11 +519,34 @@ void Prefs::Commit() {
     if (!db_) { // memory only: nothing to write
         pending_.clear();
         deleted_.clear();
+        keep_.clear();
         clearPending_ = false;
         return;
     }
     Db& db = *db_;
     if (db.autoPages > 0) db.Backstop();
+    std::string why;
+    bool full = false;
+    int rc = WriteChanges(why, full);
+    if (rc != SQLITE_DONE && full && db.MakeRoom()) rc = WriteChanges(why, full);
+    if (rc != SQLITE_DONE) {
+        int primary = rc & 0xff;
+        ReportWriteFailure(why, primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+        return; // the changes stay pending for the next commit
+    }
+    pending_.clear();
+    deleted_.clear();
+    keep_.clear();
+    clearPending_ = false;
+    if (reportedWriteFailure_) LogInfo("prefs: saving works again");
+    failedCommits_ = 0;
+    reportedWriteFailure_ = false;
+}
+
+// One transaction of every change; SQLITE_DONE when it landed. A failure is rolled back, with its
+// reason in `why` and `full` telling whether the disk had no room.
+int Prefs::WriteChanges(std::string& why, bool& full) {
+    Db& db = *db_;
     auto run = [](sqlite3_stmt* s) {
         int rc = sqlite3_step(s);
         sqlite3_reset(s);
@@ -478,6 +557,19 @@ void Prefs::Commit() {
     };
 
     int rc = run(db.begin.get());
+    // Rows that could not be read are copied aside before anything can be written over them.
+    if (rc == SQLITE_DONE && !keep_.empty()) {
+        int kept = KeepUnreadable(db.conn, keep_);
+        int primary = kept & 0xff;
+        if (kept == SQLITE_DONE || primary == SQLITE_FULL || primary == SQLITE_IOERR ||
+            primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            rc = kept;
+        } else { // a side table of another shape: the progress matters more than the copies
+            LogWarning("prefs: cannot keep unreadable rows in prefs_unreadable (" + ErrorText(db.conn, kept) +
+                       ")");
+            keep_.clear();
+        }
+    }
     if (rc == SQLITE_DONE && clearPending_) rc = run(db.eraseAll.get());
     // Deletes go first: a key deleted and then set again in the same frame ends up set.
     for (size_t i = 0; rc == SQLITE_DONE && i < deleted_.size(); ++i) {
@@ -510,20 +602,12 @@ void Prefs::Commit() {
         rc = run(up);
     }
     if (rc == SQLITE_DONE) rc = run(db.commit.get());
-
     if (rc != SQLITE_DONE) {
-        std::string why = ErrorText(db.conn, rc);
+        why = ErrorText(db.conn, rc);
+        full = IsDiskFull(db.conn, rc);
         if (!sqlite3_get_autocommit(db.conn)) run(db.rollback.get());
-        int primary = rc & 0xff;
-        ReportWriteFailure(why, primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
-        return; // the changes stay pending for the next commit
     }
-    pending_.clear();
-    deleted_.clear();
-    clearPending_ = false;
-    if (reportedWriteFailure_) LogInfo("prefs: saving works again");
-    failedCommits_ = 0;
-    reportedWriteFailure_ = false;
+    return rc;
 }
 
 void Prefs::ReportWriteFailure(const std::string& why, bool transient) {
@@ -531,58 +615,6 @@ void Prefs::ReportWriteFailure(const std::string& why, bool transient) {
     if (reportedWriteFailure_ || (transient && failedCommits_ < kBusyCommitsBeforeReport)) return;
     reportedWriteFailure_ = true;
     LogError("prefs: cannot save to " + path_.string() + " (" + why + "); play goes on, saving is retried");
-}
-
-// --- int lists -----------------------------------------------------------------------------------
-
-std::string EncodeIntList(const std::vector<int32_t>& list) {
-    std::string out;
-    AppendIntList(out, list);
-    return out;
-}
-
-std::optional<std::vector<int32_t>> DecodeIntList(const std::string& text) {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    auto skipSpace = [&] {
-        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r')) ++p;
-    };
-    auto digit = [&](const char* at) { return at < end && *at >= '0' && *at <= '9'; };
-
-    std::vector<int32_t> out;
-    skipSpace();
-    if (p == end || *p != '[') return std::nullopt;
-    ++p;
-    skipSpace();
-    if (p < end && *p == ']') {
-        ++p;
-    } else {
-        for (;;) {
-            // A JSON integer: -?(0|[1-9][0-9]*) with no fraction or exponent.
-            const char* start = p;
-            if (p < end && *p == '-') ++p;
-            if (!digit(p) || (*p == '0' && digit(p + 1))) return std::nullopt;
-            int32_t v = 0;
-            auto [next, ec] = std::from_chars(start, end, v);
-            if (ec != std::errc()) return std::nullopt; // out of range
-            p = next;
-            if (p < end && (*p == '.' || *p == 'e' || *p == 'E')) return std::nullopt;
-            out.push_back(v);
-            skipSpace();
-            if (p < end && *p == ',') {
-                ++p;
-                skipSpace();
-            } else if (p < end && *p == ']') {
-                ++p;
-                break;
-            } else {
-                return std::nullopt;
-            }
-        }
-    }
-    skipSpace();
-    if (p != end) return std::nullopt;
-    return out;
 }
 
 } // namespace engine

@@ -10,9 +10,15 @@
 // value), type being "int" (INTEGER), "float" (REAL), "string" (TEXT) or "intlist" (TEXT holding a
 // JSON array such as [0,32,33]). It runs in WAL mode with synchronous=NORMAL: a killed process loses
 // at most the frame it was in. SQLite's own checkpoints are off; the WAL is folded back by a worker
-// thread on a second connection once it grows past a threshold, and at Close(). Only when commits
-// come back to back with no pause for the worker (fast headless runs) does a commit fold the WAL
-// itself, once it is four times the threshold.
+// thread on a second connection once it grows past a threshold of a few dozen pages, and at Close().
+// Only when commits come back to back with no pause for the worker (fast headless runs) does a commit
+// fold the WAL itself, once it is four times the threshold. A commit that fails for want of disk
+// space folds the WAL, cuts it to nothing and tries once more; what still cannot be written stays
+// pending and goes with the next commit.
+//
+// A row whose value does not match its type is read where its meaning is plain (the text "1" or the
+// real 1.0 as the int 1); one that cannot be read is logged, reads as the default, and is copied into
+// a side table prefs_unreadable(key, type, value, "when") before anything is written over it.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -49,7 +55,9 @@ class Prefs {
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Readers: a missing key (or one of another type) reads as the given default.
+    // Readers: a missing key reads as the given default. A value of another type is taken where its
+    // meaning is plain (GetInt: a float with no fraction, integer text, a one-element list; GetFloat:
+    // an int or number text; GetIntList: list text); otherwise it reads as the default, logged once.
     int32_t GetInt(const std::string& key, int32_t def = 0) const;
     float GetFloat(const std::string& key, float def = 0.0f) const;
     std::string GetString(const std::string& key, const std::string& def = {}) const;
@@ -74,6 +82,7 @@ class Prefs {
     // WAL size (in pages) at which a commit asks the worker thread for a checkpoint; 0 turns the
     // automatic checkpoints off (Checkpoint() and Close() still fold the WAL).
     void SetAutoCheckpointPages(int pages);
+    static constexpr int kDefaultAutoCheckpointPages = 32;
 
     // Every stored key with its value, for the automation dump and tests.
     const std::map<std::string, Value, std::less<>>& All() const { return values_; }
@@ -87,7 +96,9 @@ class Prefs {
     template <class T>
     void Put(const std::string& key, const T& v);
     void ForgetPending();
+    int WriteChanges(std::string& why, bool& full);
     void ReportWriteFailure(const std::string& why, bool transient);
+    void Unreadable(const Entry& entry, const char* wanted) const;
 
     std::map<std::string, Value, std::less<>> values_;
     // Changes since the last commit. Entries are kept by address (map nodes do not move) so that a
@@ -95,9 +106,12 @@ class Prefs {
     std::vector<Entry*> pending_;
     std::vector<std::string> deleted_;
     bool clearPending_ = false; // DeleteAll() since the last commit
+    // Keys whose stored rows are copied into prefs_unreadable by the next commit, before it writes.
+    mutable std::vector<std::string> keep_;
+    mutable std::vector<std::string> reportedReads_; // wrong-type reads already logged
     std::unique_ptr<Db> db_;
     std::filesystem::path path_;
-    int autoCheckpointPages_ = 1000;
+    int autoCheckpointPages_ = kDefaultAutoCheckpointPages;
     int failedCommits_ = 0; // in a row
     bool reportedWriteFailure_ = false;
 };

@@ -93,11 +93,19 @@ Prefs::Db::FoldResult Prefs::Db::Fold() {
     return {folded == logged, folded};
 }
 
+bool Prefs::Db::MakeRoom() {
+    std::lock_guard lock(sideMutex); // the worker's fold is done or waits
+    int rc = sqlite3_wal_checkpoint_v2(conn, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) return false;
+    walPages = 0;
+    return true;
+}
+
 // A fold only finishes in a pause between commits, and frames that commit back to back (fast
 // headless runs) leave none. Past a hard limit the frame thread folds once itself rather than let
 // the WAL grow without end; play at frame rate never gets there.
 void Prefs::Db::Backstop() {
-    const int limit = std::max(autoPages, 64) * 4;
+    const int limit = std::max(autoPages, 16) * 4;
     if (backstopPages == 0) backstopPages = limit;
     if (walPages < backstopPages) return;
     if (Fold().complete) {

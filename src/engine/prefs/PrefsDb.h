@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "engine/prefs/Prefs.h"
@@ -28,6 +30,18 @@ int Exec(sqlite3* db, const char* sql);
 sqlite3* OpenConnection(const std::string& name, int flags, std::string& why);
 // Closes without folding the WAL into the file, which leaves a bad file exactly as it was found.
 void CloseUntouched(sqlite3* db);
+
+// Values in other forms than their type (PrefsValues.cpp).
+std::optional<int64_t> IntFromText(std::string_view text); // "1", " -5 ", "[1]"
+std::optional<int64_t> IntFromReal(double d);              // 1.0, not 1.5
+std::optional<double> NumberFromText(std::string_view text);
+bool FitsInt32(int64_t v);
+bool FitsFloat(double d);
+std::optional<int32_t> AsInt(const Prefs::Value& v); // a held value of another type, read as an int
+std::optional<float> AsFloat(const Prefs::Value& v);
+// The shortest decimal that reads back as the same float, so that other tools show 0.1.
+double StoredDouble(float f);
+void AppendIntList(std::string& out, const std::vector<int32_t>& list);
 
 } // namespace prefs_detail
 
@@ -58,6 +72,9 @@ struct Prefs::Db {
         int folded = 0; // WAL pages copied into the main file so far
     };
     FoldResult Fold();
+    // Folds the whole WAL and cuts the file to nothing, on the frame thread: the way out of a full
+    // disk, where the WAL's own space is what the failed commit needs.
+    bool MakeRoom();
     void Backstop();
     void Want();
     void RunWorker();

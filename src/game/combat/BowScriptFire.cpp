@@ -11,6 +11,7 @@
 #include "game/combat/StickManAnimation.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/state/Limits.h"
 
 namespace game {
 
@@ -74,8 +75,7 @@ void BowScript::AddItemToArrow(bool /*isDrawlingBow*/) {
 
 void BowScript::CountArrows(int n) {
     if (!stickMan || !stickMan->isPlayer) return;
-    PlayerPrefs::SetInt(GamePlayVariable::arrowShootedCount,
-                        PlayerPrefs::GetInt(GamePlayVariable::arrowShootedCount, 0) + n);
+    AddToSavedCount(GamePlayVariable::arrowShootedCount, n);
     if (GameController::instance) GameController::instance->countArrow += n;
 }
 

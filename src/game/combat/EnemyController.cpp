@@ -13,6 +13,7 @@
 #include "game/match/Manager.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/state/Limits.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -153,8 +154,7 @@ void EnemyController::CaculateBonus(const std::string& bodyPartName) {
         exp = 2;
         score = 2 * level;
         k = 2;
-        PlayerPrefs::SetInt(GamePlayVariable::headshotCount,
-                            PlayerPrefs::GetInt(GamePlayVariable::headshotCount, 0) + 1);
+        AddToSavedCount(GamePlayVariable::headshotCount, 1);
     }
     int coins = gc ? CoinsForKill(k, gc->isVipAccess, gc->isProAccess, gc->isMasterAccess) : k;
     PayKill(exp, score, coins);
@@ -187,8 +187,7 @@ Sequence EnemyController::DestroyGameObject() {
     UIManager* ui = UIManager::instance;
     Show(effectShield, false);
     if (gc && gc->isPlayTutorial == 1) {
-        int count = PlayerPrefs::GetInt(GamePlayVariable::enemyCount, 0) + 1;
-        PlayerPrefs::SetInt(GamePlayVariable::enemyCount, count);
+        int count = AddToSavedCount(GamePlayVariable::enemyCount, 1);
         if (ui && m) ui->SetProgressBarLevel(m->expEnough);
         // The first kill ever teaches the heal button.
         if (count == 1 && gc->heal > 0 && m) {

@@ -13,6 +13,7 @@
 #include "game/combat/StickManAnimation.h"
 #include "game/match/Manager.h"
 #include "game/state/GameController.h"
+#include "game/state/Limits.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -241,7 +242,8 @@ void PlayerController::OnDeath(int points) {
     if (gc && gc->modePlay == Mode::PvP) {
         // The other player scores.
         bool scorer1 = !OnPlayer1Side();
-        (scorer1 ? gc->score1 : gc->score2) += points;
+        int& score = scorer1 ? gc->score1 : gc->score2;
+        score = AddScore(score, points, scorer1 ? "score1" : "score2");
         if (UIManager::instance) UIManager::instance->SetScoreTxtPlayer(scorer1);
     }
     StartSequence(DestroyGameObject());

@@ -8,6 +8,7 @@
 #include "game/match/MatchHud.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/state/Limits.h"
 
 namespace game {
 
@@ -117,8 +118,7 @@ void StickMan::GetHealItem(bool isRevive) {
             hud->SetHealTxtModeCampain();
             hud->SetShieldTxtModeCampain();
         }
-        PlayerPrefs::SetInt(GamePlayVariable::countUseHeal,
-                            PlayerPrefs::GetInt(GamePlayVariable::countUseHeal, 0) + 1);
+        AddToSavedCount(GamePlayVariable::countUseHeal, 1);
     }
     if (Manager* m = Manager::instance; m && m->tutorialItem && m->tutorialItem->activeSelf()) {
         Hide(m->tutorialItem);
@@ -142,9 +142,7 @@ void StickMan::GetShieldItem(float timeWait, bool isRevive) {
             hud->SetHealTxtModeCampain();
             hud->SetShieldTxtModeCampain();
         }
-        if (isPlayer)
-            PlayerPrefs::SetInt(GamePlayVariable::countUseShield,
-                                PlayerPrefs::GetInt(GamePlayVariable::countUseShield, 0) + 1);
+        if (isPlayer) AddToSavedCount(GamePlayVariable::countUseShield, 1);
     }
     isShield = true;
     if (effectShield) effectShield->SetActive(true);

@@ -89,11 +89,11 @@ BowTemplate ReadBow(const nlohmann::json& value, const std::string& file, int in
     f.AllowOnly(kBowFields);
     b.nameBow = f.String("nameBow");
     b.idAnim = f.String("idAnim");
-    b.damage = f.Positive("damage");
+    b.damage = f.Positive("damage", kDamageBarFull);
     b.range = f.Int("range", 1, 12);
     b.maxAngle = f.Float("maxAngle", 10, 89);
-    b.ratioPerForce = f.Positive("ratioPerForce");
-    b.maxForce = f.Positive("maxForce");
+    b.ratioPerForce = f.Positive("ratioPerForce", kFastestLaunch);
+    b.maxForce = f.Positive("maxForce", kFastestLaunch);
     b.isAddItem = f.Bool("isAddItem");
     b.isDoubleArrowTogether = f.Bool("isDoubleArrowTogether");
     b.isDoubleArrowDiscrete = f.Bool("isDoubleArrowDiscrete");
@@ -104,14 +104,14 @@ BowTemplate ReadBow(const nlohmann::json& value, const std::string& file, int in
     b.isBombArrow = f.Bool("isBombArrow");
     b.diffYToTrippleArrow = f.Float("diffYToTrippleArrow", 0, 1);
     b.diffAngleToTrippleArrow = f.Float("diffAngleToTrippleArrow", 0, 10);
-    b.timeDie = f.NonNegative("timeDie");
+    b.timeDie = f.NonNegative("timeDie", 60);
     b.timeFreeze = f.Float("timeFreeze", 0, kLongestFreeze);
-    b.damageFreeze = f.NonNegative("damageFreeze");
+    b.damageFreeze = f.NonNegative("damageFreeze", kDamageBarFull);
 
     JsonFields arrow = f.Object("arrow");
     arrow.AllowOnly({"gravity", "timeReset"});
     b.arrow.gravity = arrow.Float("gravity", 1, 100);
-    b.arrow.timeReset = arrow.Positive("timeReset");
+    b.arrow.timeReset = arrow.Positive("timeReset", 60);
 
     JsonFields look = f.Object("look");
     look.AllowOnly({"bowColor", "accentColor", "arrowColor"});

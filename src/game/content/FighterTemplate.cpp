@@ -1,5 +1,6 @@
 #include "game/content/FighterTemplate.h"
 
+#include <cmath>
 #include <set>
 
 #include "game/content/JsonRead.h"
@@ -10,11 +11,18 @@ namespace {
 
 using nlohmann::json;
 
-engine::Vec2 ReadPoint(const JsonFields& f, std::string_view key) {
+// The stage is 32 units wide and 18 high around the origin; a fighter's parts lie within a few units.
+constexpr float kStageReach = 50.0f, kRigReach = 5.0f;
+
+engine::Vec2 ReadPoint(const JsonFields& f, std::string_view key, float reach = kStageReach) {
     const json& a = f.Array(key);
     if (a.size() != 2 || !a[0].is_number() || !a[1].is_number())
         f.Fail(key, "must be a pair of numbers [x, y]");
-    return {a[0].get<float>(), a[1].get<float>()};
+    double x = a[0].get<double>(), y = a[1].get<double>();
+    if (!(std::fabs(x) <= reach && std::fabs(y) <= reach))
+        f.Fail(key, "must lie within " + FormatNumber(reach) + " units of the origin, got [" +
+                        FormatNumber(x) + ", " + FormatNumber(y) + "]");
+    return {static_cast<float>(x), static_cast<float>(y)};
 }
 
 FighterRig ReadRig(const JsonFields& r) {
@@ -22,21 +30,21 @@ FighterRig ReadRig(const JsonFields& r) {
                  "ankleSpread", "armSegment", "bowArmLength", "legSegment", "footLength", "limbWidth",
                  "bowParent", "bowRadius"});
     FighterRig g;
-    g.torsoLength = r.Positive("torsoLength");
-    g.torsoWidth = r.Positive("torsoWidth");
-    g.neck = r.NonNegative("neck");
-    g.headRadius = r.Positive("headRadius");
+    g.torsoLength = r.Positive("torsoLength", kRigReach);
+    g.torsoWidth = r.Positive("torsoWidth", 2);
+    g.neck = r.NonNegative("neck", 2);
+    g.headRadius = r.Positive("headRadius", 2);
     g.shoulderY = r.Float("shoulderY", 0, g.torsoLength);
-    g.hipSpread = r.NonNegative("hipSpread");
+    g.hipSpread = r.NonNegative("hipSpread", 2);
     g.ankleY = r.Float("ankleY", -10, -0.1f);
-    g.ankleSpread = r.NonNegative("ankleSpread");
-    g.armSegment = r.Positive("armSegment");
-    g.bowArmLength = r.Positive("bowArmLength");
-    g.legSegment = r.Positive("legSegment");
-    g.footLength = r.NonNegative("footLength");
-    g.limbWidth = r.Positive("limbWidth");
-    g.bowParent = ReadPoint(r, "bowParent");
-    g.bowRadius = r.Positive("bowRadius");
+    g.ankleSpread = r.NonNegative("ankleSpread", 2);
+    g.armSegment = r.Positive("armSegment", kRigReach);
+    g.bowArmLength = r.Positive("bowArmLength", kRigReach);
+    g.legSegment = r.Positive("legSegment", kRigReach);
+    g.footLength = r.NonNegative("footLength", 2);
+    g.limbWidth = r.Positive("limbWidth", 1);
+    g.bowParent = ReadPoint(r, "bowParent", kRigReach);
+    g.bowRadius = r.Positive("bowRadius", kRigReach);
     // Two leg segments must reach from the hip to the ankle, or the knee cannot be solved.
     if (2 * g.legSegment < -g.ankleY) r.Fail("legSegment", "two segments do not reach the ankle");
     return g;
@@ -49,10 +57,10 @@ FighterTemplate ReadFighter(const json& v, const std::string& file, int index) {
     FighterTemplate t;
     t.name = f.String("name");
     JsonFields g(v, file, "fighter \"" + t.name + "\"");
-    t.hp = g.Positive("hp");
-    t.speed = g.NonNegative("speed");
-    t.breathSpeed = g.NonNegative("breathSpeed");
-    t.breathSpeedAngle = g.NonNegative("breathSpeedAngle");
+    t.hp = g.Positive("hp", 10000);
+    t.speed = g.NonNegative("speed", 20);
+    t.breathSpeed = g.NonNegative("breathSpeed", 10);
+    t.breathSpeedAngle = g.NonNegative("breathSpeedAngle", 10);
     t.position = ReadPoint(g, "position");
     t.minXAndMinY = ReadPoint(g, "minXAndMinY");
     t.maxXAndMaxY = ReadPoint(g, "maxXAndMaxY");
@@ -87,25 +95,25 @@ CombatTuning ReadTuning(const json& doc, const std::string& file) {
             top.Fail("layerPlayerAndArrow", "must list layer numbers 0 to 31");
         t.layerPlayerAndArrow |= 1 << m.get<int>();
     }
-    t.bombRadius = top.Positive("bombRadius");
+    t.bombRadius = top.Positive("bombRadius", 20);
     JsonFields a = top.Object("arrow");
     a.AllowOnly({"length", "shaftWidth", "trailTime", "trailWidth"});
-    t.arrowLength = a.Positive("length");
-    t.arrowShaftWidth = a.Positive("shaftWidth");
-    t.trailTime = a.NonNegative("trailTime");
-    t.trailWidth = a.NonNegative("trailWidth");
+    t.arrowLength = a.Positive("length", 10);
+    t.arrowShaftWidth = a.Positive("shaftWidth", 1);
+    t.trailTime = a.NonNegative("trailTime", 5);
+    t.trailWidth = a.NonNegative("trailWidth", 1);
     JsonFields h = top.Object("hint");
     h.AllowOnly({"dotRadius", "color", "alpha"});
-    t.hintDotRadius = h.Positive("dotRadius");
+    t.hintDotRadius = h.Positive("dotRadius", 1);
     t.hintColor = h.Color("color").WithAlpha(h.Float("alpha", 0, 1));
     JsonFields s = top.Object("shakeCamera");
     s.AllowOnly({"smoothTimeX", "smoothTimeY"});
-    t.smoothTimeX = s.Positive("smoothTimeX");
-    t.smoothTimeY = s.Positive("smoothTimeY");
+    t.smoothTimeX = s.Positive("smoothTimeX", 5);
+    t.smoothTimeY = s.Positive("smoothTimeY", 5);
     JsonFields e = top.Object("enemy");
     e.AllowOnly({"accelAngle", "accelForce"});
-    t.accelAngle = e.Positive("accelAngle");
-    t.accelForce = e.Positive("accelForce");
+    t.accelAngle = e.Positive("accelAngle", 3600);
+    t.accelForce = e.Positive("accelForce", 100);
     JsonFields hm = top.Object("helmet");
     hm.AllowOnly({"countBlockArrow"});
     t.countBlockArrow = hm.Int("countBlockArrow", 0, 100);

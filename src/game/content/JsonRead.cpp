@@ -107,6 +107,9 @@ float JsonFields::ToFloat(std::string_view key, const nlohmann::json& v) const {
     if (!v.is_number()) Fail(key, "must be a number, not " + DescribeJsonType(v));
     double d = v.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) Fail(key, "is out of the range of a number");
+    if (std::fabs(d) > kLargestContentNumber)
+        Fail(key,
+             "is " + FormatNumber(d) + ", past any sane value (" + FormatNumber(kLargestContentNumber) + ")");
     return static_cast<float>(d);
 }
 
@@ -152,6 +155,18 @@ float JsonFields::Positive(std::string_view key) const {
 float JsonFields::NonNegative(std::string_view key) const {
     float v = Float(key);
     if (v < 0) Fail(key, "must not be negative, got " + FormatNumber(v));
+    return v;
+}
+
+float JsonFields::Positive(std::string_view key, float hi) const {
+    float v = Positive(key);
+    if (v > hi) Fail(key, "must be at most " + FormatNumber(hi) + ", got " + FormatNumber(v));
+    return v;
+}
+
+float JsonFields::NonNegative(std::string_view key, float hi) const {
+    float v = NonNegative(key);
+    if (v > hi) Fail(key, "must be at most " + FormatNumber(hi) + ", got " + FormatNumber(v));
     return v;
 }
 

@@ -37,8 +37,10 @@ class JsonFields {
     int Int(std::string_view key, int lo, int hi) const;
     float Float(std::string_view key) const;
     float Float(std::string_view key, float lo, float hi) const;
-    float Positive(std::string_view key) const;    // > 0
-    float NonNegative(std::string_view key) const; // >= 0
+    float Positive(std::string_view key) const;              // > 0
+    float NonNegative(std::string_view key) const;           // >= 0
+    float Positive(std::string_view key, float hi) const;    // > 0 and <= hi
+    float NonNegative(std::string_view key, float hi) const; // >= 0 and <= hi
     bool Bool(std::string_view key) const;
     std::string String(std::string_view key) const;  // must not be empty
     engine::Color Color(std::string_view key) const; // "#RRGGBB" or "#RRGGBBAA"
@@ -79,5 +81,9 @@ class JsonFields {
 
 // Formats a number for messages without trailing zeros (3, 2.5, 0.125).
 std::string FormatNumber(double v);
+
+// No length, time, speed or force of the game comes near this; a number past it (1e30) is a typing
+// slip, and would overflow the sums made from it. Readers without a range of their own refuse it.
+inline constexpr double kLargestContentNumber = 1e6;
 
 } // namespace game

@@ -17,6 +17,7 @@
 #include "game/match/Manager.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/state/Limits.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -179,9 +180,7 @@ void BossController::Pay(bool head, bool bomb) {
     GameController* gc = GameController::instance;
     const int L = Level();
     int base = Random::Range(3, 5);
-    if (head)
-        engine::PlayerPrefs::SetInt(GamePlayVariable::headshotCount,
-                                    engine::PlayerPrefs::GetInt(GamePlayVariable::headshotCount, 0) + 1);
+    if (head) AddToSavedCount(GamePlayVariable::headshotCount, 1);
     int gold = gc ? GoldForKill(base, head, gc->isVipAccess, gc->isProAccess, gc->isMasterAccess) : base;
     SpawnCoinEffect(gold);
     if (UIManager* ui = UIManager::instance) {

@@ -13,6 +13,7 @@
 #include "game/match/ReviveController.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/state/Limits.h"
 #include "game/ui/SoundAndAudioManager.h"
 #include "game/ui/TutorialHand.h"
 #include "game/ui/UIManager.h"
@@ -318,7 +319,8 @@ engine::Sequence UIManager::EffectScoreModeCampainPanel(int coinAdd) {
     GameController* gc = GameController::instance;
     if (!gc) co_return;
     int shown = gc->score;
-    gc->score += coinAdd;
+    gc->score = AddScore(gc->score, coinAdd);
+    coinAdd = gc->score - shown; // what was really added, for the count-up
     PlayerPrefs::SetInt(GPV::curScore, gc->score);
     if (gc->score > gc->bestScore) {
         gc->bestScore = gc->score;

@@ -21,6 +21,7 @@
 #include "game/match/ReviveController.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/state/Limits.h"
 #include "game/ui/CoinEffect.h"
 #include "game/ui/SoundAndAudioManager.h"
 #include "game/ui/UIManager.h"
@@ -39,9 +40,7 @@ float RoundHalfEven(float v) { return std::nearbyint(v); }
 float R(float a, float b) { return engine::Random::Range(std::min(a, b), std::max(a, b)); }
 int I(int a, int b) { return engine::Random::Range(a, b); }
 
-void AddSavedInt(const char* key, int delta) {
-    PlayerPrefs::SetInt(key, PlayerPrefs::GetInt(key, 0) + delta);
-}
+void AddSavedInt(const char* key, int delta) { AddToSavedCount(key, delta); }
 
 } // namespace
 
@@ -264,12 +263,12 @@ void Manager::OnStartGameModeCampain() {
     if (UIManager::instance) UIManager::instance->SetProgressBarLevel(expEnough);
 
     if (L >= 2) {
-        int p = std::clamp(2 * L + 5, 5, 50);
+        int p = static_cast<int>(std::clamp<int64_t>(2 * int64_t{L} + 5, 5, 50));
         if (I(0, 100) < p && barrier) {
             barrier->OnStart();
             barrier->gameObject()->SetActive(true);
         }
-        int q = std::clamp(2 * L, 0, 50);
+        int q = static_cast<int>(std::clamp<int64_t>(2 * int64_t{L}, 0, 50));
         if (I(0, 100) < q) {
             SpawnStickManPlayer(true, true, false);
             SpawnStickManEnemy(true);
@@ -524,7 +523,7 @@ void Manager::OnEndWinGameCampain() {
     if (ui && ui->fxWin) ui->fxWin->SetActive(untouched);
 
     ClearStage();
-    gc->level += 1;
+    gc->level = AddLevel(gc->level, 1);
 
     bool checkMission = true;
     if (gc->countPlay == 1) {

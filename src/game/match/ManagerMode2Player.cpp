@@ -6,6 +6,7 @@
 #include "game/match/Mode2PlayerController.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/state/Limits.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -27,7 +28,7 @@ void Manager::OnStartGameMode2Player() {
 void Manager::OnEndGamePvP() {
     GameController* gc = GameController::instance;
     if (!gc) return;
-    PlayerPrefs::SetInt(GPV::countPlayMode2Player, PlayerPrefs::GetInt(GPV::countPlayMode2Player, 0) + 1);
+    AddToSavedCount(GPV::countPlayMode2Player, 1);
     if (barrier) barrier->gameObject()->SetActive(false);
     HideHints();
     if (UIManager* ui = UIManager::instance) {

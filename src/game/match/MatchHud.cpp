@@ -7,6 +7,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/state/Limits.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -109,7 +110,7 @@ void MatchHud::EffectCoinMoneyPanel(int delta) {
     }
     GameController* gc = GameController::instance;
     if (!gc) return;
-    gc->gold += delta;
+    gc->gold = AddGold(gc->gold, delta);
     engine::PlayerPrefs::SetInt(GamePlayVariable::gold, gc->gold);
 }
 

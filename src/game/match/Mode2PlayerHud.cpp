@@ -9,6 +9,7 @@
 #include "game/match/Mode2PlayerController.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/state/Limits.h"
 #include "game/ui/SoundAndAudioManager.h"
 #include "game/ui/UIManager.h"
 
@@ -280,8 +281,7 @@ void UIManager::OnEndGamePvP() {
 }
 
 void UIManager::PressedShareBtnEndGamePvP() {
-    ShareGame(
-        [] { PlayerPrefs::SetInt(GPV::countShareGame, PlayerPrefs::GetInt(GPV::countShareGame, 0) + 1); });
+    ShareGame([] { AddToSavedCount(GPV::countShareGame, 1); });
 }
 
 void UIManager::PressedReplayBtnEndGamePvP() {

@@ -7,6 +7,7 @@
 #include "game/match/Manager.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/state/Limits.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -55,8 +56,7 @@ void ReviveController::OnVideoAnswer(AdState state) {
         return;
     }
     engine::LogInfo("Watch Ads revive");
-    engine::PlayerPrefs::SetInt(GamePlayVariable::countWatchAds,
-                                engine::PlayerPrefs::GetInt(GamePlayVariable::countWatchAds, 0) + 1);
+    AddToSavedCount(GamePlayVariable::countWatchAds, 1);
     isCountDown = false;
     if (Manager::instance) Manager::instance->Revive();
     Hide();

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/state/Limits.h"
 #include "game/state/Stage.h"
 
 namespace game {
@@ -46,16 +47,23 @@ void GameController::Start() {
     startLv = PlayerPrefs::GetInt(GPV::startLv, 0);
     endLv = PlayerPrefs::GetInt(GPV::endLv, 0);
     control = PlayerPrefs::GetInt(GPV::control, 0);
-    level = PlayerPrefs::GetInt(GPV::level, 1);
-    gold = PlayerPrefs::GetInt(GPV::gold, 0);
-    maxGold = PlayerPrefs::GetInt(GPV::maxGold, 0);
+    // An edited or damaged save must not start play past the limits (or below level 1); the value
+    // held is saved so that the key and the field agree.
+    auto held = [](const char* key, int def, int lo, int hi) {
+        int saved = PlayerPrefs::GetInt(key, def), v = Clamped(saved, lo, hi, key);
+        if (v != saved) PlayerPrefs::SetInt(key, v);
+        return v;
+    };
+    level = held(GPV::level, 1, kLevelFirst, kLevelLast);
+    gold = held(GPV::gold, 0, 0, kGoldLimit);
+    maxGold = held(GPV::maxGold, 0, 0, kGoldLimit);
     sound = PlayerPrefs::GetInt(GPV::sound, 1);
     music = PlayerPrefs::GetInt(GPV::audio, 1);
     // The settings save the player's language; a launch that ignored it would undo their choice.
     language = PlayerPrefs::GetInt(GPV::language, static_cast<int>(TypeLanguage::Chinese));
     if (language < 0 || language > 3) language = static_cast<int>(TypeLanguage::Chinese);
-    bestScore = PlayerPrefs::GetInt(GPV::bestScore, 0);
-    score = PlayerPrefs::GetInt(GPV::curScore, 0);
+    bestScore = held(GPV::bestScore, 0, 0, kScoreLimit);
+    score = held(GPV::curScore, 0, 0, kScoreLimit);
     currentBow = PlayerPrefs::GetInt(GPV::curBow, 0);
     currentOutfit = PlayerPrefs::GetInt(GPV::curOutfit, -1);
     isVipAccess = PlayerPrefs::GetInt(GPV::isVipAccess, 0);

@@ -22,24 +22,29 @@ void LoadingManager::RenderResolutionFor(int w, int h, int& renderW, int& render
     renderW = static_cast<int>(std::nearbyint(static_cast<float>(w) / static_cast<float>(h) * 720.0f));
 }
 
+// Only keys that are missing are written: a store that holds progress keeps it even when a row of
+// it (say "IsFirstPlay") could not be read.
 void LoadingManager::WriteFirstRunDefaults() {
-    if (PlayerPrefs::GetInt(GPV::isFirstPlay) != 0) return;
-    PlayerPrefs::SetIntList(GPV::bowUnlocked, {0, 32, 33});
-    PlayerPrefs::SetInt(GPV::isFirstPlay, 1);
-    PlayerPrefs::SetInt(GPV::day, 0);
-    PlayerPrefs::SetDate(GPV::lastOpenDay, engine::Clock::Today());
-    PlayerPrefs::SetInt(GPV::sound, 1);
-    PlayerPrefs::SetInt(GPV::audio, 1);
-    PlayerPrefs::SetInt(GPV::level, 1);
-    PlayerPrefs::SetInt(GPV::bestScore, 0);
-    PlayerPrefs::SetInt(GPV::gold, 0);
-    PlayerPrefs::SetInt(GPV::isVipAccess, 0);
-    PlayerPrefs::SetInt(GPV::language, 3);
-    PlayerPrefs::SetInt(GPV::heal, 1);
-    PlayerPrefs::SetInt(GPV::shield, 1);
-    PlayerPrefs::SetInt(GPV::timeOfGift, 5);
-    PlayerPrefs::SetInt(GPV::curBow, 0);
-    PlayerPrefs::SetInt(GPV::curOutfit, -1);
+    auto setInt = [](const char* key, int v) {
+        if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, v);
+    };
+    if (!PlayerPrefs::HasKey(GPV::bowUnlocked)) PlayerPrefs::SetIntList(GPV::bowUnlocked, {0, 32, 33});
+    setInt(GPV::isFirstPlay, 1);
+    setInt(GPV::day, 0);
+    if (!PlayerPrefs::HasKey(GPV::lastOpenDay))
+        PlayerPrefs::SetDate(GPV::lastOpenDay, engine::Clock::Today());
+    setInt(GPV::sound, 1);
+    setInt(GPV::audio, 1);
+    setInt(GPV::level, 1);
+    setInt(GPV::bestScore, 0);
+    setInt(GPV::gold, 0);
+    setInt(GPV::isVipAccess, 0);
+    setInt(GPV::language, 3);
+    setInt(GPV::heal, 1);
+    setInt(GPV::shield, 1);
+    setInt(GPV::timeOfGift, 5);
+    setInt(GPV::curBow, 0);
+    setInt(GPV::curOutfit, -1);
 }
 
 void LoadingManager::Awake() {

@@ -5,6 +5,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/state/Limits.h"
 
 namespace game {
 
@@ -139,13 +140,13 @@ void UIManager::EffectCoinMoneyPanel(int coinAdd, bool) {
     GameController* gc = GameController::instance;
     if (!gc) return;
     int from = gc->gold;
-    gc->gold += coinAdd;
+    gc->gold = AddGold(gc->gold, coinAdd);
     if (coinAdd > 0) {
-        gc->maxGold += coinAdd;
+        gc->maxGold = AddGold(gc->maxGold, coinAdd, GPV::maxGold);
         PlayerPrefs::SetInt(GPV::maxGold, gc->maxGold);
     }
     PlayerPrefs::SetInt(GPV::gold, gc->gold);
-    StartSequence(GoldCountUp(from, coinAdd));
+    StartSequence(GoldCountUp(from, gc->gold - from)); // counts what was really added
 }
 
 engine::Sequence UIManager::GoldCountUp(int from, int coinAdd) {

@@ -121,11 +121,13 @@ TEST_F(PrefsFileTest, WrongTypeReadsAsDefaultAndSetReplacesTheType) {
     ASSERT_TRUE(p.Open(dir.path));
     p.SetFloat("f", 2.5f);
     p.SetString("s", "text");
-    p.SetIntList("l", {1});
+    p.SetIntList("l", {1, 2});
     p.SetInt("i", 7);
     EXPECT_EQ(-1, p.GetInt("f", -1));
     EXPECT_EQ(-1, p.GetInt("s", -1));
-    EXPECT_EQ(-2.0f, p.GetFloat("i", -2.0f));
+    EXPECT_EQ(-1, p.GetInt("l", -1));
+    EXPECT_EQ(7.0f, p.GetFloat("i", -2.0f)); // an int is plainly a number
+    EXPECT_EQ(-2.0f, p.GetFloat("s", -2.0f));
     EXPECT_EQ("def", p.GetString("l", "def"));
     EXPECT_TRUE(p.GetIntList("i").empty());
     EXPECT_EQ(nullptr, p.PeekIntList("s"));
@@ -246,6 +248,115 @@ TEST_F(PrefsFileTest, RowsThatDoNotDecodeAreSkippedAndKept) {
     }
     // What the store cannot read is left for whoever wrote it.
     EXPECT_EQ("16", Raw(dir.File()).One("SELECT count(*) FROM prefs"));
+}
+
+TEST_F(PrefsFileTest, AValueOfAnotherTypeIsReadWhereItsMeaningIsPlain) {
+    Prefs p;
+    p.OpenInMemory();
+    struct Case {
+        Prefs::Value held;
+        int32_t asInt; // -99: not an int
+        float asFloat; // -99: not a float
+    };
+    const Case cases[] = {
+        {1.0f, 1, 1.0f},
+        {-3.0f, -3, -3.0f},
+        {2.5f, -99, 2.5f},
+        {3e9f, -99, 3e9f},
+        {std::string("1"), 1, 1.0f},
+        {std::string(" -12 "), -12, -12.0f},
+        {std::string("[5]"), 5, -99},
+        {std::string("0.25"), -99, 0.25f},
+        {std::string("one"), -99, -99},
+        {std::string("99999999999"), -99, 99999999999.0f},
+        {std::string(""), -99, -99},
+        {std::vector<int32_t>{4}, 4, -99},
+        {std::vector<int32_t>{4, 5}, -99, -99},
+        {std::vector<int32_t>{}, -99, -99},
+    };
+    for (const Case& c : cases) {
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, float>) p.SetFloat("k", v);
+                if constexpr (std::is_same_v<T, std::string>) p.SetString("k", v);
+                if constexpr (std::is_same_v<T, std::vector<int32_t>>) p.SetIntList("k", v);
+            },
+            c.held);
+        SCOPED_TRACE(c.held.index());
+        EXPECT_EQ(c.asInt, p.GetInt("k", -99));
+        EXPECT_EQ(c.asFloat, p.GetFloat("k", -99.0f));
+        p.DeleteKey("k");
+    }
+    p.SetString("l", "[0,32,33]");
+    EXPECT_EQ((std::vector<int32_t>{0, 32, 33}), p.GetIntList("l"));
+}
+
+// Rows another tool wrote with the value in the wrong form: plain ones are read, the others are
+// logged and copied aside before the game writes over them.
+TEST_F(PrefsFileTest, UnreadableRowsAreKeptAsideBeforeTheyAreWrittenOver) {
+    {
+        Raw raw(dir.File());
+        raw.Exec(kSchema);
+        raw.Exec("INSERT INTO prefs VALUES ('IsFirstPlay', 'int', '1'), ('Level', 'int', 12.0), "
+                 "('Gold', 'int', ' 500 '), ('Heal', 'int', '[3]'), ('TimeGift', 'float', '2.5'), "
+                 "('BestScore', 'int', 'lots'), ('Shield', 'int', 2.5), ('Day', 'string', 'two')");
+    }
+    LogCapture log;
+    {
+        Prefs p;
+        ASSERT_TRUE(p.Open(dir.path));
+        EXPECT_EQ(1, p.GetInt("IsFirstPlay"));
+        EXPECT_EQ(12, p.GetInt("Level"));
+        EXPECT_EQ(500, p.GetInt("Gold"));
+        EXPECT_EQ(3, p.GetInt("Heal"));
+        EXPECT_EQ(2.5f, p.GetFloat("TimeGift"));
+        EXPECT_FALSE(p.HasKey("BestScore"));
+        EXPECT_FALSE(p.HasKey("Shield"));
+        EXPECT_EQ(7, p.GetInt("Day", 7)); // read as a string, wanted as an int
+        EXPECT_EQ(3, log.Count(LogLevel::Warning));
+        for (const char* key : {"\"BestScore\"", "\"Shield\"", "\"Day\""})
+            EXPECT_TRUE(log.Mentions(key)) << key;
+        EXPECT_EQ("0",
+                  Raw(dir.File()).One("SELECT count(*) FROM sqlite_schema WHERE name = 'prefs_unreadable'"));
+
+        p.SetInt("BestScore", 0);
+        p.SetInt("Shield", 1);
+        p.SetInt("Day", 0);
+        p.Commit();
+    }
+    {
+        Prefs p; // a second launch keeps no second copy
+        ASSERT_TRUE(p.Open(dir.path));
+        p.SetInt("Gold", 501);
+        p.Commit();
+    }
+    Raw raw(dir.File());
+    const std::vector<std::vector<std::string>> kept = {{"BestScore", "int", "text", "lots"},
+                                                        {"Day", "string", "text", "two"},
+                                                        {"Shield", "int", "real", "2.5"}};
+    EXPECT_EQ(kept, raw.Rows("SELECT key, type, typeof(value), value FROM prefs_unreadable ORDER BY key"));
+    EXPECT_TRUE(std::regex_match(raw.One("SELECT \"when\" FROM prefs_unreadable LIMIT 1"),
+                                 std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")));
+    EXPECT_EQ("0", raw.One("SELECT value FROM prefs WHERE key = 'BestScore'"));
+    EXPECT_EQ("1", raw.One("SELECT value FROM prefs WHERE key = 'IsFirstPlay'"));
+}
+
+TEST_F(PrefsFileTest, ASideTableOfAnotherShapeDoesNotStopSaving) {
+    {
+        Raw raw(dir.File());
+        raw.Exec(kSchema);
+        raw.Exec("CREATE TABLE prefs_unreadable(note TEXT NOT NULL)");
+        raw.Exec("INSERT INTO prefs VALUES ('Level', 'int', 'seven')");
+    }
+    LogCapture log;
+    Prefs p;
+    ASSERT_TRUE(p.Open(dir.path));
+    p.SetInt("Level", 1);
+    p.Commit();
+    EXPECT_FALSE(p.HasPendingChanges());
+    EXPECT_EQ(0, log.Count(LogLevel::Error));
+    EXPECT_EQ("1", Raw(dir.File()).One("SELECT value FROM prefs WHERE key = 'Level'"));
 }
 
 TEST_F(PrefsFileTest, MemoryStoreWorksAndWritesNothing) {
