@@ -13,6 +13,7 @@
 #include "game/ui/LanguageManager.h"
 #include "game/ui/MoveMobile.h"
 #include "game/ui/ShowFps.h"
+#include "game/ui/StageFit.h"
 #include "game/ui/SoundAndAudioManager.h"
 #include "game/ui/StageEffects.h"
 
@@ -62,6 +63,7 @@ std::vector<engine::SceneStep> BuildGameScene() {
         cam->tag = "MainCamera";
         cam->AddComponent<engine::Camera>()->orthographicSize = 9;
         cam->AddComponent<ShakeCamera>(); // the kick on a headshot
+        cam->AddComponent<StageFit>();
         w.CreateObject("bgImg")->AddComponent<Backdrop>();
         BuildClouds(w);
         w.CreateObject("ShowFps")->AddComponent<ShowFps>();
