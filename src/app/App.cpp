@@ -23,6 +23,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "game/Game.h"
+#include "game/services/Services.h"
 
 namespace app {
 namespace {
@@ -141,6 +142,7 @@ int Run(const Options& options) {
     engine::SetLogVerbose(options.verbose);
     if (options.seed) engine::Random::Seed(*options.seed);
     if (options.today) engine::Clock::SetToday(*options.today);
+    game::ConfigureServices(options.ads, !options.headless);
 
     // The script is checked before anything starts, so a typo costs nothing.
     engine::Script script;

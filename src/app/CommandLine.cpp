@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "game/services/DesktopNative.h"
+
 namespace app {
 namespace {
 
@@ -32,6 +34,9 @@ std::string HelpText() {
            "  --script FILE         run an automation script, then quit\n"
            "  --start campaign      start a campaign match as soon as the game is up\n"
            "  --demo                watch the campaign play itself (the computer aims for you)\n"
+           "  --ads=MODE            how rewarded videos answer: video (a 5-second stand-in; the default\n"
+           "                        in a window), instant (success at once; the default headless),\n"
+           "                        decline (closed early) or error\n"
            "  --verbose             print informational log lines too\n"
            "  --help                show this help\n"
            "\n"
@@ -39,6 +44,8 @@ std::string HelpText() {
            "              expect PATH VALUE | start campaign | autoplay on|off [ERROR] |\n"
            "              revive yes|no | screenshot FILE.png | tap WIDGET/PATH |\n"
            "              touch down|move|up X Y [ID] | drag X0 Y0 X1 Y1 SECONDS [ID]\n"
+           "              ads succeed|close|error | share |\n"
+           "              page store|facebook|instagram|privacy|moreGames\n"
            "              (# starts a comment; X Y are pixels from the top left)\n"
            "\n"
            "In the window: F11 or Alt+Enter toggles full screen; closing the window quits.\n";
@@ -120,6 +127,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--demo") {
             if (!noValue()) return r;
             o.demo = true;
+        } else if (arg == "--ads") {
+            if (!needValue("video, instant, decline or error")) return r;
+            if (!game::ParseAdsMode(value)) {
+                r.error = "--ads knows video, instant, decline and error, not \"" + value + "\"";
+                return r;
+            }
+            o.ads = value;
         } else if (arg == "--script") {
             if (!needValue("a script file")) return r;
             o.script = value;

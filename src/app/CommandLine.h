@@ -21,6 +21,7 @@ struct Options {
     std::optional<std::filesystem::path> script;
     bool startCampaign = false; // --start campaign: press the campaign button on the first game frame
     bool demo = false;          // --demo: the campaign played by the AutoPlayer
+    std::string ads; // --ads: video, instant, decline or error ("": video in a window, instant headless)
 };
 
 struct ParseResult {
