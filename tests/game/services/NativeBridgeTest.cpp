@@ -159,6 +159,16 @@ TEST_F(NativeBridge, TheRewardedAdOfTheBridgePaysOnlyOnSuccess) {
     EXPECT_EQ(started, 1);
 }
 
+TEST_F(NativeBridge, ASecondBridgeRemovesItselfAndTheFirstStays) {
+    auto* first = world->CreateObject("BridgeController")->AddComponent<BridgeController>();
+    world->CreateObject("BridgeController")->AddComponent<BridgeController>(); // a later scene's copy
+    Frames(1);
+    EXPECT_EQ(BridgeController::instance, first);
+    int bridges = 0;
+    for (engine::GameObject* r : world->Roots()) bridges += r->GetComponent<BridgeController>() ? 1 : 0;
+    EXPECT_EQ(bridges, 1);
+}
+
 // --- the sponsored video -------------------------------------------------------------------------
 
 class SponsoredVideoTest : public ServicesTest {
