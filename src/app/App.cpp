@@ -27,6 +27,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "game/Game.h"
+#include "game/services/Services.h"
 
 namespace app {
 namespace {
@@ -163,6 +164,7 @@ int Run(const Options& given) {
     engine::SetLogVerbose(options.verbose);
     if (options.seed) engine::Random::Seed(*options.seed);
     if (options.today) engine::Clock::SetToday(*options.today);
+    game::ConfigureServices(options.ads, !options.headless);
 
     // The script is checked before anything starts, so a typo costs nothing.
     engine::Script script;

@@ -6,6 +6,8 @@
 #include "engine/automation/Script.h"
 #include "engine/core/Parse.h"
 
+#include "game/services/DesktopNative.h"
+
 namespace app {
 
 std::optional<uint64_t> ParseSeed(const std::string& text) {
@@ -34,6 +36,9 @@ std::string HelpText() {
            "                        a --script given with it runs once the record has played out\n"
            "  --trace-hash FILE     write a hash of every body's pose at every fixed step to FILE\n"
            "                        (and a running hash to the dump's \"trace\" section)\n"
+           "  --ads=MODE            how rewarded videos answer: video (a 5-second stand-in; the default\n"
+           "                        in a window), instant (success at once; the default headless),\n"
+           "                        decline (closed early) or error\n"
            "  --verbose             print informational log lines too\n"
            "  --help                show this help\n"
            "\n"
@@ -42,7 +47,8 @@ std::string HelpText() {
            "              revive yes|no | screenshot FILE.png | tap WIDGET/PATH |\n"
            "              touch down|move|up X Y [ID] | drag X0 Y0 X1 Y1 SECONDS [ID] |\n"
            "              key down|up NAME | gamepad attach | gamepad N AXIS VALUE |\n"
-           "              gamepad detach N\n"
+           "              gamepad detach N | ads succeed|close|error | share |\n"
+           "              page store|facebook|instagram|privacy|moreGames\n"
            "              (# starts a comment; X Y are pixels from the top left)\n"
            "\n"
            "In the window: F11 or Alt+Enter toggles full screen; closing the window quits.\n"
@@ -126,6 +132,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--demo") {
             if (!noValue()) return r;
             o.demo = true;
+        } else if (arg == "--ads") {
+            if (!needValue("video, instant, decline or error")) return r;
+            if (!game::ParseAdsMode(value)) {
+                r.error = "--ads knows video, instant, decline and error, not \"" + value + "\"";
+                return r;
+            }
+            o.ads = value;
         } else if (arg == "--script") {
             if (!needValue("a script file")) return r;
             o.script = value;

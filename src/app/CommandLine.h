@@ -24,6 +24,7 @@ struct Options {
     std::optional<std::filesystem::path> record;    // --record FILE: write the match's input log
     std::optional<std::filesystem::path> replay;    // --replay FILE: play one back
     std::optional<std::filesystem::path> traceHash; // --trace-hash FILE: per-step hash of every body
+    std::string ads; // --ads: video, instant, decline or error ("": video in a window, instant headless)
 };
 
 struct ParseResult {

@@ -12,13 +12,15 @@ namespace app {
 namespace {
 
 const std::set<std::string>& PlayVerbs() {
-    static const std::set<std::string> verbs = {"tap",  "touch", "drag",     "start",
-                                                "seed", "today", "autoplay", "revive"};
+    static const std::set<std::string> verbs = {"tap",   "touch",    "drag",   "start", "seed",
+                                                "today", "autoplay", "revive", "ads"};
     return verbs;
 }
 
 const std::set<std::string>& WatchingVerbs() {
-    static const std::set<std::string> verbs = {"frames", "wait", "dump", "expect", "screenshot"};
+    // A shared record must not write files or open pages on the viewer's machine.
+    static const std::set<std::string> verbs = {"frames",     "wait",  "dump", "expect",
+                                                "screenshot", "share", "page"};
     return verbs;
 }
 

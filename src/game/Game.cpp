@@ -7,13 +7,28 @@
 #include "game/combat/AutoPlayer.h"
 #include "game/match/Manager.h"
 #include "game/match/ReviveController.h"
+#include "game/services/DesktopNative.h"
+#include "game/services/Services.h"
 #include "game/state/GameController.h"
 #include "game/state/GameScenes.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
 
-void InstallGame(engine::World& world) { RegisterGameScenes(world); }
+void InstallGame(engine::World& world) {
+    RegisterGameScenes(world);
+    DesktopNative::RegisterDump();
+}
+
+namespace {
+
+bool MatchRunning() {
+    GameController* gc = GameController::instance;
+    return gc && Manager::instance && gc->stateGame == StateGame::RunningGame &&
+           !Manager::instance->isEndGame;
+}
+
+} // namespace
 
 void RequestAtLaunch(const LaunchRequest& request) {
     Manager::launchRequest = request;
@@ -46,6 +61,7 @@ void EnableAutoPlay(bool on, float error) { AutoPlayer::SetEnabled(on, error); }
 
 void AddScriptVerbs(engine::Script& script) {
     using Args = std::vector<std::string>;
+    AddServiceVerbs(script);
     script.AddVerb("start", {1, 1,
                              [](const Args& a) -> std::string {
                                  return a[0] == "campaign" ? "" : "start needs \"campaign\"";
@@ -74,10 +90,15 @@ void AddScriptVerbs(engine::Script& script) {
                               [](const Args& a) -> std::string {
                                   return a[0] == "yes" || a[0] == "no" ? "" : "revive needs yes or no";
                               },
-                              [](const Args& a, engine::ScriptPause&) -> std::string {
+                              [](const Args& a, engine::ScriptPause& p) -> std::string {
                                   ReviveController* rc = ReviveController::instance;
-                                  if (!rc || !rc->revivePanel || !rc->revivePanel->activeSelf())
+                                  if (!rc || !rc->revivePanel || !rc->revivePanel->activeSelf()) {
+                                      // During a match the offer comes at the player's death: wait
+                                      // for it (up to ten minutes of play).
+                                      p.again = MatchRunning();
+                                      p.retryFrames = 60 * 600;
                                       return "revive: no revive offer is showing";
+                                  }
                                   if (a[0] == "yes")
                                       rc->PressedReviveBtn();
                                   else

@@ -188,7 +188,7 @@ bool Script::Advance() {
         const ScriptLine& l = lines_[next_++];
         ScriptPause p;
         std::string e = Guarded(l, [&] { return verbs_[l.verb].run(l.args, p); });
-        if (!e.empty() && p.again && ++retries_ < ScriptPause::kRetryFrames) {
+        if (!e.empty() && p.again && ++retries_ < p.retryFrames) {
             --next_;
             return true;
         }

@@ -32,6 +32,9 @@ struct ScriptPause {
     // line runs again next frame, and its error stands only after kRetryFrames tries.
     bool again = false;
     static constexpr int kRetryFrames = 600;
+    // How many frames such a line may wait; a verb that waits for play to reach a moment (a death)
+    // may give itself longer.
+    int retryFrames = kRetryFrames;
 };
 
 class Script {

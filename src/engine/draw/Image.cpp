@@ -203,6 +203,77 @@ std::optional<Image> Image::LoadPng(const std::filesystem::path& path, Format fo
     return img;
 }
 
+namespace {
+
+// A write-only SDL stream over a std::string that grows as SDL2_image writes.
+struct MemoryStream {
+    std::string* bytes;
+    size_t pos = 0;
+};
+
+Sint64 MemorySize(SDL_RWops* rw) {
+    return static_cast<Sint64>(static_cast<MemoryStream*>(rw->hidden.unknown.data1)->bytes->size());
+}
+
+Sint64 MemorySeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    auto* m = static_cast<MemoryStream*>(rw->hidden.unknown.data1);
+    Sint64 base = whence == RW_SEEK_SET   ? 0
+                  : whence == RW_SEEK_CUR ? static_cast<Sint64>(m->pos)
+                                          : static_cast<Sint64>(m->bytes->size());
+    if (base + offset < 0) return SDL_SetError("seek before the start of a memory stream");
+    m->pos = static_cast<size_t>(base + offset);
+    return static_cast<Sint64>(m->pos);
+}
+
+size_t MemoryRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+
+size_t MemoryWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
+    auto* m = static_cast<MemoryStream*>(rw->hidden.unknown.data1);
+    size_t n = size * count;
+    if (m->pos + n > m->bytes->size()) m->bytes->resize(m->pos + n);
+    std::memcpy(m->bytes->data() + m->pos, data, n);
+    m->pos += n;
+    return count;
+}
+
+int MemoryClose(SDL_RWops*) { return 0; }
+
+} // namespace
+
+bool EncodePng(const Image& image, std::string& out, std::string* error) {
+    out.clear();
+    if (image.empty()) {
+        SetError(error, "empty image");
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(image.pixels().data()), image.width(), image.height(), image.channels() * 8,
+        image.pitch(), SdlFormat(image.format()));
+    SDL_RWops* rw = surface ? SDL_AllocRW() : nullptr;
+    if (!rw) {
+        SetError(error, std::string("cannot prepare the PNG: ") + SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return false;
+    }
+    MemoryStream stream{&out};
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &stream;
+    rw->size = MemorySize;
+    rw->seek = MemorySeek;
+    rw->read = MemoryRead;
+    rw->write = MemoryWrite;
+    rw->close = MemoryClose;
+    int rc = IMG_SavePNG_RW(surface, rw, 0);
+    SDL_FreeRW(rw);
+    SDL_FreeSurface(surface);
+    if (rc != 0) {
+        SetError(error, std::string("cannot encode the PNG: ") + IMG_GetError());
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
 ImageDiff CompareImages(const Image& a, const Image& b, int tolerance) {
     ImageDiff d;
     if (a.width() != b.width() || a.height() != b.height()) {

@@ -53,6 +53,10 @@ class Image {
     std::vector<uint8_t> pixels_;
 };
 
+// The image as PNG bytes in memory (SDL2_image writing onto a growing memory stream), for callers
+// that write the file themselves. False with a reason in `error` on failure.
+bool EncodePng(const Image& image, std::string& out, std::string* error = nullptr);
+
 struct ImageDiff {
     bool sizeMismatch = false;
     int64_t pixels = 0;           // compared pixels

@@ -1,5 +1,5 @@
 // UIManager's campaign group: the in-match display, the boss banner, the result panels and the
-// revive offer's panel, with the builders of their widgets.
+// revive offer's panel (built in RevivePanel.cpp), with the builders of their widgets.
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -42,7 +42,7 @@ engine::UIText* Label(Transform* parent, const char* name, float size, Anchor a,
     return t;
 }
 
-// A centred card the result panels and the revive offer sit on.
+// A centred card the result panels sit on.
 Transform* Card(Transform* panel, engine::Vec2 size) {
     engine::UIImage::Create(panel, "dim", Anchor::Center, {0, 0}, {1280, 720}, Color::Rgb(0x000000, 0.45f))
         ->GetComponent<engine::RectTransform>()
@@ -181,25 +181,7 @@ void UIManager::BuildResultPanels() {
         [this] { PressedHomeWinGameModeCampain(); });
     endWinModeCampainPanel->SetActive(false);
 
-    revivePanel = Panel(w, transform(), "revivePanel");
-    Transform* rv = Card(revivePanel->transform(), {560, 420});
-    auto* rc = revivePanel->AddComponent<ReviveController>();
-    rc->revivePanel = revivePanel;
-    Label(rv, "title", 56, Anchor::Top, {0, -30}, {540, 80}, Color::Rgb(0xffd23f))->text = "REVIVE?";
-    rc->level = Label(rv, "levelTxt", 32, Anchor::Top, {0, -110}, {540, 44});
-    rc->progress =
-        engine::UIImage::Create(rv, "progress", Anchor::Center, {0, -10}, {110, 110}, Color::Rgb(0xf0a030));
-    rc->progress->shape = engine::ImageShape::Ellipse;
-    rc->progress->SetFill(engine::FillMethod::Radial360, 1, engine::FillOrigin::Top);
-    rc->time = Label(rv, "timeTxt", 44, Anchor::Center, {0, -10}, {110, 110});
-    engine::Button::Create(rv, "reviveBtn", Anchor::Bottom, {0, 100}, {300, 80}, Color::Rgb(0x5fd35f),
-                           "REVIVE", 34)
-        ->onClick.AddListener([rc] { rc->PressedReviveBtn(); });
-    engine::Button* no = engine::Button::Create(rv, "noThankBtn", Anchor::Bottom, {0, 24}, {240, 56},
-                                                Color::Rgb(0x555f6d), "No thanks", 26);
-    no->onClick.AddListener([rc] { rc->NoThanksBtn(); });
-    rc->noThankBtn = no->gameObject();
-    revivePanel->SetActive(false);
+    revivePanel = BuildRevivePanel(w, transform())->gameObject();
 }
 
 void UIManager::BuildStageMarkers() {

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "engine/automation/Automation.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/match/Manager.h"
+#include "game/services/Sdk.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
@@ -13,14 +15,29 @@
 namespace game {
 
 void ReviveController::Awake() {
-    if (!instance) instance = this;
+    if (instance) return;
+    instance = this;
+    engine::Automation::SetSection("ReviveController", [] {
+        nlohmann::json j = nlohmann::json::object();
+        ReviveController* rc = instance;
+        if (!rc) return j;
+        j["shown"] = rc->revivePanel && rc->revivePanel->activeInHierarchy();
+        j["isCountDown"] = rc->isCountDown;
+        j["curTime"] = rc->curTime;
+        j["timeTxt"] = rc->time ? rc->time->text : "";
+        j["noThankBtn"] = rc->noThankBtn && rc->noThankBtn->activeSelf();
+        return j;
+    });
 }
 
 void ReviveController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    engine::Automation::RemoveSection("ReviveController");
 }
 
 void ReviveController::OnStart() {
+    ++offer_;
     if (level && GameController::instance) {
         std::string word = UIManager::instance ? UIManager::instance->levelWord : "Level";
         level->text = word + " " + std::to_string(GameController::instance->level);
@@ -28,8 +45,10 @@ void ReviveController::OnStart() {
     if (noThankBtn) noThankBtn->SetActive(false);
     if (revivePanel) revivePanel->SetActive(true);
     if (progress) progress->fillAmount = 1;
+    if (time) time->text = std::to_string(static_cast<int>(std::ceil(timeCountDown)));
     curTime = 0;
     isCountDown = true;
+    ZQ::Sdk::hideBanner();
 }
 
 void ReviveController::Update() {
@@ -47,12 +66,22 @@ void ReviveController::Update() {
     if (time) time->text = std::to_string(static_cast<int>(std::ceil(timeCountDown - curTime)));
 }
 
-void ReviveController::PressedReviveBtn(AdState answer) { OnVideoAnswer(answer); }
+void ReviveController::PressedReviveBtn() {
+    engine::Ref<ReviveController> self(this);
+    int offer = offer_;
+    ZQ::Sdk::showVideo(WhileShown(revivePanel, [self, offer](AdState s) {
+        ReviveController* rc = self.get();
+        if (rc && rc->offer_ == offer) rc->OnVideoAnswer(s);
+    }));
+}
 
 void ReviveController::OnVideoAnswer(AdState state) {
     if (state != AdState::SUCC) {
         // The countdown pauses while the video plays and stays paused if it fails.
         isCountDown = false;
+        // A video that ended without success must not strand the player on a paused offer whose
+        // refusal button has not appeared yet.
+        if ((state == AdState::CLOSE || state == AdState::ERROR) && noThankBtn) noThankBtn->SetActive(true);
         return;
     }
     engine::LogInfo("Watch Ads revive");

@@ -1,6 +1,8 @@
 #pragma once
-// The revive offer at the player's first death in a campaign match: a countdown, a button that
-// asks for a rewarded video and a refusal button that appears after three seconds.
+// The revive offer at the player's first death in a campaign match: a countdown, a button that asks
+// for a rewarded video (a success brings a fresh archer back) and a refusal button that appears
+// after three seconds. While the video plays the countdown stands still; a video that ends without
+// success leaves the offer paused, with the refusal button shown so the player can always leave.
 #include "engine/core/Component.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
@@ -26,13 +28,18 @@ class ReviveController : public engine::Component {
     void Update() override;
 
     void OnStart();
-    // Asks for the video; the desktop stand-in answers at once with `answer`.
-    void PressedReviveBtn(AdState answer = AdState::SUCC);
+    // Asks the bridge for the video; its answers come to OnVideoAnswer in later frames, and only
+    // while this offer is still open.
+    void PressedReviveBtn();
     void OnVideoAnswer(AdState state);
     void NoThanksBtn();
 
   private:
     void Hide();
+    int offer_ = 0; // which offer a video answer belongs to
 };
+
+// The revive panel "revivePanel" under `parent` (hidden), with its controller.
+ReviveController* BuildRevivePanel(engine::World& world, engine::Transform* parent);
 
 } // namespace game

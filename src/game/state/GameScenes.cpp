@@ -6,6 +6,7 @@
 #include "game/combat/ShakeCamera.h"
 #include "game/content/GameContent.h"
 #include "game/match/MatchScene.h"
+#include "game/services/Services.h"
 #include "game/state/GameController.h"
 #include "game/state/LoadingBar.h"
 #include "game/state/LoadingManager.h"
@@ -83,6 +84,8 @@ std::vector<engine::SceneStep> BuildGameScene() {
             gc->cloud2.push_back(&s);
         }
     });
+    // The bridge to the native part, sharing and the web pages.
+    steps.push_back([](engine::World& w) { BuildServices(w); });
     // The match and its interface, after GameController so the live state is there.
     steps.push_back([](engine::World& w) { BuildMatchObjects(w); });
     // The interface's fit to screens wider than 16:9.

@@ -1,0 +1,40 @@
+#pragma once
+// The platform settings authored in assets/data/settings.json: for now the web addresses of the
+// game's store page, the maker's two social pages, the privacy page and the more-games page. Each
+// can be overridden by an environment variable (a packager's or a tester's choice), read when the
+// page is opened. Addresses are never logged in full (see WebPages.h).
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+enum class WebPage { Store, Facebook, Instagram, Privacy, MoreGames };
+inline constexpr int kWebPageCount = 5;
+
+// "store", "facebook", "instagram", "privacy", "moreGames": the keys of settings.json's "pages".
+const char* WebPageName(WebPage page);
+bool ParseWebPage(std::string_view name, WebPage& page); // the names above, any letter case
+// QUIVER_STORE_PAGE, QUIVER_FACEBOOK_PAGE, QUIVER_INSTAGRAM_PAGE, QUIVER_PRIVACY_PAGE,
+// QUIVER_MORE_GAMES_PAGE.
+const char* WebPageVariable(WebPage page);
+
+class ServiceSettings {
+  public:
+    std::array<std::string, kWebPageCount> pages; // empty: no address
+
+    // Throws a ContentError naming the file and the field when the file is missing or wrong. A page
+    // left out or given as "" is allowed: opening it is then refused.
+    static ServiceSettings LoadFile(const std::string& path);
+    static ServiceSettings LoadText(const std::string& text, const std::string& file);
+    static std::string DefaultPath(); // QUIVER_ASSET_DIR "/data/settings.json"
+
+    // The settings of this launch, read from DefaultPath() on first use.
+    static const ServiceSettings& Get();
+    static void Load() { Get(); }
+
+    // The address to open: the environment variable when set and not empty, else the file's.
+    std::string Address(WebPage page) const;
+};
+
+} // namespace game

@@ -1,0 +1,92 @@
+#include "game/services/Services.h"
+
+#include "game/services/BridgeController.h"
+#include "game/services/DesktopNative.h"
+#include "game/services/FaceBook.h"
+#include "game/services/Sdk.h"
+#include "game/services/ServiceSettings.h"
+
+namespace game {
+
+void ConfigureServices(const std::string& ads, bool window) {
+    DesktopNative::config.window = window;
+    std::optional<AdsMode> mode = ParseAdsMode(ads);
+    DesktopNative::config.ads = mode ? *mode : window ? AdsMode::Video : AdsMode::Instant;
+    if (engine::World* w = engine::World::current())
+        if (DesktopNative* n = w->FindService<DesktopNative>()) n->mode = DesktopNative::config.ads;
+}
+
+void BuildServices(engine::World& w) {
+    ServiceSettings::Load(); // a broken settings file stops start-up here, naming the field
+    DesktopNative::Current();
+    engine::GameObject* bridge = w.CreateObject("BridgeController");
+    bridge->AddComponent<BridgeController>();
+    bridge->AddComponent<FaceBook>();
+    w.CreateObject("ShareScreenShot")->AddComponent<ShareScreenShot>();
+}
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+std::string NotUp(engine::ScriptPause& p, const char* verb) {
+    p.again = true; // the game scene may still be loading
+    return std::string(verb) + ": the game scene did not come up";
+}
+
+} // namespace
+
+void AddServiceVerbs(engine::Script& script) {
+    script.AddVerb("ads", {1, 1,
+                           [](const Args& a) -> std::string {
+                               return a[0] == "succeed" || a[0] == "close" || a[0] == "error"
+                                          ? ""
+                                          : "ads needs succeed, close or error";
+                           },
+                           [](const Args& a, engine::ScriptPause&) -> std::string {
+                               DesktopNative* n = DesktopNative::Current();
+                               if (!n) return "ads: the game is not running";
+                               n->mode = a[0] == "succeed" ? AdsMode::Instant
+                                         : a[0] == "close" ? AdsMode::Decline
+                                                           : AdsMode::Error;
+                               return "";
+                           }});
+    script.AddVerb("share", {0, 0, nullptr, [](const Args&, engine::ScriptPause& p) -> std::string {
+                                 if (!BridgeController::instance) return NotUp(p, "share");
+                                 BridgeController::instance->ShareGame(nullptr);
+                                 return "";
+                             }});
+    script.AddVerb("page", {1, 1,
+                            [](const Args& a) -> std::string {
+                                WebPage page;
+                                return ParseWebPage(a[0], page)
+                                           ? ""
+                                           : "page needs store, facebook, instagram, privacy or moreGames";
+                            },
+                            [](const Args& a, engine::ScriptPause& p) -> std::string {
+                                BridgeController* b = BridgeController::instance;
+                                if (!b) return NotUp(p, "page");
+                                WebPage page = WebPage::Store;
+                                ParseWebPage(a[0], page);
+                                switch (page) {
+                                case WebPage::Store:
+                                    b->RateGame(nullptr);
+                                    break;
+                                case WebPage::Facebook:
+                                    b->ShowFacebook(nullptr);
+                                    break;
+                                case WebPage::Instagram:
+                                    b->ShowInstagram(nullptr);
+                                    break;
+                                case WebPage::Privacy:
+                                    ZQ::Sdk::showPrivacy();
+                                    break;
+                                case WebPage::MoreGames:
+                                    ZQ::Sdk::showMoreGame();
+                                    break;
+                                }
+                                return "";
+                            }});
+}
+
+} // namespace game

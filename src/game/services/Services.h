@@ -1,0 +1,26 @@
+#pragma once
+// How the program and the game scene bring the platform services up.
+#include <string>
+
+#include "engine/automation/Script.h"
+#include "engine/core/World.h"
+
+namespace game {
+
+// The command line's --ads word ("" for the default: video in a window, instant headless) and
+// whether the game has a window. Call before the game starts.
+void ConfigureServices(const std::string& ads, bool window);
+
+// Game-scene step: the settings, then the bridge (kept for the launch) with its pages and sharing
+// component, and the alternative share button's component.
+void BuildServices(engine::World& world);
+
+// Script verbs:
+//   ads succeed|close|error     how the stand-in answers videos from now on (instant success,
+//                               closed early, failure); a frame later as always
+//   share                       the share button of the result panels (BridgeController.ShareGame)
+//   page store|facebook|instagram|privacy|moreGames
+//                               the rate, social, privacy or more-games button
+void AddServiceVerbs(engine::Script& script);
+
+} // namespace game

@@ -1,0 +1,110 @@
+#include "game/services/WebPages.h"
+
+#include <SDL.h>
+
+#include "engine/core/Log.h"
+#include "game/services/DesktopNative.h"
+
+namespace game {
+
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (Lower(s[i]) != prefix[i]) return false;
+    return true;
+}
+
+bool HostChar(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+void Record(WebPage page, const std::string& host, const char* result, const std::string& why = {}) {
+    nlohmann::json e{{"page", WebPageName(page)}, {"host", host}, {"result", result}};
+    if (!why.empty()) e["why"] = why;
+    if (DesktopNative* n = DesktopNative::Current()) n->NoteOpened(std::move(e));
+}
+
+} // namespace
+
+WebAddressCheck CheckWebAddress(std::string_view a) {
+    WebAddressCheck r;
+    if (a.empty()) {
+        r.why = "no address";
+        return r;
+    }
+    if (a.size() > 2048) {
+        r.why = "the address is too long";
+        return r;
+    }
+    for (char c : a)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) {
+            r.why = "the address holds spaces or control characters";
+            return r;
+        }
+    size_t rest = 0;
+    if (StartsWithNoCase(a, "https://"))
+        rest = 8;
+    else if (StartsWithNoCase(a, "http://"))
+        rest = 7;
+    else {
+        r.why = "not an http or https address";
+        return r;
+    }
+    std::string_view authority = a.substr(rest, a.find_first_of("/?#", rest) - rest);
+    if (size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    std::string_view port;
+    if (size_t colon = authority.find(':'); colon != std::string_view::npos) {
+        port = authority.substr(colon + 1);
+        authority = authority.substr(0, colon);
+    }
+    for (char c : port)
+        if (c < '0' || c > '9') {
+            r.why = "the port is not a number";
+            return r;
+        }
+    std::string host;
+    for (char c : authority) {
+        c = Lower(c);
+        if (!HostChar(c)) {
+            r.why = "the host name holds characters a host name cannot have";
+            return r;
+        }
+        host += c;
+    }
+    if (host.empty() || host.front() == '.' || host.front() == '-' || host.find("..") != std::string::npos) {
+        r.why = "no host name";
+        return r;
+    }
+    r.ok = true;
+    r.host = std::move(host);
+    return r;
+}
+
+bool OpenWebPage(WebPage page) {
+    const char* name = WebPageName(page);
+    std::string address = ServiceSettings::Get().Address(page);
+    WebAddressCheck check = CheckWebAddress(address);
+    if (!check.ok) {
+        engine::LogWarning(std::string("page ") + name + " refused: " + check.why);
+        Record(page, "", "refused", check.why);
+        return false;
+    }
+    if (!DesktopNative::config.window) {
+        engine::LogInfo(std::string("page ") + name + " (" + check.host + "): not opened without a window");
+        Record(page, check.host, "headless");
+        return true;
+    }
+    if (SDL_OpenURL(address.c_str()) != 0) {
+        std::string why = SDL_GetError();
+        engine::LogWarning(std::string("page ") + name + " (" + check.host + ") could not be opened: " + why);
+        Record(page, check.host, "failed", why);
+        return false;
+    }
+    engine::LogInfo(std::string("page ") + name + " opened (" + check.host + ")");
+    Record(page, check.host, "opened");
+    return true;
+}
+
+} // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+// Opening the game's web pages. Only http and https addresses with a plain host name are opened,
+// through SDL_OpenURL (which hands the address to the desktop as one argument, never to a shell);
+// anything else, or a page with no address, is refused with a log line. Log lines and the dump name
+// the page and its host only: an address may carry a token. Headless, nothing is opened: the request
+// is logged and kept for the dump.
+#include <string>
+#include <string_view>
+
+#include "game/services/ServiceSettings.h"
+
+namespace game {
+
+struct WebAddressCheck {
+    bool ok = false;
+    std::string host; // lower case, without user, password or port
+    std::string why;  // when refused
+};
+
+WebAddressCheck CheckWebAddress(std::string_view address);
+
+// Opens the page's address (see ServiceSettings::Address). True when it was opened, or would have
+// been in a window.
+bool OpenWebPage(WebPage page);
+
+} // namespace game

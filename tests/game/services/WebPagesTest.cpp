@@ -1,0 +1,132 @@
+#include <cstdlib>
+
+#include "game/content/ContentError.h"
+#include "game/services/ServicesFixture.h"
+#include "game/services/WebPages.h"
+
+using namespace game;
+using servicestest::ServicesTest;
+
+namespace {
+
+TEST(WebAddress, OnlyHttpAndHttpsWithAPlainHostAreAccepted) {
+    struct Case {
+        const char* address;
+        const char* host; // null: refused
+    } cases[] = {
+        {"https://quiver.example/store", "quiver.example"},
+        {"HTTP://Www.Example.ORG", "www.example.org"},
+        {"https://user:secret@shop.example.net:8443/q?token=abc#x", "shop.example.net"},
+        {"http://10.0.0.2:8080", "10.0.0.2"},
+        {"file:///etc/passwd", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"ftp://example.org/x", nullptr},
+        {"//example.org", nullptr},
+        {"https://", nullptr},
+        {"https:///path", nullptr},
+        {"https://exa mple.org", nullptr},
+        {"https://example.org/\n--flag", nullptr},
+        {"https://ex;ample.org", nullptr},
+        {"https://example.org:80a/", nullptr},
+        {"https://a..b/", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        WebAddressCheck r = CheckWebAddress(c.address);
+        EXPECT_EQ(r.ok, c.host != nullptr) << c.address << ": " << r.why;
+        if (c.host) {
+            EXPECT_EQ(r.host, c.host) << c.address;
+        } else {
+            EXPECT_FALSE(r.why.empty()) << c.address;
+        }
+    }
+}
+
+TEST(WebAddress, TheShippedSettingsGiveEveryPageAnHttpsAddress) {
+    ServiceSettings s = ServiceSettings::LoadFile(ServiceSettings::DefaultPath());
+    for (int i = 0; i < kWebPageCount; ++i) {
+        const std::string& a = s.pages[static_cast<size_t>(i)];
+        EXPECT_TRUE(CheckWebAddress(a).ok) << WebPageName(static_cast<WebPage>(i)) << ": " << a;
+        EXPECT_EQ(a.rfind("https://", 0), 0u) << a;
+    }
+}
+
+TEST(WebAddress, SettingsErrorsNameTheField) {
+    struct Case {
+        const char* text;
+        const char* field;
+    } cases[] = {{R"({"pages": {"store": 3}})", "pages.store"},
+                 {R"({"pages": {"facebok": "https://x.example"}})", "pages.facebok"},
+                 {R"({"other": 1})", "pages"}};
+    for (const Case& c : cases) {
+        try {
+            ServiceSettings::LoadText(c.text, "settings.json");
+            ADD_FAILURE() << c.text << " was accepted";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.field(), c.field) << e.what();
+            EXPECT_EQ(e.file(), "settings.json");
+        }
+    }
+    // A page left out is allowed; it has no address.
+    ServiceSettings s =
+        ServiceSettings::LoadText(R"({"pages": {"store": "https://x.example"}, "more": 1})", "s");
+    EXPECT_EQ(s.pages[static_cast<size_t>(WebPage::Store)], "https://x.example");
+    EXPECT_EQ(s.pages[static_cast<size_t>(WebPage::Privacy)], "");
+}
+
+class WebPages : public ServicesTest {
+  protected:
+    void TearDown() override {
+        unsetenv("QUIVER_FACEBOOK_PAGE");
+        unsetenv("QUIVER_STORE_PAGE");
+        ServicesTest::TearDown();
+    }
+    std::string AllLog() const {
+        std::string all;
+        for (const std::string& l : log) all += l + "\n";
+        return all;
+    }
+};
+
+TEST_F(WebPages, HeadlessPagesAreLoggedByHostAndListedNotOpened) {
+    setenv("QUIVER_STORE_PAGE", "https://user:secret@shop.example.net/q?token=abc", 1);
+    EXPECT_TRUE(OpenWebPage(WebPage::Store));
+    EXPECT_TRUE(OpenWebPage(WebPage::Instagram)); // from settings.json
+    nlohmann::json opened = Native().Dump()["opened"];
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0]["page"], "store");
+    EXPECT_EQ(opened[0]["host"], "shop.example.net");
+    EXPECT_EQ(opened[0]["result"], "headless");
+    EXPECT_EQ(opened[1]["host"], "quiver.example");
+    std::string all = AllLog() + opened.dump();
+    EXPECT_NE(all.find("shop.example.net"), std::string::npos);
+    for (const char* secret : {"secret", "token", "/q", "user"})
+        EXPECT_EQ(all.find(secret), std::string::npos) << secret;
+}
+
+TEST_F(WebPages, OtherAddressesAndMissingOnesAreRefusedWithALogLine) {
+    setenv("QUIVER_FACEBOOK_PAGE", "file:///etc/passwd", 1);
+    EXPECT_FALSE(OpenWebPage(WebPage::Facebook));
+    nlohmann::json opened = Native().Dump()["opened"];
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0]["result"], "refused");
+    EXPECT_TRUE(Logged("page facebook refused: not an http or https address"));
+    EXPECT_EQ(AllLog().find("passwd"), std::string::npos);
+
+    // Even in a window nothing is opened for a refused address.
+    DesktopNative::config.window = true;
+    EXPECT_FALSE(OpenWebPage(WebPage::Facebook));
+    EXPECT_EQ(Native().Dump()["opened"][1]["result"], "refused");
+}
+
+TEST_F(WebPages, ThePrivacyAndMoreGamesRequestsOpenTheirPages) {
+    ZQ::Sdk::showPrivacy();
+    ZQ::Sdk::showMoreGame();
+    nlohmann::json opened = Native().Dump()["opened"];
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0]["page"], "privacy");
+    EXPECT_EQ(opened[1]["page"], "moreGames");
+    EXPECT_EQ(Native().Dump()["lastRequest"], "jumpLeisureSubject");
+}
+
+} // namespace
