@@ -35,7 +35,12 @@ struct SdlGuard {
     bool ok = false;
     explicit SdlGuard(Uint32 flags) { ok = SDL_Init(flags) == 0; }
     ~SdlGuard() {
-        if (ok) SDL_Quit();
+        if (!ok) return;
+        // A sound device left open for a quick exit stays with its subsystem (see Audio).
+        if (engine::Audio::deviceLeftOpen())
+            SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+        else
+            SDL_Quit();
     }
 };
 
@@ -169,8 +174,9 @@ int Run(const Options& options) {
         std::fprintf(stderr, "quiver: %s\n", fontError.c_str());
         return 1;
     }
-    // Without a sound card the game carries on silently (the audio layer logs one line).
-    engine::Audio::Open(options.headless);
+    // Without a sound card the game carries on silently (the audio layer logs one line). Headless
+    // opens no device at all: sources still count what they would play.
+    if (!options.headless) engine::Audio::Open(false);
 
     engine::Prefs prefs;
     std::filesystem::path dataDir = options.dataDir ? *options.dataDir : DefaultDataDir();
@@ -267,7 +273,7 @@ int Run(const Options& options) {
     if (window) SDL_DestroyWindow(window);
     engine::PlayerPrefs::Install(nullptr);
     prefs.Close();
-    engine::Audio::Close();
+    engine::Audio::CloseWithoutWaiting();
     engine::Fonts::Shutdown();
     return exitCode;
 }

@@ -37,6 +37,7 @@ struct MusicState {
 struct State {
     bool open = false;
     bool ownsSubsystem = false;
+    bool leftOpen = false;
     std::string driver;
     int outputChannels = 0;
     std::vector<uint64_t> channelSerial;
@@ -163,6 +164,7 @@ bool Valid(Audio::Voice v) {
 bool Audio::Open(bool headless, const AudioOptions& options) {
     State& s = S();
     if (s.open) return true;
+    if (s.leftOpen) return false; // the process is ending
     if (headless) {
         if (OpenOn("dummy", options)) return true;
         LogWarning(std::string("audio: no mixer even on the dummy driver (") + Mix_GetError() + ")");
@@ -204,6 +206,27 @@ void Audio::Close() {
     s.outputChannels = 0;
     s.channelSerial.clear();
 }
+
+void Audio::CloseWithoutWaiting() {
+    State& s = S();
+    if (!s.open) return;
+    // The mixer's thread keeps running on silence until the process ends; clips freed later
+    // still halt their channels under its lock.
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_HaltChannel(-1);
+    {
+        std::lock_guard lock(s.music.mutex);
+        s.music.current = {};
+        s.music.leaving = {};
+    }
+    s.leftOpen = true;
+    s.open = false;
+    s.driver.clear();
+    s.outputChannels = 0;
+    s.channelSerial.clear();
+}
+
+bool Audio::deviceLeftOpen() { return S().leftOpen; }
 
 bool Audio::isOpen() { return S().open; }
 const std::string& Audio::driver() { return S().driver; }
