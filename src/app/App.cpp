@@ -11,6 +11,7 @@
 #include "app/ScriptVerbs.h"
 #include "app/UiVerbs.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/Script.h"
 #include "engine/core/Clock.h"
@@ -187,6 +188,11 @@ int Run(const Options& options) {
         prefs.Open(dataDir); // a failure is logged by the store; play goes on from memory
     engine::PlayerPrefs::Install(&prefs);
 
+    engine::Automation::SetSection("audio", [] {
+        return nlohmann::json{{"open", engine::Audio::isOpen()},
+                              {"driver", engine::Audio::driver()},
+                              {"clipsSynthesised", engine::AudioClip::recipesRun()}};
+    });
     engine::Automation::SetSection("prefs", [&prefs] {
         nlohmann::json j = nlohmann::json::object();
         for (auto& [key, value] : prefs.All()) std::visit([&](auto& v) { j[key] = v; }, value);
@@ -270,6 +276,7 @@ int Run(const Options& options) {
         engine::Automation::RemoveSection("scene");
     }
     engine::Automation::RemoveSection("prefs");
+    engine::Automation::RemoveSection("audio");
     if (window) SDL_DestroyWindow(window);
     engine::PlayerPrefs::Install(nullptr);
     prefs.Close();

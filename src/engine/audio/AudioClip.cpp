@@ -46,6 +46,7 @@ void AudioClip::Make() const {
     std::lock_guard lock(making_);
     if (ready_.load(std::memory_order_relaxed)) return;
     const std::vector<float> samples = make_();
+    recipesRun_.fetch_add(1, std::memory_order_relaxed);
     const size_t n = samples.size() / static_cast<size_t>(channels_) * static_cast<size_t>(channels_);
     pcm_.resize(n);
     for (size_t i = 0; i < n; ++i) pcm_[i] = ToPcm(samples[i]);

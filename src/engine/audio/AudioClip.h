@@ -48,6 +48,8 @@ class AudioClip {
     bool ready() const { return ready_.load(std::memory_order_acquire); }
     // Makes the samples now if they are not made yet.
     void Make() const;
+    // How many recipes have run in this process.
+    static int recipesRun() { return recipesRun_.load(std::memory_order_relaxed); }
 
     // The mixer's chunk for a mixer of `mixChannels` channels, made on demand; null when the
     // mixer is closed or the clip is empty. Mono clips are spread to stereo here.
@@ -60,7 +62,8 @@ class AudioClip {
     mutable Recipe make_;
     mutable std::mutex making_;
     mutable std::atomic<bool> ready_{true};
-    mutable std::vector<int16_t> spread_; // pcm_ in the mixer's channel layout, when it differs
+    mutable std::vector<int16_t> spread_;
+    static inline std::atomic<int> recipesRun_{0}; // pcm_ in the mixer's channel layout, when it differs
     mutable Mix_Chunk* chunk_ = nullptr;
     mutable int chunkChannels_ = 0;
 };

@@ -24,7 +24,9 @@ constexpr Candidate kCandidates[] = {
 
 // fontconfig's library, loaded only when no font sits at its known path: most starts never
 // pay for loading it or for reading its configuration.
-bool FcLibraryMatch(const char* family, std::string& path, int& index) {
+} // namespace
+
+bool FontconfigMatch(const char* family, std::string& path, int& index) {
     static void* lib = [] {
         void* l = SDL_LoadObject("libfontconfig.so.1");
         if (!l) SDL_ClearError();
@@ -70,6 +72,8 @@ bool FcLibraryMatch(const char* family, std::string& path, int& index) {
     destroy(got);
     return ok && std::filesystem::exists(path);
 }
+
+namespace {
 
 // The old way, for a system whose fontconfig library cannot be loaded; the family names are
 // ours, never outside input.
@@ -282,7 +286,7 @@ bool Fonts::Init(std::string& error) {
                                       }
                                   return false;
                               },
-                              &FcLibraryMatch, &FcMatchCommand};
+                              &FontconfigMatch, &FcMatchCommand};
     for (Finder find : finders)
         for (const Candidate& c : kCandidates) {
             std::string path;

@@ -65,6 +65,10 @@ class Fonts {
     static inline uint64_t useClock_ = 0;
 };
 
+// Asks fontconfig's library (loaded on first use) for a family's file and face; false when it
+// is not there or fontconfig answers with another family.
+bool FontconfigMatch(const char* family, std::string& path, int& index);
+
 // Splits tagged text into coloured runs; an unknown or unclosed tag is kept as plain text.
 std::vector<TextRun> ParseColorTags(std::string_view text, Color base);
 // Text without its tags (what a reader sees).
