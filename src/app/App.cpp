@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -130,6 +132,21 @@ bool WriteFileAtomically(const std::filesystem::path& path, const std::string& t
     return true;
 }
 
+// A window's frame times (input to present, without the pacing sleep), for --verbose.
+struct FrameTimes {
+    static constexpr int64_t kKept = 1024;
+    std::array<double, kKept> ms{};
+    int64_t count = 0;
+    void Add(double v) { ms[static_cast<size_t>(count++ % kKept)] = v; }
+    double Median() const {
+        std::array<double, kKept> sorted = ms;
+        const auto n = static_cast<size_t>(std::min(count, kKept));
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(n / 2),
+                         sorted.begin() + static_cast<std::ptrdiff_t>(n));
+        return sorted[n / 2];
+    }
+};
+
 void AddFrontendVerbs(engine::Script& script) {
     script.AddVerb("screenshot", {1, 1, nullptr,
                                   [](const std::vector<std::string>& a, engine::ScriptPause&) -> std::string {
@@ -163,6 +180,9 @@ int Run(const Options& options) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
+    // Asked while the rest starts; it forks, so before SDL and any thread.
+    GlProbe glProbe;
+    if (!options.headless && options.renderer == RendererChoice::Auto) glProbe.Start();
     SdlGuard sdl(options.headless ? SDL_INIT_EVENTS | SDL_INIT_TIMER
                                   : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     if (!sdl.ok) {
@@ -209,16 +229,24 @@ int Run(const Options& options) {
         }
     }
 
+    bool softwarePath = options.renderer == RendererChoice::Software;
+    if (window && options.renderer == RendererChoice::Auto) {
+        const std::string gl = glProbe.Finish();
+        softwarePath = IsSoftwareRasterizer(gl);
+        engine::LogInfo("OpenGL renderer: " + (gl.empty() ? std::string("none") : gl));
+    }
+
     int exitCode = 0;
     {
         engine::World world;
         engine::World::SetCurrent(&world);
-        GameFrontend frontend(window, options.headless);
+        GameFrontend frontend(window, options.headless, softwarePath);
         game::InstallGame(world);
         game::RequestAtLaunch({options.startCampaign, options.demo});
         engine::Automation::SetSection("scene", [&world] { return nlohmann::json(world.activeSceneName()); });
         world.LoadScene(0);
 
+        FrameTimes frameTimes;
         bool scripted = options.script.has_value();
         bool sawGameFrame = false;
         const Uint64 runStart = SDL_GetPerformanceCounter();
@@ -255,6 +283,8 @@ int Run(const Options& options) {
             frontend.Draw(world);
             world.EndFrame();
             frontend.Present();
+            if (window)
+                frameTimes.Add(static_cast<double>(SDL_GetPerformanceCounter() - last) * 1000.0 / freq);
             if (prefs.HasPendingChanges()) prefs.Commit();
             ++frame;
             if (!sawGameFrame && world.activeSceneName() == "game") {
@@ -274,6 +304,11 @@ int Run(const Options& options) {
             if (!options.headless) frontend.Pace(last, freq);
         }
         engine::Automation::RemoveSection("scene");
+        if (window && frameTimes.count > 0)
+            engine::LogInfo("window frames: median " + std::to_string(frameTimes.Median()) +
+                            " ms over the last " +
+                            std::to_string(std::min<int64_t>(frameTimes.count, FrameTimes::kKept)) + " (" +
+                            (frontend.softwarePath() ? "software" : "gpu") + " path)");
     }
     engine::Automation::RemoveSection("prefs");
     engine::Automation::RemoveSection("audio");

@@ -32,6 +32,9 @@ std::string HelpText() {
            "  --script FILE         run an automation script, then quit\n"
            "  --start campaign      start a campaign match as soon as the game is up\n"
            "  --demo                watch the campaign play itself (the computer aims for you)\n"
+           "  --renderer auto|gpu|software\n"
+           "                        how the window draws (default auto: the GPU, unless its OpenGL is\n"
+           "                        a software rasterizer such as llvmpipe)\n"
            "  --verbose             print informational log lines too\n"
            "  --help                show this help\n"
            "\n"
@@ -120,6 +123,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--demo") {
             if (!noValue()) return r;
             o.demo = true;
+        } else if (arg == "--renderer") {
+            if (!needValue("auto, gpu or software")) return r;
+            if (value == "auto")
+                o.renderer = RendererChoice::Auto;
+            else if (value == "gpu")
+                o.renderer = RendererChoice::Gpu;
+            else if (value == "software")
+                o.renderer = RendererChoice::Software;
+            else {
+                r.error = "--renderer knows auto, gpu and software, not \"" + value + "\"";
+                return r;
+            }
         } else if (arg == "--script") {
             if (!needValue("a script file")) return r;
             o.script = value;

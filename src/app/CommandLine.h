@@ -10,6 +10,10 @@
 
 namespace app {
 
+// How the window draws: `Auto` uses the GPU unless its OpenGL is a software rasterizer, where the
+// game's own software path is faster and far lighter.
+enum class RendererChoice { Auto, Gpu, Software };
+
 struct Options {
     bool help = false;
     bool headless = false;
@@ -21,6 +25,7 @@ struct Options {
     std::optional<std::filesystem::path> script;
     bool startCampaign = false; // --start campaign: press the campaign button on the first game frame
     bool demo = false;          // --demo: the campaign played by the AutoPlayer
+    RendererChoice renderer = RendererChoice::Auto;
 };
 
 struct ParseResult {
