@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -121,9 +122,16 @@ void BM_StartupAgainstFloor(benchmark::State& state) {
     std::filesystem::remove_all(dir);
     const double f = Median(floor);
     state.counters["floor_ms"] = f;
+    std::printf("\nstart-up, medians of %zu rounds            ms   x floor   budget\n", floor.size());
+    std::printf("  floor program                      %7.1f   %7.2f\n", f, 1.0);
     for (size_t i = 0; i < builds.size(); ++i) {
         const std::string tag = i == 0 ? "" : "before_";
         const double first = Median(builds[i].firstFrame), one = Median(builds[i].frames1);
+        const char* who = i == 0 ? "" : "before: ";
+        std::printf("  %-34s %7.1f   %7.2f   2\n", (std::string(who) + "first game-scene frame").c_str(),
+                    first, first / f);
+        std::printf("  %-34s %7.1f   %7.2f   3\n", (std::string(who) + "--headless --frames 1").c_str(), one,
+                    one / f);
         state.counters[tag + "first_frame_ms"] = first;
         state.counters[tag + "frames1_ms"] = one;
         state.counters[tag + "first_frame_x"] = first / f; // budget 2
