@@ -291,6 +291,9 @@ int Audio::playingEffects() { return S().open ? Mix_Playing(-1) : 0; }
 uint64_t Audio::PlayMusic(const AudioClip& clip, bool loop, float volume) {
     State& s = S();
     if (!s.open || clip.empty()) return 0;
+    // Made (if need be) before taking the lock the mixer's thread waits on.
+    const std::vector<int16_t>& pcm = clip.pcm();
+    if (pcm.empty()) return 0;
     MusicState& m = s.music;
     std::lock_guard lock(m.mutex);
     // The old tune fades out under the new one; a tune already leaving is dropped (rare, and
@@ -298,7 +301,7 @@ uint64_t Audio::PlayMusic(const AudioClip& clip, bool loop, float volume) {
     if (m.current.clip) m.leaving = m.current;
     MusicVoice v;
     v.clip = &clip;
-    v.pcm = clip.pcm().data();
+    v.pcm = pcm.data();
     v.frames = clip.frames();
     v.channels = clip.channels();
     v.loop = loop;
