@@ -22,10 +22,10 @@ constexpr Candidate kCandidates[] = {
     {"WenQuanYi Micro Hei", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 0},
 };
 
-// fontconfig's library, loaded only when no font sits at its known path: most starts never
-// pay for loading it or for reading its configuration.
 } // namespace
 
+// fontconfig's library is loaded only when no font sits at its known path: most starts never
+// pay for loading it or for reading its configuration.
 bool FontconfigMatch(const char* family, std::string& path, int& index) {
     static void* lib = [] {
         void* l = SDL_LoadObject("libfontconfig.so.1");
@@ -75,6 +75,16 @@ bool FontconfigMatch(const char* family, std::string& path, int& index) {
 
 namespace {
 
+bool KnownPath(const char* family, std::string& path, int& index) {
+    for (const Candidate& c : kCandidates)
+        if (std::string_view(c.family) == family) {
+            path = c.knownPath;
+            index = c.knownIndex;
+            return std::filesystem::exists(path);
+        }
+    return false;
+}
+
 // The old way, for a system whose fontconfig library cannot be loaded; the family names are
 // ours, never outside input.
 bool FcMatchCommand(const char* family, std::string& path, int& index) {
@@ -89,7 +99,7 @@ bool FcMatchCommand(const char* family, std::string& path, int& index) {
     pclose(p);
     size_t t1 = out.find('\t'), t2 = out.find('\t', t1 + 1);
     if (t1 == std::string::npos || t2 == std::string::npos) return false;
-    if (out.find(family, t2) == std::string::npos) return false;
+    if (out.find(family, t2) == std::string::npos) return false; // another family
     path = out.substr(0, t1);
     index = std::atoi(out.substr(t1 + 1, t2 - t1 - 1).c_str());
     return std::filesystem::exists(path);
@@ -277,16 +287,7 @@ bool Fonts::Init(std::string& error) {
     }
     // Known paths first (no lookup at all), then fontconfig's library, then its command.
     using Finder = bool (*)(const char*, std::string&, int&);
-    const Finder finders[] = {[](const char* family, std::string& path, int& index) {
-                                  for (const Candidate& c : kCandidates)
-                                      if (std::string_view(c.family) == family) {
-                                          path = c.knownPath;
-                                          index = c.knownIndex;
-                                          return std::filesystem::exists(path);
-                                      }
-                                  return false;
-                              },
-                              &FontconfigMatch, &FcMatchCommand};
+    const Finder finders[] = {&KnownPath, &FontconfigMatch, &FcMatchCommand};
     for (Finder find : finders)
         for (const Candidate& c : kCandidates) {
             std::string path;
