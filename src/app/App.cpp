@@ -26,6 +26,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "game/Game.h"
+#include "game/ui/SoundAndAudioManager.h"
 
 namespace app {
 namespace {
@@ -286,6 +287,9 @@ int Run(const Options& options) {
             if (window)
                 frameTimes.Add(static_cast<double>(SDL_GetPerformanceCounter() - last) * 1000.0 / freq);
             if (prefs.HasPendingChanges()) prefs.Commit();
+            // Once the first frame is out, the sounds are made on a worker (with a mixer open),
+            // well before the game scene plays its first tune.
+            if (frame == 0) game::SoundAndAudioManager::SharedBank();
             ++frame;
             if (!sawGameFrame && world.activeSceneName() == "game") {
                 sawGameFrame = true;
