@@ -45,8 +45,14 @@ bool FontconfigMatch(const char* family, std::string& path, int& index) {
     auto getString = reinterpret_cast<decltype(&FcPatternGetString)>(load("FcPatternGetString"));
     auto getInteger = reinterpret_cast<decltype(&FcPatternGetInteger)>(load("FcPatternGetInteger"));
     auto destroy = reinterpret_cast<decltype(&FcPatternDestroy)>(load("FcPatternDestroy"));
-    if (!nameParse || !substitute || !defaults || !match || !getString || !getInteger || !destroy)
+    auto fini = reinterpret_cast<decltype(&FcFini)>(load("FcFini"));
+    if (!nameParse || !substitute || !defaults || !match || !getString || !getInteger || !destroy || !fini)
         return false;
+    // One question per start: the configuration and caches go again once it is answered.
+    struct Done {
+        decltype(fini) f;
+        ~Done() { f(); }
+    } done{fini};
     FcPattern* want = nameParse(reinterpret_cast<const FcChar8*>(family));
     if (!want) return false;
     substitute(nullptr, want, FcMatchPattern);
