@@ -7,7 +7,7 @@
 
 namespace {
 
-// The whole bank as the game builds it (one thread per core, at most 8), and on one thread.
+// The whole bank made at once (one thread per core, at most 8), and on one thread.
 void BM_SoundBankBuild(benchmark::State& state) {
     const int threads = static_cast<int>(state.range(0));
     for (auto _ : state) {

@@ -1,63 +1,143 @@
-// Process start to the first frame of the game scene, measured from outside: the time from spawning
-// `quiver --headless --verbose` to the moment it reports that frame on its log.
+// Start-up measured from outside, against the floor (bench/floor: SDL, a software renderer, the
+// SQLite file and the font face, nothing else). Each round runs, one after the other:
+//   floor        the floor program, start to exit;
+//   first frame  `quiver --headless --verbose` from spawn to its log line for the first frame of
+//                the game scene;
+//   frames 1     `quiver --headless --frames 1`, start to exit.
+// The medians and their ratios to the floor are reported as counters. Budgets: first frame within
+// 2x the floor, frames 1 within 3x. QUIVER_STARTUP_BEFORE=/path/to/an/older/quiver adds the same
+// two figures for that build, measured in the same rounds.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
-static void BM_StartToFirstGameFrame(benchmark::State& state) {
-    char tmpl[] = "/tmp/quiver-bench-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
-    for (auto _ : state) {
-        int pipefd[2];
-        if (pipe(pipefd) != 0) state.SkipWithError("pipe");
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, pipefd[1], 2);
-        posix_spawn_file_actions_addclose(&fa, pipefd[0]);
-        std::string bin = QUIVER_BINARY;
-        std::string dataDir = dir;
-        const char* argv[] = {bin.c_str(), "--headless", "--verbose",     "--frames",
-                              "600",       "--data-dir", dataDir.c_str(), nullptr};
-        auto t0 = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        if (posix_spawn(&pid, bin.c_str(), &fa, nullptr, const_cast<char**>(argv), environ) != 0)
-            state.SkipWithError("spawn");
-        close(pipefd[1]);
-        std::string seen;
-        char buf[512];
-        double ms = -1;
-        ssize_t n;
-        while ((n = read(pipefd[0], buf, sizeof buf)) > 0) {
-            seen.append(buf, static_cast<size_t>(n));
-            if (seen.find("first game-scene frame") != std::string::npos) {
-                ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-                break;
-            }
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        close(pipefd[0]);
-        posix_spawn_file_actions_destroy(&fa);
-        if (ms < 0) {
-            state.SkipWithError("the game never reached its game scene");
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Runs argv to its exit with stdout and stderr on /dev/null; milliseconds, or -1 on failure.
+double RunToExit(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    const auto t0 = Clock::now();
+    pid_t pid = 0;
+    int status = 0;
+    const bool spawned = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0;
+    if (spawned) waitpid(pid, &status, 0);
+    const double ms = Ms(t0);
+    posix_spawn_file_actions_destroy(&fa);
+    return spawned && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+}
+
+// Milliseconds from spawning the game to its log line for the first game-scene frame, or -1.
+double RunToFirstGameFrame(const std::string& bin, const std::string& dataDir) {
+    int pipefd[2];
+    if (pipe(pipefd) != 0) return -1;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, pipefd[1], 2);
+    posix_spawn_file_actions_addclose(&fa, pipefd[0]);
+    const char* argv[] = {bin.c_str(), "--headless", "--verbose",     "--frames",
+                          "600",       "--data-dir", dataDir.c_str(), nullptr};
+    const auto t0 = Clock::now();
+    pid_t pid = 0;
+    const bool spawned = posix_spawn(&pid, bin.c_str(), &fa, nullptr, const_cast<char**>(argv), environ) == 0;
+    close(pipefd[1]);
+    double ms = -1;
+    std::string seen;
+    char buf[512];
+    ssize_t n;
+    while (spawned && (n = read(pipefd[0], buf, sizeof buf)) > 0) {
+        seen.append(buf, static_cast<size_t>(n));
+        if (seen.find("first game-scene frame") != std::string::npos) {
+            ms = Ms(t0);
             break;
         }
-        state.SetIterationTime(ms / 1000.0);
+    }
+    if (spawned) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    close(pipefd[0]);
+    posix_spawn_file_actions_destroy(&fa);
+    return ms;
+}
+
+struct Build {
+    std::string bin;
+    std::vector<double> firstFrame, frames1;
+};
+
+void BM_StartupAgainstFloor(benchmark::State& state) {
+    char tmpl[] = "/tmp/quiver-bench-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    std::vector<Build> builds{{QUIVER_BINARY, {}, {}}};
+    if (const char* before = std::getenv("QUIVER_STARTUP_BEFORE"); before && *before)
+        builds.push_back({before, {}, {}});
+    std::vector<double> floor;
+    const std::string floorBin = QUIVER_FLOOR_BINARY;
+    for (auto _ : state) {
+        floor.push_back(RunToExit({floorBin, dir}));
+        for (Build& b : builds) {
+            const std::string data = dir + "/" + std::to_string(&b - builds.data());
+            std::filesystem::create_directories(data);
+            b.firstFrame.push_back(RunToFirstGameFrame(b.bin, data));
+            b.frames1.push_back(RunToExit({b.bin, "--headless", "--frames", "1", "--data-dir", data}));
+        }
+        if (floor.back() < 0 || builds[0].firstFrame.back() < 0 || builds[0].frames1.back() < 0) {
+            state.SkipWithError("a run failed (floor, first game-scene frame or --frames 1)");
+            break;
+        }
+        state.SetIterationTime(floor.back() / 1000.0);
     }
     std::filesystem::remove_all(dir);
+    const double f = Median(floor);
+    state.counters["floor_ms"] = f;
+    std::printf("\nstart-up, medians of %zu rounds            ms   x floor   budget\n", floor.size());
+    std::printf("  floor program                      %7.1f   %7.2f\n", f, 1.0);
+    for (size_t i = 0; i < builds.size(); ++i) {
+        const std::string tag = i == 0 ? "" : "before_";
+        const double first = Median(builds[i].firstFrame), one = Median(builds[i].frames1);
+        const char* who = i == 0 ? "" : "before: ";
+        std::printf("  %-34s %7.1f   %7.2f   2\n", (std::string(who) + "first game-scene frame").c_str(),
+                    first, first / f);
+        std::printf("  %-34s %7.1f   %7.2f   3\n", (std::string(who) + "--headless --frames 1").c_str(), one,
+                    one / f);
+        state.counters[tag + "first_frame_ms"] = first;
+        state.counters[tag + "frames1_ms"] = one;
+        state.counters[tag + "first_frame_x"] = first / f; // budget 2
+        state.counters[tag + "frames1_x"] = one / f;       // budget 3
+    }
 }
-BENCHMARK(BM_StartToFirstGameFrame)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartupAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+
+} // namespace

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "app/TraceHash.h"
 #include "app/UiVerbs.h"
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/automation/Automation.h"
 #include "engine/automation/Script.h"
 #include "engine/core/Clock.h"
@@ -28,6 +31,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/Game.h"
 #include "game/services/Services.h"
+#include "game/ui/SoundAndAudioManager.h"
 
 namespace app {
 namespace {
@@ -40,7 +44,12 @@ struct SdlGuard {
     bool ok = false;
     explicit SdlGuard(Uint32 flags) { ok = SDL_Init(flags) == 0; }
     ~SdlGuard() {
-        if (ok) SDL_Quit();
+        if (!ok) return;
+        // A sound device left open for a quick exit stays with its subsystem (see Audio).
+        if (engine::Audio::deviceLeftOpen())
+            SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+        else
+            SDL_Quit();
     }
 };
 
@@ -140,6 +149,21 @@ int PrepareDataDir(const std::filesystem::path& dir, bool headless, engine::File
     return 3;
 }
 
+// A window's frame times (input to present, without the pacing sleep), for --verbose.
+struct FrameTimes {
+    static constexpr int64_t kKept = 1024;
+    std::array<double, kKept> ms{};
+    int64_t count = 0;
+    void Add(double v) { ms[static_cast<size_t>(count++ % kKept)] = v; }
+    double Median() const {
+        std::array<double, kKept> sorted = ms;
+        const auto n = static_cast<size_t>(std::min(count, kKept));
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(n / 2),
+                         sorted.begin() + static_cast<std::ptrdiff_t>(n));
+        return sorted[n / 2];
+    }
+};
+
 void AddFrontendVerbs(engine::Script& script) {
     script.AddVerb("screenshot", {1, 1, nullptr,
                                   [](const std::vector<std::string>& a, engine::ScriptPause&) -> std::string {
@@ -193,6 +217,9 @@ int Run(const Options& given) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
+    // Asked while the rest starts; it forks, so before SDL and any thread.
+    GlProbe glProbe;
+    if (!options.headless && options.renderer == RendererChoice::Auto) glProbe.Start();
     SdlGuard sdl(options.headless ? SDL_INIT_EVENTS | SDL_INIT_TIMER
                                   : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
     if (!sdl.ok) {
@@ -205,8 +232,9 @@ int Run(const Options& given) {
         std::fprintf(stderr, "quiver: %s\n", fontError.c_str());
         return 1;
     }
-    // Without a sound card the game carries on silently (the audio layer logs one line).
-    engine::Audio::Open(options.headless);
+    // Without a sound card the game carries on silently (the audio layer logs one line). Headless
+    // opens no device at all: sources still count what they would play.
+    if (!options.headless) engine::Audio::Open(false);
 
     engine::Prefs prefs;
     // A demo plays on a copy in memory: the computer's progress must not become the player's.
@@ -217,6 +245,11 @@ int Run(const Options& given) {
     session.StartPrefs(prefs);
     engine::PlayerPrefs::Install(&prefs);
 
+    engine::Automation::SetSection("audio", [] {
+        return nlohmann::json{{"open", engine::Audio::isOpen()},
+                              {"driver", engine::Audio::driver()},
+                              {"clipsSynthesised", engine::AudioClip::recipesRun()}};
+    });
     engine::Automation::SetSection("prefs", [&prefs] {
         nlohmann::json j = nlohmann::json::object();
         for (auto& [key, value] : prefs.All()) std::visit([&](auto& v) { j[key] = v; }, value);
@@ -233,11 +266,18 @@ int Run(const Options& given) {
         }
     }
 
+    bool softwarePath = options.renderer == RendererChoice::Software;
+    if (window && options.renderer == RendererChoice::Auto) {
+        const std::string gl = glProbe.Finish();
+        softwarePath = IsSoftwareRasterizer(gl);
+        engine::LogInfo("OpenGL renderer: " + (gl.empty() ? std::string("none") : gl));
+    }
+
     int exitCode = 0;
     {
         engine::World world;
         engine::World::SetCurrent(&world);
-        GameFrontend frontend(window, options.headless);
+        GameFrontend frontend(window, options.headless, softwarePath);
         session.StartScreen();
         TraceHash* trace = options.traceHash ? &world.Service<TraceHash>() : nullptr;
         game::InstallGame(world);
@@ -245,6 +285,7 @@ int Run(const Options& given) {
         engine::Automation::SetSection("scene", [&world] { return nlohmann::json(world.activeSceneName()); });
         world.LoadScene(0);
 
+        FrameTimes frameTimes;
         bool scripted = false;
         bool sawGameFrame = false;
         const Uint64 runStart = SDL_GetPerformanceCounter();
@@ -303,7 +344,12 @@ int Run(const Options& given) {
             frontend.Draw(world);
             world.EndFrame();
             frontend.Present();
+            if (window)
+                frameTimes.Add(static_cast<double>(SDL_GetPerformanceCounter() - last) * 1000.0 / freq);
             if (prefs.HasPendingChanges()) prefs.Commit();
+            // Once the first frame is out, the sounds are made on a worker (with a mixer open),
+            // well before the game scene plays its first tune.
+            if (frame == 0) game::SoundAndAudioManager::SharedBank();
             ++frame;
             // Controllers come after the first picture: scanning devices must not delay it. Those
             // already plugged in arrive as new ones.
@@ -336,13 +382,19 @@ int Run(const Options& given) {
             if (exitCode == 0) exitCode = 1;
         }
         engine::Automation::RemoveSection("scene");
+        if (window && frameTimes.count > 0)
+            engine::LogInfo("window frames: median " + std::to_string(frameTimes.Median()) +
+                            " ms over the last " +
+                            std::to_string(std::min<int64_t>(frameTimes.count, FrameTimes::kKept)) + " (" +
+                            (frontend.softwarePath() ? "software" : "gpu") + " path)");
     }
     engine::Automation::RemoveSection("prefs");
     CloseGamepads();
+    engine::Automation::RemoveSection("audio");
     if (window) SDL_DestroyWindow(window);
     engine::PlayerPrefs::Install(nullptr);
     prefs.Close();
-    engine::Audio::Close();
+    engine::Audio::CloseWithoutWaiting();
     engine::Fonts::Shutdown();
     return exitCode;
 }

@@ -39,6 +39,9 @@ std::string HelpText() {
            "  --ads=MODE            how rewarded videos answer: video (a 5-second stand-in; the default\n"
            "                        in a window), instant (success at once; the default headless),\n"
            "                        decline (closed early) or error\n"
+           "  --renderer auto|gpu|software\n"
+           "                        how the window draws (default auto: the GPU, unless its OpenGL is\n"
+           "                        a software rasterizer such as llvmpipe)\n"
            "  --verbose             print informational log lines too\n"
            "  --help                show this help\n"
            "\n"
@@ -139,6 +142,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.ads = value;
+        } else if (arg == "--renderer") {
+            if (!needValue("auto, gpu or software")) return r;
+            if (value == "auto")
+                o.renderer = RendererChoice::Auto;
+            else if (value == "gpu")
+                o.renderer = RendererChoice::Gpu;
+            else if (value == "software")
+                o.renderer = RendererChoice::Software;
+            else {
+                r.error = "--renderer knows auto, gpu and software, not \"" + value + "\"";
+                return r;
+            }
         } else if (arg == "--script") {
             if (!needValue("a script file")) return r;
             o.script = value;

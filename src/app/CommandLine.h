@@ -10,6 +10,10 @@
 
 namespace app {
 
+// How the window draws: `Auto` uses the GPU unless its OpenGL is a software rasterizer, where the
+// game's own software path is faster and far lighter.
+enum class RendererChoice { Auto, Gpu, Software };
+
 struct Options {
     bool help = false;
     bool headless = false;
@@ -25,6 +29,7 @@ struct Options {
     std::optional<std::filesystem::path> replay;    // --replay FILE: play one back
     std::optional<std::filesystem::path> traceHash; // --trace-hash FILE: per-step hash of every body
     std::string ads; // --ads: video, instant, decline or error ("": video in a window, instant headless)
+    RendererChoice renderer = RendererChoice::Auto;
 };
 
 struct ParseResult {

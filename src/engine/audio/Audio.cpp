@@ -37,6 +37,7 @@ struct MusicState {
 struct State {
     bool open = false;
     bool ownsSubsystem = false;
+    bool leftOpen = false;
     std::string driver;
     int outputChannels = 0;
     std::vector<uint64_t> channelSerial;
@@ -163,6 +164,7 @@ bool Valid(Audio::Voice v) {
 bool Audio::Open(bool headless, const AudioOptions& options) {
     State& s = S();
     if (s.open) return true;
+    if (s.leftOpen) return false; // the process is ending
     if (headless) {
         if (OpenOn("dummy", options)) return true;
         LogWarning(std::string("audio: no mixer even on the dummy driver (") + Mix_GetError() + ")");
@@ -204,6 +206,27 @@ void Audio::Close() {
     s.outputChannels = 0;
     s.channelSerial.clear();
 }
+
+void Audio::CloseWithoutWaiting() {
+    State& s = S();
+    if (!s.open) return;
+    // The mixer's thread keeps running on silence until the process ends; clips freed later
+    // still halt their channels under its lock.
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_HaltChannel(-1);
+    {
+        std::lock_guard lock(s.music.mutex);
+        s.music.current = {};
+        s.music.leaving = {};
+    }
+    s.leftOpen = true;
+    s.open = false;
+    s.driver.clear();
+    s.outputChannels = 0;
+    s.channelSerial.clear();
+}
+
+bool Audio::deviceLeftOpen() { return S().leftOpen; }
 
 bool Audio::isOpen() { return S().open; }
 const std::string& Audio::driver() { return S().driver; }
@@ -268,6 +291,9 @@ int Audio::playingEffects() { return S().open ? Mix_Playing(-1) : 0; }
 uint64_t Audio::PlayMusic(const AudioClip& clip, bool loop, float volume) {
     State& s = S();
     if (!s.open || clip.empty()) return 0;
+    // Made (if need be) before taking the lock the mixer's thread waits on.
+    const std::vector<int16_t>& pcm = clip.pcm();
+    if (pcm.empty()) return 0;
     MusicState& m = s.music;
     std::lock_guard lock(m.mutex);
     // The old tune fades out under the new one; a tune already leaving is dropped (rare, and
@@ -275,7 +301,7 @@ uint64_t Audio::PlayMusic(const AudioClip& clip, bool loop, float volume) {
     if (m.current.clip) m.leaving = m.current;
     MusicVoice v;
     v.clip = &clip;
-    v.pcm = clip.pcm().data();
+    v.pcm = pcm.data();
     v.frames = clip.frames();
     v.channels = clip.channels();
     v.loop = loop;

@@ -22,11 +22,16 @@ struct AudioOptions {
 class Audio {
   public:
     // Opens the device and the mixer. Headless never touches a sound card: the mixer runs on SDL's
-    // dummy driver. When no device can be opened the same fallback applies, announced by exactly
-    // one warning line. Returns whether a mixer is open (if even the fallback fails, every play
-    // is a no-op).
+    // dummy driver (the game itself opens nothing headless). When no device can be opened the same fallback
+    // applies, announced by exactly one warning line. Returns whether a mixer is open (if even the fallback
+    // fails, every play is a no-op).
     static bool Open(bool headless, const AudioOptions& options = {});
     static void Close();
+    // For the end of the process: silences everything at once but leaves the device open, since
+    // closing it waits on SDL's audio thread (it drains two buffers, tens of milliseconds). Later
+    // calls act as on a closed mixer; SDL's audio subsystem must then be left running too.
+    static void CloseWithoutWaiting();
+    static bool deviceLeftOpen();
     static bool isOpen();
     static const std::string& driver(); // SDL's driver name, "" when closed
     static bool isSilent();             // nobody will hear it: closed, dummy or disk driver

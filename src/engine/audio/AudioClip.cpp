@@ -36,13 +36,31 @@ AudioClip::AudioClip(std::string name, std::span<const float> left, std::span<co
     }
 }
 
+AudioClip::AudioClip(std::string name, int channels, Recipe make)
+    : name_(std::move(name)), channels_(std::clamp(channels, 1, 2)), make_(std::move(make)) {
+    ready_.store(!make_, std::memory_order_release);
+}
+
+void AudioClip::Make() const {
+    if (ready()) return;
+    std::lock_guard lock(making_);
+    if (ready_.load(std::memory_order_relaxed)) return;
+    const std::vector<float> samples = make_();
+    recipesRun_.fetch_add(1, std::memory_order_relaxed);
+    const size_t n = samples.size() / static_cast<size_t>(channels_) * static_cast<size_t>(channels_);
+    pcm_.resize(n);
+    for (size_t i = 0; i < n; ++i) pcm_[i] = ToPcm(samples[i]);
+    make_ = nullptr;
+    ready_.store(true, std::memory_order_release);
+}
+
 AudioClip::~AudioClip() {
     Audio::ForgetClip(this);
     if (chunk_) Mix_FreeChunk(chunk_); // halts any channel still playing it
 }
 
 Mix_Chunk* AudioClip::Chunk(int mixChannels) const {
-    if (pcm_.empty() || mixChannels <= 0) return nullptr;
+    if (mixChannels <= 0 || pcm().empty()) return nullptr;
     if (chunk_ && chunkChannels_ == mixChannels) return chunk_;
     if (chunk_) {
         Mix_FreeChunk(chunk_);

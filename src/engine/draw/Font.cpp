@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <fontconfig/fontconfig.h>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -11,8 +13,8 @@ namespace {
 
 struct Candidate {
     const char* family;
-    const char* fallbackPath;
-    int fallbackIndex;
+    const char* knownPath; // where Debian's package puts it
+    int knownIndex;
 };
 // Face 2 of the Noto collection is the Simplified Chinese one; it covers Latin and Cyrillic too.
 constexpr Candidate kCandidates[] = {
@@ -20,8 +22,78 @@ constexpr Candidate kCandidates[] = {
     {"WenQuanYi Micro Hei", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 0},
 };
 
-// Asks fontconfig for a family's file; the family names are ours, never outside input.
-bool FcMatch(const char* family, std::string& path, int& index) {
+} // namespace
+
+// fontconfig's library is loaded only when no font sits at its known path: most starts never
+// pay for loading it or for reading its configuration.
+bool FontconfigMatch(const char* family, std::string& path, int& index) {
+    static void* lib = [] {
+        void* l = SDL_LoadObject("libfontconfig.so.1");
+        if (!l) SDL_ClearError();
+        return l;
+    }();
+    if (!lib) return false;
+    auto load = [](const char* name) {
+        void* f = SDL_LoadFunction(lib, name);
+        if (!f) SDL_ClearError();
+        return f;
+    };
+    auto nameParse = reinterpret_cast<decltype(&FcNameParse)>(load("FcNameParse"));
+    auto substitute = reinterpret_cast<decltype(&FcConfigSubstitute)>(load("FcConfigSubstitute"));
+    auto defaults = reinterpret_cast<decltype(&FcDefaultSubstitute)>(load("FcDefaultSubstitute"));
+    auto match = reinterpret_cast<decltype(&FcFontMatch)>(load("FcFontMatch"));
+    auto getString = reinterpret_cast<decltype(&FcPatternGetString)>(load("FcPatternGetString"));
+    auto getInteger = reinterpret_cast<decltype(&FcPatternGetInteger)>(load("FcPatternGetInteger"));
+    auto destroy = reinterpret_cast<decltype(&FcPatternDestroy)>(load("FcPatternDestroy"));
+    auto fini = reinterpret_cast<decltype(&FcFini)>(load("FcFini"));
+    if (!nameParse || !substitute || !defaults || !match || !getString || !getInteger || !destroy || !fini)
+        return false;
+    // One question per start: the configuration and caches go again once it is answered.
+    struct Done {
+        decltype(fini) f;
+        ~Done() { f(); }
+    } done{fini};
+    FcPattern* want = nameParse(reinterpret_cast<const FcChar8*>(family));
+    if (!want) return false;
+    substitute(nullptr, want, FcMatchPattern);
+    defaults(want);
+    FcResult result = FcResultNoMatch;
+    FcPattern* got = match(nullptr, want, &result);
+    destroy(want);
+    if (!got) return false;
+    bool ok = false;
+    FcChar8* file = nullptr;
+    int faceIndex = 0;
+    if (getString(got, FC_FILE, 0, &file) == FcResultMatch &&
+        getInteger(got, FC_INDEX, 0, &faceIndex) == FcResultMatch) {
+        // fontconfig always answers with something; only take it if it is the family we asked for.
+        FcChar8* name = nullptr;
+        for (int i = 0; !ok && getString(got, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+            ok = std::string_view(reinterpret_cast<const char*>(name)) == family;
+        if (ok) {
+            path = reinterpret_cast<const char*>(file);
+            index = faceIndex;
+        }
+    }
+    destroy(got);
+    return ok && std::filesystem::exists(path);
+}
+
+namespace {
+
+bool KnownPath(const char* family, std::string& path, int& index) {
+    for (const Candidate& c : kCandidates)
+        if (std::string_view(c.family) == family) {
+            path = c.knownPath;
+            index = c.knownIndex;
+            return std::filesystem::exists(path);
+        }
+    return false;
+}
+
+// The old way, for a system whose fontconfig library cannot be loaded; the family names are
+// ours, never outside input.
+bool FcMatchCommand(const char* family, std::string& path, int& index) {
     std::string cmd =
         std::string("fc-match -f '%{file}\\t%{index}\\t%{family}' '") + family + "' 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
@@ -33,11 +105,22 @@ bool FcMatch(const char* family, std::string& path, int& index) {
     pclose(p);
     size_t t1 = out.find('\t'), t2 = out.find('\t', t1 + 1);
     if (t1 == std::string::npos || t2 == std::string::npos) return false;
-    // fontconfig always answers with something; only take it if it is the family we asked for.
-    if (out.find(family, t2) == std::string::npos) return false;
+    if (out.find(family, t2) == std::string::npos) return false; // another family
     path = out.substr(0, t1);
     index = std::atoi(out.substr(t1 + 1, t2 - t1 - 1).c_str());
     return std::filesystem::exists(path);
+}
+
+// Opens `path` face `index` if it is `family`; the probe stays open as the first font.
+TTF_Font* OpenFamily(const std::string& path, int index, const char* family) {
+    TTF_Font* f = TTF_OpenFontIndex(path.c_str(), Fonts::kProbeSize, index);
+    if (!f) return nullptr;
+    const char* name = TTF_FontFaceFamilyName(f);
+    if (!name || std::string_view(name) != family) {
+        TTF_CloseFont(f);
+        return nullptr;
+    }
+    return f;
 }
 
 bool IsCjk(uint32_t c) {
@@ -208,23 +291,22 @@ bool Fonts::Init(std::string& error) {
         error = std::string("cannot start the font renderer: ") + TTF_GetError();
         return false;
     }
-    for (const Candidate& c : kCandidates) {
-        std::string path;
-        int index = 0;
-        if (!FcMatch(c.family, path, index)) {
-            if (!std::filesystem::exists(c.fallbackPath)) continue;
-            path = c.fallbackPath;
-            index = c.fallbackIndex;
+    // Known paths first (no lookup at all), then fontconfig's library, then its command.
+    using Finder = bool (*)(const char*, std::string&, int&);
+    const Finder finders[] = {&KnownPath, &FontconfigMatch, &FcMatchCommand};
+    for (Finder find : finders)
+        for (const Candidate& c : kCandidates) {
+            std::string path;
+            int index = 0;
+            if (!find(c.family, path, index)) continue;
+            TTF_Font* probe = OpenFamily(path, index, c.family);
+            if (!probe) continue;
+            path_ = path;
+            faceIndex_ = index;
+            Adopt(probe, Key(kProbeSize, false, 0));
+            LogInfo("font: " + path + " face " + std::to_string(index));
+            return true;
         }
-        // The collection's own index for the family we want, as fontconfig reports it.
-        TTF_Font* probe = TTF_OpenFontIndex(path.c_str(), 16, index);
-        if (!probe) continue;
-        TTF_CloseFont(probe);
-        path_ = path;
-        faceIndex_ = index;
-        LogInfo("font: " + path + " face " + std::to_string(index));
-        return true;
-    }
     error = "no font found: install the Debian packages fonts-noto-cjk or fonts-wqy-microhei "
             "(./play and ./test install them)";
     return false;
@@ -244,8 +326,7 @@ TTF_Font* Fonts::Get(int size, bool bold, int outline) {
     }
     size = std::clamp(size, 4, 400);
     outline = std::clamp(outline, 0, 16);
-    uint64_t key =
-        static_cast<uint64_t>(size) | (bold ? 1ull << 16 : 0) | (static_cast<uint64_t>(outline) << 20);
+    const uint64_t key = Key(size, bold, outline);
     ++useClock_;
     for (Open& o : fonts_)
         if (o.key == key) {
@@ -253,7 +334,9 @@ TTF_Font* Fonts::Get(int size, bool bold, int outline) {
             return o.font;
         }
     TTF_Font* f = nullptr;
-    if (fonts_.size() >= kMaxOpen) {
+    // The face Init checked, never asked for at its own size, is the first one re-sized.
+    const bool probeOnly = fonts_.size() == 1 && fonts_[0].lastUse == 0;
+    if (fonts_.size() >= kMaxOpen || probeOnly) {
         // Re-sizing an open face is far cheaper than opening the collection again.
         auto lru = std::min_element(fonts_.begin(), fonts_.end(),
                                     [](const Open& a, const Open& b) { return a.lastUse < b.lastUse; });
@@ -270,8 +353,16 @@ TTF_Font* Fonts::Get(int size, bool bold, int outline) {
         LogError(std::string("cannot open font: ") + TTF_GetError());
         return nullptr;
     }
-    TTF_SetFontStyle(f, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-    TTF_SetFontOutline(f, outline);
+    return Adopt(f, key);
+}
+
+uint64_t Fonts::Key(int size, bool bold, int outline) {
+    return static_cast<uint64_t>(size) | (bold ? 1ull << 16 : 0) | (static_cast<uint64_t>(outline) << 20);
+}
+
+TTF_Font* Fonts::Adopt(TTF_Font* f, uint64_t key) {
+    TTF_SetFontStyle(f, key & (1ull << 16) ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    TTF_SetFontOutline(f, static_cast<int>(key >> 20));
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     fonts_.push_back({key, f, useClock_});
     return f;

@@ -1,6 +1,6 @@
 #pragma once
 // Fonts and text pictures. One font family covers Latin, Cyrillic and Chinese (Noto Sans CJK SC,
-// else WenQuanYi Micro Hei), found through fontconfig. Text may carry colour tags:
+// else WenQuanYi Micro Hei), found at Debian's paths, else through fontconfig. Text may carry colour tags:
 // "<color=red>…</color>", "<color=green>…</color>", "<color=#rrggbb>…</color>".
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -47,9 +47,13 @@ class Fonts {
     // kMaxOpen - 1 other sizes have been asked for.
     static TTF_Font* Get(int size, bool bold = false, int outline = 0);
     static constexpr size_t kMaxOpen = 8;
+    // Init checks the face it found at this size and keeps it open as the first font.
+    static constexpr int kProbeSize = 16;
     static size_t openCount() { return fonts_.size(); }
 
   private:
+    static TTF_Font* Adopt(TTF_Font* f, uint64_t key);
+    static uint64_t Key(int size, bool bold, int outline);
     struct Open {
         uint64_t key;
         TTF_Font* font;
@@ -60,6 +64,10 @@ class Fonts {
     static inline std::vector<Open> fonts_;
     static inline uint64_t useClock_ = 0;
 };
+
+// Asks fontconfig's library (loaded on first use) for a family's file and face; false when it
+// is not there or fontconfig answers with another family.
+bool FontconfigMatch(const char* family, std::string& path, int& index);
 
 // Splits tagged text into coloured runs; an unknown or unclosed tag is kept as plain text.
 std::vector<TextRun> ParseColorTags(std::string_view text, Color base);

@@ -1,5 +1,6 @@
 #include "game/ui/SoundAndAudioManager.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -9,6 +10,9 @@ namespace game {
 
 const SoundBank& SoundAndAudioManager::SharedBank() {
     static SoundBank bank;
+    // With a mixer open the clips will be heard: make them ahead of their first play. Without
+    // one (headless) nothing reads their samples, so nothing is ever synthesised.
+    if (engine::Audio::isOpen()) bank.MakeInBackground();
     return bank;
 }
 

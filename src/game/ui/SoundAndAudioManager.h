@@ -38,7 +38,8 @@ class SoundAndAudioManager : public engine::Component {
     void SetAudioOther(const engine::AudioClip* clip);
     void SetAudioOther(const engine::AudioClip* clip, engine::AudioSource* source);
 
-    // The bank is built once per launch (it takes a few milliseconds); tests may share it.
+    // One bank per launch; each clip is synthesised when first needed (ahead of time on a worker
+    // while a mixer is open). Tests may share it.
     static const SoundBank& SharedBank();
 
   private:

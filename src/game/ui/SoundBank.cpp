@@ -70,36 +70,68 @@ void Finish(Buffer& b) {
     Normalize(b, SoundBank::kEffectPeakDb);
 }
 
-std::unique_ptr<engine::AudioClip> Build(const Entry& e) {
+std::vector<float> Synthesise(const Entry& e) {
     Rng rng(SeedFromName(e.name));
     if (e.music) {
         // A loop keeps every sample: its end runs straight into its start.
         Stereo s = sounds::MakeTune(e.name, rng);
         Normalize(s, SoundBank::kTunePeakDb);
-        return std::make_unique<engine::AudioClip>(std::string(e.name), s.l, s.r);
+        return Interleave(s);
     }
     Buffer b = sounds::MakeEffect(e.name, rng);
     Finish(b);
-    return std::make_unique<engine::AudioClip>(std::string(e.name), b, 1);
+    return b;
 }
 
 } // namespace
 
-SoundBank::SoundBank(int threads) {
-    constexpr size_t n = std::size(kEntries);
-    clips_.resize(n);
+SoundBank::SoundBank() {
+    clips_.reserve(std::size(kEntries));
+    for (const Entry& e : kEntries) {
+        clips_.push_back(std::make_unique<engine::AudioClip>(std::string(e.name), e.music ? 2 : 1,
+                                                             [&e] { return Synthesise(e); }));
+        this->*e.slot = clips_.back().get();
+    }
+}
+
+SoundBank::SoundBank(int threads) : SoundBank() { MakeAll(threads); }
+
+SoundBank::~SoundBank() {
+    if (worker_.joinable()) {
+        worker_.request_stop();
+        worker_.join();
+    }
+}
+
+void SoundBank::MakeAll(int threads) {
+    const size_t n = clips_.size();
     // The tunes come first in the table: the longest jobs start first.
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < n;) clips_[i] = Build(kEntries[i]);
+        for (size_t i; (i = next.fetch_add(1)) < n;) clips_[i]->Make();
     };
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned count = threads > 0 ? static_cast<unsigned>(threads) : std::min(cores, 8u);
     std::vector<std::thread> helpers;
-    for (unsigned t = 1; t < std::min<unsigned>(count, n); ++t) helpers.emplace_back(work);
+    for (unsigned t = 1; t < std::min<unsigned>(count, static_cast<unsigned>(n)); ++t)
+        helpers.emplace_back(work);
     work();
     for (std::thread& t : helpers) t.join();
-    for (size_t i = 0; i < n; ++i) this->*kEntries[i].slot = clips_[i].get();
+}
+
+void SoundBank::MakeInBackground() {
+    if (worker_.joinable()) return;
+    std::vector<const engine::AudioClip*> order{bgNoel}; // heard as soon as the menu is up
+    for (const auto& c : clips_)
+        if (!IsMusic(c->name())) order.push_back(c.get());
+    order.push_back(bg1);
+    order.push_back(bg2);
+    worker_ = std::jthread([order = std::move(order)](std::stop_token stop) {
+        for (const engine::AudioClip* c : order) {
+            if (stop.stop_requested()) return;
+            c->Make();
+        }
+    });
 }
 
 SoundBank::Clip SoundBank::Find(std::string_view name) const {

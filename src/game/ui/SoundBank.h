@@ -1,10 +1,11 @@
 #pragma once
-// Every sound of the game, synthesised at start-up from short recipes: no sound files. The clips
-// carry the names the sound manager's table uses; three of them are looping tunes for the music
-// stream (`bg1`, `bg2` in matches, `bgNoel` around them).
+// Every sound of the game, synthesised from short recipes: no sound files. The clips carry the
+// names the sound manager's table uses; three of them are looping tunes for the music stream
+// (`bg1`, `bg2` in matches, `bgNoel` around them).
 #include <memory>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -13,10 +14,14 @@ namespace game {
 
 class SoundBank {
   public:
-    // Builds every clip; the same bytes every time (each recipe seeds its own generator), on up
-    // to `threads` threads (0: one per core, at most 8). The clips are independent, so the
-    // result does not depend on the thread count.
-    explicit SoundBank(int threads = 0);
+    // Every clip exists at once but is synthesised only when its samples are first read (a
+    // play on an open mixer, a test), so start-up pays nothing for sounds it does not play.
+    // The same bytes every time: each recipe seeds its own generator.
+    SoundBank();
+    // Every clip synthesised now, on up to `threads` threads (0: one per core, at most 8). The
+    // clips are independent, so the result does not depend on the thread count.
+    explicit SoundBank(int threads);
+    ~SoundBank();
     SoundBank(const SoundBank&) = delete;
     SoundBank& operator=(const SoundBank&) = delete;
 
@@ -41,11 +46,18 @@ class SoundBank {
     static constexpr float kEffectPeakDb = -6.f;
     static constexpr float kTunePeakDb = -10.f;
 
+    // Synthesises the clips not made yet on a worker thread, the menu's tune first, so that a
+    // game with a sound device rarely makes one on the spot. Stopped (between clips) and joined
+    // when the bank goes.
+    void MakeInBackground();
+    void MakeAll(int threads = 0);
+
     static std::span<const std::string_view> Names();
     static bool IsMusic(std::string_view name); // the looping tunes, played on the music bus
 
   private:
     std::vector<std::unique_ptr<engine::AudioClip>> clips_;
+    std::jthread worker_;
 };
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -257,6 +258,36 @@ TEST(AudioClip, ConvertsToSixteenBitAndClamps) {
     EXPECT_TRUE(AudioClip().empty());
 }
 
+TEST(AudioClip, RecipeRunsOnceWhenFirstReadWhoeverAsks) {
+    std::atomic<int> runs{0};
+    const std::vector<float> samples = {0.25f, -0.5f, 1.f, 0.f, 0.75f, -1.f};
+    AudioClip lazy("lazy", 2, [&] {
+        ++runs;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // others arrive while it works
+        return samples;
+    });
+    EXPECT_FALSE(lazy.ready());
+    EXPECT_FALSE(lazy.empty()); // asking whether it has sound does not make it
+    EXPECT_EQ(lazy.channels(), 2);
+    EXPECT_EQ(runs, 0);
+    std::vector<std::thread> readers;
+    std::vector<size_t> seen(4);
+    for (size_t i = 0; i < seen.size(); ++i) readers.emplace_back([&, i] { seen[i] = lazy.pcm().size(); });
+    for (std::thread& t : readers) t.join();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(lazy.ready());
+    const AudioClip eager("eager", samples, 2);
+    EXPECT_EQ(lazy.pcm(), eager.pcm());
+    for (size_t n : seen) EXPECT_EQ(n, eager.pcm().size());
+    EXPECT_EQ(lazy.frames(), 3u);
+
+    AudioClip silent("silent", 1, [] { return std::vector<float>{}; });
+    EXPECT_FALSE(silent.empty());
+    silent.Make();
+    EXPECT_TRUE(silent.empty()); // once made, it is what the recipe gave
+    EXPECT_EQ(silent.Chunk(2), nullptr);
+}
+
 TEST_F(AudioFixture, ChunkNeedsTheMixerAndMatchesItsLayout) {
     EXPECT_EQ(beep->Chunk(2), nullptr); // closed
     ASSERT_TRUE(Audio::Open(true));
@@ -323,6 +354,49 @@ TEST_F(AudioFixture, ClosedMixerMakesEveryPlayANoOp) {
     EXPECT_EQ(Audio::PlayMusic(*beep), 0u);
     EXPECT_EQ(Audio::playingEffects(), 0);
     s->Stop();
+}
+
+TEST_F(AudioFixture, ClosedMixerCountsARecipeClipWithoutMakingIt) {
+    auto recipe = [] {
+        synth::Osc o;
+        return synth::Tone(o, 2.f);
+    };
+    AudioClip lazy("lazy", 1, recipe);
+    AudioSource* s = Source(&lazy);
+    s->Play();
+    s->PlayOneShot(&lazy);
+    EXPECT_EQ(s->playCount(), 2);
+    EXPECT_EQ(s->lastPlayed(), &lazy);
+    EXPECT_FALSE(lazy.ready()); // nobody would hear it
+    ASSERT_TRUE(Audio::Open(true));
+    s->Play(); // now it is needed: made on the spot
+    EXPECT_TRUE(lazy.ready());
+    EXPECT_TRUE(s->isPlaying());
+    AudioClip tune("tune", 1, recipe);
+    EXPECT_NE(Audio::PlayMusic(tune), 0u);
+    EXPECT_TRUE(tune.ready());
+    EXPECT_EQ(Audio::currentMusic(), &tune);
+    Audio::StopMusic();
+}
+
+TEST(AudioExit, ClosingWithoutWaitingSilencesAndKeepsTheDeviceForTheEnd) {
+    // In a child process: the device stays open until that process ends.
+    EXPECT_EXIT(
+        {
+            bool ok = Audio::Open(true);
+            auto tone = ToneClip(440, 5.f);
+            auto tune = ToneClip(330, 5.f);
+            ok = ok && Audio::IsPlaying(Audio::PlayEffect(*tone, true, 1)) && Audio::PlayMusic(*tune) != 0;
+            Audio::CloseWithoutWaiting();
+            ok = ok && !Audio::isOpen() && Audio::deviceLeftOpen() && Audio::playingEffects() == 0 &&
+                 Audio::currentMusic() == nullptr && !Audio::PlayEffect(*tone, false, 1) &&
+                 Audio::PlayMusic(*tune) == 0 && !Audio::Open(true);
+            tone.reset(); // clips may still go after it
+            tune.reset();
+            Sleep(50);
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // --- sources --------------------------------------------------------------------------------------

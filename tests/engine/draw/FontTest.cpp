@@ -25,6 +25,30 @@ class FontTest : public ::testing::Test {
     }
 };
 
+TEST_F(FontTest, TheChineseFaceOfTheCollectionIsTheOneOpened) {
+    TTF_Font* f = Fonts::Get(24);
+    ASSERT_NE(f, nullptr);
+    const std::string family = TTF_FontFaceFamilyName(f);
+    if (Fonts::path().find("NotoSansCJK") != std::string::npos) {
+        EXPECT_EQ(family, "Noto Sans CJK SC");
+    } else {
+        EXPECT_EQ(family, "WenQuanYi Micro Hei");
+    }
+    // Chinese, Cyrillic and Latin all have glyphs in it.
+    for (Uint32 cp : {0x4E2Du, 0x0416u, 0x0041u}) EXPECT_TRUE(TTF_GlyphIsProvided32(f, cp)) << cp;
+}
+
+TEST_F(FontTest, FontconfigFindsTheFamilyItWasAskedForOrNothing) {
+    std::string path;
+    int index = -1;
+    if (!FontconfigMatch("Noto Sans CJK SC", path, index)) GTEST_SKIP() << "no fontconfig or no Noto CJK";
+    EXPECT_NE(path.find("NotoSansCJK"), std::string::npos) << path;
+    EXPECT_EQ(index, path.find(".ttc") != std::string::npos ? 2 : 0) << path;
+    std::string other = "unchanged";
+    EXPECT_FALSE(FontconfigMatch("No Such Family Anywhere", other, index));
+    EXPECT_EQ(other, "unchanged");
+}
+
 TEST_F(FontTest, ColorTagsSplitIntoRuns) {
     Color white{1, 1, 1, 1};
     auto runs = ParseColorTags("Kill 5 enemies<color=red>(2/5)</color>", white);

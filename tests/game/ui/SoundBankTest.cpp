@@ -233,4 +233,15 @@ TEST_F(SoundBankTest, BuildsTheSameBytesWhateverTheThreads) {
     for (const std::string& n : kTable) EXPECT_EQ(again.Find(n)->pcm(), Clip(n).pcm()) << n;
 }
 
+TEST_F(SoundBankTest, MakesNothingUntilAskedThenTheSameBytesWhoeverMakesThem) {
+    SoundBank lazy;
+    for (const std::string& n : kTable) EXPECT_FALSE(lazy.Find(n)->ready()) << n;
+    // The worker and this thread race for the same clips, from opposite ends of the table.
+    lazy.MakeInBackground();
+    for (auto it = kTable.rbegin(); it != kTable.rend(); ++it)
+        EXPECT_EQ(lazy.Find(*it)->pcm(), Clip(*it).pcm()) << *it;
+    SoundBank stopped;
+    stopped.MakeInBackground(); // going away while the worker runs stops it between clips
+}
+
 } // namespace

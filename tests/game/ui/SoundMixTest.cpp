@@ -44,6 +44,9 @@ class SoundMix : public ::testing::Test {
         store.OpenInMemory();
         engine::PlayerPrefs::Install(&store);
         engine::Audio::Close();
+        // What is heard is under test here, not how soon a clip is made: every clip exists
+        // before the mixer's clock starts.
+        for (const auto& clip : SoundAndAudioManager::SharedBank().clips()) clip->Make();
     }
     void TearDown() override {
         engine::Audio::Close();
