@@ -116,7 +116,7 @@ void HandleEvent(const SDL_Event& e, SDL_Window* window, PlaySession& session) {
     default:
         break;
     }
-    FeedInputEvent(e);
+    session.InputEvent(e);
 }
 
 // The data directory is made 0700 where missing, and locked for the whole run: a second copy on
