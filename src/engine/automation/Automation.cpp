@@ -1,5 +1,7 @@
 #include "engine/automation/Automation.h"
 
+#include <charconv>
+
 namespace engine {
 
 nlohmann::json Automation::Snapshot() {
@@ -19,9 +21,11 @@ const nlohmann::json* Automation::Lookup(const nlohmann::json& root, const std::
             if (it == cur->end()) return nullptr;
             cur = &*it;
         } else if (cur->is_array()) {
-            if (seg.empty() || seg.find_first_not_of("0123456789") != std::string::npos) return nullptr;
-            size_t i = std::stoul(seg);
-            if (i >= cur->size()) return nullptr;
+            // An index past every array, however many digits it has, is simply not there.
+            size_t i = 0;
+            auto [end, ec] = std::from_chars(seg.data(), seg.data() + seg.size(), i);
+            if (seg.empty() || ec != std::errc() || end != seg.data() + seg.size() || i >= cur->size())
+                return nullptr;
             cur = &(*cur)[i];
         } else {
             return nullptr;
