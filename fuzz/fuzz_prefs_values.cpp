@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -35,8 +36,10 @@ struct Row {
     std::string text;
 };
 
-void Check(bool ok) {
-    if (!ok) std::abort();
+void Check(bool ok, int line = __builtin_LINE()) {
+    if (ok) return;
+    std::fprintf(stderr, "fuzz_prefs_values: check on line %d failed\n", line);
+    std::abort();
 }
 
 const fs::path& Dir() {

@@ -42,13 +42,15 @@ std::string ColumnText(sqlite3_stmt* s, int col) {
 }
 
 // Stores a float as the shortest decimal that reads back as the same float, so that other tools
-// show 0.1 rather than 0.100000001490116.
+// show 0.1 rather than 0.100000001490116. The largest floats keep their exact value: their shortest
+// decimal (3.4028235e38) lies past the float range, where the reader rightly refuses it.
 double StoredDouble(float f) {
     if (!std::isfinite(f)) return f;
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
     double d = 0;
-    if (ec != std::errc() || std::from_chars(buf, end, d).ec != std::errc() || static_cast<float>(d) != f)
+    if (ec != std::errc() || std::from_chars(buf, end, d).ec != std::errc() || static_cast<float>(d) != f ||
+        std::fabs(d) > std::numeric_limits<float>::max())
         return f;
     return d;
 }
