@@ -54,6 +54,11 @@ constexpr size_t kObjectGrowth = 600;
 constexpr int kPoolBound = 400; // arrows, bars or coins made by the pool in the whole run
 constexpr size_t kSequenceBound = 64;
 constexpr long kRssGrowthKb = 32 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRssMeansLeaks = false; // freed memory waits in AddressSanitizer's quarantine
+#else
+constexpr bool kRssMeansLeaks = true;
+#endif
 
 int LevelsFromEnv() {
     const char* v = std::getenv("QUIVER_SOAK_LEVELS");
@@ -252,7 +257,9 @@ TEST_F(Soak, TheAutoPlayerPlaysLevelAfterLevelAndEveryMatchEndsClean) {
                 rssFirst, rssLast);
     EXPECT_EQ(wins + losses, levels);
     EXPECT_GE(wins, 1);
-    EXPECT_LE(rssLast - rssFirst, kRssGrowthKb) << "resident memory grew over the run";
+    if (kRssMeansLeaks) {
+        EXPECT_LE(rssLast - rssFirst, kRssGrowthKb) << "resident memory grew over the run";
+    }
 }
 
 } // namespace
