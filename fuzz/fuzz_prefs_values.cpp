@@ -154,6 +154,11 @@ bool Same(const Prefs::Value& a, const Prefs::Value& b) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::SetLogSink([](engine::LogLevel, std::string_view) {}); // skipped rows are logged: keep quiet
+    Dir(); // made before the handler below, so it is still there when the handler runs
+    std::atexit([] {
+        std::error_code ec;
+        fs::remove_all(Dir(), ec);
+    });
     return 0;
 }
 
