@@ -371,6 +371,7 @@ void BM_CampaignLevelAutoPlayed(benchmark::State& state) {
 BENCHMARK(BM_CampaignLevelAutoPlayed)
     ->Arg(1)
     ->Arg(31)
+    ->Arg(100)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
