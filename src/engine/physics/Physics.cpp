@@ -82,6 +82,12 @@ bool UsablePolygon(const ShapePiece& piece) {
     return std::fabs(area) * 0.5f > 0.005f * 0.005f;
 }
 
+bool HasSensor(const b2Body* b) {
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+        if (f->IsSensor()) return true;
+    return false;
+}
+
 b2BodyType InternalType(const Rigidbody2D& rb, bool heldStill) {
     switch (rb.bodyType()) {
     case RigidbodyType2D::Static:
@@ -130,6 +136,8 @@ Physics::Physics(World&)
     scratch_.reserve(64);
     sweepScratch_.reserve(64);
     manualScratch_.reserve(32);
+    deferred_.reserve(256);
+    movers_.reserve(256);
 }
 
 Physics::~Physics() {
@@ -233,6 +241,8 @@ void Physics::BodyForget(Rigidbody2D* rb) {
     EraseValue(bodies_, rb);
     EraseValue(dirtyBodies_, rb);
     EraseValue(order_, rb);
+    EraseValue(deferred_, rb);
+    rb->deferQueued_ = false;
     ops_.erase(std::remove_if(ops_.begin(), ops_.end(), [rb](const Op& op) { return op.rb == rb; }),
                ops_.end());
     DestroyBody(rb);
@@ -388,6 +398,8 @@ void Physics::ReconcileBody(Rigidbody2D* rb) {
     }
 
     b2Body* b = rb->body_;
+    // A held part let go (or any change of kind) starts from where its transform is.
+    if (rb->deferQueued_ && b->IsEnabled()) SyncPose(rb);
     if (b->GetType() != type) {
         b->SetType(type);
         rb->massDirty_ = true;
@@ -717,12 +729,21 @@ void Physics::JointGone(b2Joint* jt) {
 
 // --- transforms <-> bodies ---------------------------------------------------------------------
 
-bool Physics::SyncPose(Rigidbody2D* rb) {
+bool Physics::SyncPose(Rigidbody2D* rb, bool defer) {
     b2Body* b = rb->body_;
     if (!b) return false;
     Transform* t = rb->transform();
     // Not moved since the last comparison, whose answer still holds.
     if (rb->poseSeen_ && rb->poseVersion_ == t->version()) return false;
+    if (defer && (!b->IsEnabled() || (rb->heldStill() && !HasSensor(b)))) {
+        // Moving a held part in Box2D re-inserts its shapes and searches for new contacts; it waits
+        // until something that could touch it comes near (SyncDeferred).
+        if (!rb->deferQueued_) {
+            rb->deferQueued_ = true;
+            deferred_.push_back(rb);
+        }
+        return false;
+    }
     Frame f = FrameOf(t->LocalToWorld());
     rb->poseVersion_ = t->version();
     rb->poseSeen_ = true;
@@ -733,6 +754,84 @@ bool Physics::SyncPose(Rigidbody2D* rb) {
     rb->syncedPos_ = f.p;
     rb->syncedAngle_ = f.angle;
     return true;
+}
+
+void Physics::CollectMovers() {
+    // What could touch a held part this step: awake dynamic bodies (padded by the way they move)
+    // and triggers on bodies that stand or are moved by hand, plus the sweep rays.
+    movers_.clear();
+    auto add = [this](b2AABB box, uint32_t layers, float pad) {
+        movers_.push_back(Mover{{box.lowerBound.x - pad, box.lowerBound.y - pad},
+                                {box.upperBound.x + pad, box.upperBound.y + pad},
+                                layers});
+    };
+    for (Collider2D* c : colliders_) {
+        b2Body* b = c->attachedBody_;
+        if (!c->live_ || c->fixtureCount_ == 0 || !b || !b->IsEnabled()) continue;
+        bool moving = b->GetType() == b2_dynamicBody && b->IsAwake();
+        if (!moving && !c->isTrigger) continue;
+        float pad = 0.25f;
+        if (moving) {
+            float speed = b->GetLinearVelocity().Length() + std::fabs(b->GetAngularVelocity()) * 2.0f;
+            pad += 2.0f * stepDt_ * speed;
+        }
+        uint32_t layers = c->layer_ >= 0 && c->layer_ < 32 ? 1u << c->layer_ : ~0u;
+        for (int i = 0; i < c->fixtureCount_; ++i) add(c->fixtures_[i]->GetAABB(0), layers, pad);
+    }
+    for (Rigidbody2D* rb : bodies_) {
+        b2Body* b = rb->body_;
+        if (!rb->continuousSweep || !rb->hasLastTip_ || !b || !b->IsEnabled()) continue;
+        Vec2 tip = rb->transform()->TransformPoint(rb->sweepTip).xy();
+        b2AABB box;
+        box.lowerBound = B(Vec2{std::min(tip.x, rb->lastTip_.x), std::min(tip.y, rb->lastTip_.y)});
+        box.upperBound = B(Vec2{std::max(tip.x, rb->lastTip_.x), std::max(tip.y, rb->lastTip_.y)});
+        add(box, ~0u, 0.25f);
+    }
+}
+
+bool Physics::NearMover(const Rigidbody2D* rb) const {
+    if (movers_.empty()) return false;
+    b2Body* b = rb->body_;
+    Frame f = FrameOf(rb->transform()->LocalToWorld(), false);
+    b2Transform xf;
+    xf.p = B(f.p);
+    xf.q.c = f.c;
+    xf.q.s = f.s;
+    for (b2Fixture* fx = b->GetFixtureList(); fx; fx = fx->GetNext()) {
+        const Collider2D* c = ColliderOf(fx);
+        if (!c) continue;
+        // Both where Box2D has the shape and where the transform has it.
+        b2AABB box;
+        fx->GetShape()->ComputeAABB(&box, xf, 0);
+        box.Combine(fx->GetAABB(0));
+        uint32_t touches = c->layer_ >= 0 && c->layer_ < 32 ? ~ignore_[c->layer_] : ~0u;
+        for (const Mover& m : movers_) {
+            if (!(m.layers & touches)) continue;
+            if (m.lo[0] > box.upperBound.x || m.lo[1] > box.upperBound.y || box.lowerBound.x > m.hi[0] ||
+                box.lowerBound.y > m.hi[1])
+                continue;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Physics::SyncDeferred(bool all) {
+    if (deferred_.empty()) return;
+    if (!all) CollectMovers();
+    size_t k = 0;
+    for (size_t i = 0; i < deferred_.size(); ++i) {
+        Rigidbody2D* rb = deferred_[i];
+        b2Body* b = rb->body_;
+        bool wait = b && !all && (!b->IsEnabled() || (rb->heldStill() && !NearMover(rb)));
+        if (wait) {
+            deferred_[k++] = rb;
+            continue;
+        }
+        rb->deferQueued_ = false;
+        if (b) SyncPose(rb);
+    }
+    deferred_.resize(k);
 }
 
 void Physics::SyncColliders() {
@@ -748,11 +847,17 @@ void Physics::SyncColliders() {
         if (all || !ColliderUnchanged(colliders_[i])) ReconcileCollider(colliders_[i]);
 }
 
-void Physics::SyncTransforms() {
-    if (locked()) return;
+void Physics::SyncTransforms() { Sync(false); }
+
+void Physics::Sync(bool defer) {
+    if (locked()) {
+        // A query from a trigger callback still sees held parts where they stand.
+        if (!stepping_) SyncDeferred(true);
+        return;
+    }
     Flush();
     flushing_ = true;
-    for (Rigidbody2D* rb : bodies_) SyncPose(rb);
+    for (Rigidbody2D* rb : bodies_) SyncPose(rb, defer);
     SyncColliders();
     for (Joint2D* j : dirtyJoints_) j->dirtyQueued_ = false;
     dirtyJoints_.clear();
@@ -760,6 +865,7 @@ void Physics::SyncTransforms() {
     for (size_t i = 0; i < joints_.size(); ++i) ReconcileJoint(joints_[i]);
     flushing_ = false;
     Flush(); // joints rebuilt or bodies destroyed above may have left work
+    SyncDeferred(!defer);
 }
 
 void Physics::SetWorldPose(Transform* t, Vec2 p, float angle) {
@@ -828,7 +934,8 @@ void Physics::WriteBack() {
 // --- stepping ----------------------------------------------------------------------------------
 
 void Physics::FixedStep(float dt) {
-    SyncTransforms();
+    stepDt_ = dt;
+    Sync(true);
     Sweep();
     for (Rigidbody2D* rb : bodies_) {
         b2Body* b = rb->body_;

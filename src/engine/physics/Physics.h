@@ -150,7 +150,11 @@ class Physics final : public WorldService {
     void DropFixtures(Collider2D* c, bool destroy);
     void ReconcileJoint(Joint2D* j);
     void DestroyJoint(Joint2D* j);
-    bool SyncPose(Rigidbody2D* rb);
+    bool SyncPose(Rigidbody2D* rb, bool defer = false);
+    void Sync(bool defer);
+    void SyncDeferred(bool all);
+    void CollectMovers();
+    bool NearMover(const Rigidbody2D* rb) const;
     void SyncColliders();
     Rigidbody2D* FindAttach(const Collider2D* c) const;
     void Sweep();
@@ -195,6 +199,14 @@ class Physics final : public WorldService {
     std::vector<Collider2D*> scratch_;
     std::vector<std::pair<Collider2D*, float>> sweepScratch_;
     std::vector<b2Fixture*> manualScratch_;
+    // Bodies whose Box2D pose lags their transform, and what could touch them this step.
+    struct Mover {
+        float lo[2], hi[2];
+        uint32_t layers;
+    };
+    std::vector<Rigidbody2D*> deferred_;
+    std::vector<Mover> movers_;
+    float stepDt_ = 0.02f;
 
     uint32_t ignore_[32] = {};
     bool stepping_ = false;
