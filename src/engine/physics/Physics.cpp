@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "engine/physics/RoundedPolygon.h"
 
 namespace engine {
 
@@ -72,12 +73,14 @@ bool PoseMoved(Vec2 p, float angle, Vec2 q, float qAngle) {
 }
 
 // Box2D cannot take polygons thinner than its weld tolerance (it would substitute a unit box).
+// A rounded core may come closer to it: its outline is the radius around it.
 bool UsablePolygon(const ShapePiece& piece) {
     float area = 0;
+    float side = piece.radius > 0 ? 0.0028f : 0.005f;
     for (int i = 0; i < piece.count; ++i) {
         Vec2 a = piece.points[i], b = piece.points[(i + 1) % piece.count];
         area += Cross(a, b);
-        if ((b - a).SqrLength() < 0.005f * 0.005f) return false;
+        if ((b - a).SqrLength() < side * side) return false;
     }
     return std::fabs(area) * 0.5f > 0.005f * 0.005f;
 }
@@ -447,9 +450,18 @@ void Physics::ApplyMass(Rigidbody2D* rb) {
     b2Body* b = rb->body_;
     if (!b || b->GetType() != b2_dynamicBody) return;
     b->ResetMassData();
-    if (rb->autoMass_) return;
+    // Box2D weighs a rounded polygon by its core alone.
+    bool rounded = false;
+    for (const b2Fixture* f = b->GetFixtureList(); f && !rounded; f = f->GetNext())
+        rounded = rounded::IsRounded(f->GetShape());
     b2MassData md;
-    b->GetMassData(&md);
+    if (rounded) {
+        rounded::BodyMass(b, &md);
+        if (md.mass > 0 && rb->autoMass_) b->SetMassData(&md);
+        if (md.mass <= 0) b->GetMassData(&md);
+    }
+    if (rb->autoMass_) return;
+    if (!rounded) b->GetMassData(&md);
     float m = rb->mass_ > 0 ? rb->mass_ : 1.0f;
     float k = md.mass > 0 ? m / md.mass : m;
     md.mass = m;
@@ -641,6 +653,7 @@ void Physics::BuildFixtures(Collider2D* c, b2Body* body, const Affine& rel) {
             for (int k = 0; k < piece.count; ++k) pts[k] = B(piece.points[k]);
             b2PolygonShape ps;
             ps.Set(pts, piece.count);
+            if (piece.radius > 0) ps.m_radius = piece.radius;
             fd.shape = &ps;
             fx = body->CreateFixture(&fd);
         }
@@ -1018,7 +1031,7 @@ void Physics::Sweep() {
         cast.accept = [](const Physics* p, const Collider2D* s, const Collider2D* c) {
             return c && c->live_ && !c->gameObject()->isDestroyed() && !p->Ignored(s->layer_, c->layer_);
         };
-        b2_->RayCast(&cast, B(from), B(tip));
+        rounded::WorldRayCast(*b2_, &cast, B(from), B(tip));
         for (auto& h : hits) sweepHits_.push_back(SweepHit{self, h.first, h.second, order});
         ++order;
     }
@@ -1230,7 +1243,7 @@ struct PointQuery final : b2QueryCallback {
     bool (*queryable)(const Physics*, const Collider2D*, int) = nullptr;
     bool ReportFixture(b2Fixture* f) override {
         Collider2D* c = ColliderOf(f);
-        if (!queryable(physics, c, mask) || !f->TestPoint(point)) return true;
+        if (!queryable(physics, c, mask) || !rounded::TestPoint(f, point)) return true;
         found = c;
         return false;
     }
@@ -1313,7 +1326,7 @@ RaycastHit2D Physics::Linecast(Vec2 from, Vec2 to, int layerMask) {
     cast.physics = this;
     cast.mask = layerMask;
     cast.queryable = [](const Physics* p, const Collider2D* c, int m) { return p->Queryable(c, m); };
-    b2_->RayCast(&cast, B(from), B(to));
+    rounded::WorldRayCast(*b2_, &cast, B(from), B(to));
     if (cast.hit.collider) cast.hit.distance = cast.hit.fraction * Distance(from, to);
     return cast.hit;
 }
