@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
 #include "engine/physics/RoundedPolygon.h"
@@ -535,10 +537,15 @@ void Physics::DestroyBody(Rigidbody2D* rb) {
 }
 
 Rigidbody2D* Physics::FindAttach(const Collider2D* c) const {
+    static_assert(std::is_final_v<Rigidbody2D>);
+    // Runs whenever a collider on a child of its body moves: the exact type (the class is final)
+    // instead of a cast that searches the class tree of every component on the way up.
     for (const Transform* t = c->transform(); t; t = t->parent()) {
         for (auto& comp : t->gameObject()->components()) {
-            auto* rb = dynamic_cast<Rigidbody2D*>(comp.get());
-            if (rb && rb->registered_ && rb->body_) return rb;
+            Component* k = comp.get();
+            if (typeid(*k) != typeid(Rigidbody2D)) continue;
+            auto* rb = static_cast<Rigidbody2D*>(k);
+            if (rb->registered_ && rb->body_) return rb;
         }
     }
     return nullptr;
