@@ -436,6 +436,10 @@ void Physics::ReconcileBody(Rigidbody2D* rb) {
                 b->SetAngularVelocity(0);
             }
             b->SetEnabled(true);
+            // Fixtures left as they were while it was out of the simulation catch up now.
+            for (size_t i = 0; i < colliders_.size(); ++i)
+                if (colliders_[i]->attachedBody_ == b && !colliders_[i]->seen_)
+                    ReconcileCollider(colliders_[i]);
             rb->lastTip_ = rb->transform()->TransformPoint(rb->sweepTip).xy();
             rb->hasLastTip_ = true;
         } else {
@@ -551,12 +555,24 @@ Rigidbody2D* Physics::FindAttach(const Collider2D* c) const {
     return nullptr;
 }
 
-bool Physics::ColliderUnchanged(const Collider2D* c) const {
-    // Neither moved nor re-attached since the last check (attachment changes go through a full
-    // pass first), so only the collider's own numbers can differ.
-    if (!c->seen_ || !c->live_ || c->seenVersion_ != c->transform()->version()) return false;
+bool Physics::ColliderUnchanged(Collider2D* c) const {
+    // Not re-attached since the last check (attachment changes go through a full pass first).
+    if (!c->seen_ || !c->live_) return false;
     b2Body* body = c->attachedRb_ ? c->attachedRb_->body_ : c->staticBody_;
     if (!body || c->attachedBody_ != body || c->gameObject()->layer != c->layer_) return false;
+    uint32_t version = c->transform()->version();
+    if (c->seenVersion_ != version) {
+        // On its own body's object a move or a turn carries the body, not the shape on it: only a
+        // new scale or shear changes the fixtures (their frame is the object's, turned upright).
+        if (!c->selfBody_) return false;
+        const Affine& m = c->transform()->LocalToWorld();
+        float len = std::sqrt(m.a * m.a + m.b * m.b);
+        if (!(len > 1e-12f)) return false;
+        float rel[6] = {len, 0, (m.a * m.c + m.b * m.d) / len, (m.a * m.d - m.b * m.c) / len, 0, 0};
+        for (int i = 0; i < 6; ++i)
+            if (!Near(rel[i], c->sig_[i], 1e-5f)) return false;
+        c->seenVersion_ = version;
+    }
     float sig[Collider2D::kSig];
     std::copy(c->sig_, c->sig_ + 6, sig);
     sig[6] = c->offset.x;
@@ -619,6 +635,13 @@ void Physics::ReconcileCollider(Collider2D* c) {
     bool same = c->attachedBody_ == body;
     for (int i = 0; same && i < n; ++i) same = Near(sig[i], c->sig_[i], 1e-5f);
     int layer = c->gameObject()->layer;
+    if (!same && rb && c->attachedBody_ == body && c->fixtureCount_ > 0 && !body->IsEnabled()) {
+        // A body out of the simulation (a bow being aimed) keeps its old fixtures until it comes
+        // back (ReconcileBody), rather than rebuilding them at every move.
+        c->attachedRb_ = rb;
+        c->seen_ = false;
+        return;
+    }
     if (!same) {
         c->layer_ = layer;
         DropFixtures(c, true);

@@ -145,7 +145,7 @@ class Physics final : public WorldService {
     void ApplyOp(const Op& op);
     void DestroyBody(Rigidbody2D* rb);
     void ReconcileCollider(Collider2D* c);
-    bool ColliderUnchanged(const Collider2D* c) const;
+    bool ColliderUnchanged(Collider2D* c) const;
     void BuildFixtures(Collider2D* c, b2Body* body, const Affine& rel);
     void DropFixtures(Collider2D* c, bool destroy);
     void ReconcileJoint(Joint2D* j);

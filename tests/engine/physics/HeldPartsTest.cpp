@@ -177,3 +177,24 @@ TEST(RoundedCapsule, ADroppedLimbRestsOnItsRoundSide) {
     EXPECT_NEAR(o->transform()->position().y, 0.1f, 0.012f);
     EXPECT_NEAR(std::fabs(WrapDegrees(o->transform()->rotation())), 0.0f, 2.0f);
 }
+
+TEST(HeldParts, AShapeMovedOnABodyOutOfTheSimulationIsWhereItWasMovedToWhenItComesBack) {
+    // A bow: its body sits out of the simulation while the shaft turns on it, then drops.
+    Stage s;
+    GameObject* bow = s.world.CreateObject("Bow");
+    auto* rb = bow->AddComponent<Rigidbody2D>();
+    rb->SetSimulated(false);
+    GameObject* shaft = s.Box("BowShaft", {1, 0}, {0.2f, 1.0f}, bow->transform());
+    s.Steps(2);
+    for (int i = 1; i <= 20; ++i) {
+        shaft->transform()->SetLocalPosition(Vec2{1.0f + 0.1f * static_cast<float>(i), 0});
+        s.Steps(1);
+    }
+    rb->SetSimulated(true);
+    rb->SetGravityScale(0);
+    s.Steps(1);
+    RaycastHit2D hit = s.physics.Raycast({0, 0.2f}, {1, 0}, 6);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.collider->gameObject(), shaft);
+    EXPECT_NEAR(hit.point.x, 2.9f, 1e-3f);
+}
