@@ -13,6 +13,8 @@
 
 namespace engine {
 
+void KeepBox2DTimersOff(); // Box2DTimers.cpp
+
 namespace {
 
 b2Vec2 B(Vec2 v) { return {v.x, v.y}; }
@@ -123,6 +125,7 @@ struct Physics::Callbacks final : b2ContactListener, b2ContactFilter, b2Destruct
 
 Physics::Physics(World&)
     : b2_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), cb_(std::make_unique<Callbacks>(*this)) {
+    KeepBox2DTimersOff();
     b2_->SetContactListener(cb_.get());
     b2_->SetContactFilter(cb_.get());
     b2_->SetDestructionListener(cb_.get());

@@ -198,3 +198,19 @@ TEST(HeldParts, AShapeMovedOnABodyOutOfTheSimulationIsWhereItWasMovedToWhenItCom
     EXPECT_EQ(hit.collider->gameObject(), shaft);
     EXPECT_NEAR(hit.point.x, 2.9f, 1e-3f);
 }
+
+TEST(Box2DTimers, StepsTakeNoTimeReadings) {
+    // Box2D's own timer is replaced by one that reads nothing, so its profile stays at zero.
+    Stage s;
+    s.Box("Ground", {0, -1}, {10, 1});
+    GameObject* o = s.world.CreateObject("crate");
+    o->AddComponent<Rigidbody2D>();
+    o->AddComponent<BoxCollider2D>();
+    s.Steps(20);
+    const b2Profile& p = s.physics.box2d().GetProfile();
+    EXPECT_EQ(p.step, 0.0f);
+    EXPECT_EQ(p.solve, 0.0f);
+    EXPECT_EQ(p.collide, 0.0f);
+    b2Timer t;
+    EXPECT_EQ(t.GetMilliseconds(), 0.0f);
+}
