@@ -806,7 +806,9 @@ void Physics::CollectMovers() {
     // What could touch a held part this step: awake dynamic bodies (padded by the way they move)
     // and triggers on bodies that stand or are moved by hand, plus the sweep rays.
     movers_.clear();
+    moverLayers_ = 0;
     auto add = [this](b2AABB box, uint32_t layers, float pad) {
+        moverLayers_ |= layers;
         movers_.push_back(Mover{{box.lowerBound.x - pad, box.lowerBound.y - pad},
                                 {box.upperBound.x + pad, box.upperBound.y + pad},
                                 layers});
@@ -838,19 +840,24 @@ void Physics::CollectMovers() {
 bool Physics::NearMover(const Rigidbody2D* rb) const {
     if (movers_.empty()) return false;
     b2Body* b = rb->body_;
-    Frame f = FrameOf(rb->transform()->LocalToWorld(), false);
     b2Transform xf;
-    xf.p = B(f.p);
-    xf.q.c = f.c;
-    xf.q.s = f.s;
+    bool posed = false;
     for (b2Fixture* fx = b->GetFixtureList(); fx; fx = fx->GetNext()) {
         const Collider2D* c = ColliderOf(fx);
         if (!c) continue;
+        uint32_t touches = c->layer_ >= 0 && c->layer_ < 32 ? ~ignore_[c->layer_] : ~0u;
+        if (!(touches & moverLayers_)) continue; // the fallen parts of a figure beside a living one
+        if (!posed) {
+            Frame f = FrameOf(rb->transform()->LocalToWorld(), false);
+            xf.p = B(f.p);
+            xf.q.c = f.c;
+            xf.q.s = f.s;
+            posed = true;
+        }
         // Both where Box2D has the shape and where the transform has it.
         b2AABB box;
         fx->GetShape()->ComputeAABB(&box, xf, 0);
         box.Combine(fx->GetAABB(0));
-        uint32_t touches = c->layer_ >= 0 && c->layer_ < 32 ? ~ignore_[c->layer_] : ~0u;
         for (const Mover& m : movers_) {
             if (!(m.layers & touches)) continue;
             if (m.lo[0] > box.upperBound.x || m.lo[1] > box.upperBound.y || box.lowerBound.x > m.hi[0] ||

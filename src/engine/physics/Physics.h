@@ -206,6 +206,7 @@ class Physics final : public WorldService {
     };
     std::vector<Rigidbody2D*> deferred_;
     std::vector<Mover> movers_;
+    uint32_t moverLayers_ = 0;
     float stepDt_ = 0.02f;
 
     uint32_t ignore_[32] = {};
