@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <type_traits>
 #include <typeinfo>
@@ -576,18 +577,17 @@ bool Physics::ColliderUnchanged(Collider2D* c) const {
             if (!Near(rel[i], c->sig_[i], 1e-5f)) return false;
         c->seenVersion_ = version;
     }
-    float sig[Collider2D::kSig];
-    std::copy(c->sig_, c->sig_ + 6, sig);
-    sig[6] = c->offset.x;
-    sig[7] = c->offset.y;
-    sig[8] = c->isTrigger ? 1.0f : 0.0f;
-    sig[9] = c->density;
-    sig[10] = c->friction;
-    sig[11] = c->bounciness;
-    int n = 12 + c->ShapeParams(sig + 12);
-    for (int i = 6; i < n; ++i)
-        if (!Near(sig[i], c->sig_[i], 1e-5f)) return false;
-    return true;
+    // The collider's own numbers, as they were copied when the fixtures were built: any change to
+    // a field shows as a different value.
+    float own[Collider2D::kSig];
+    own[0] = c->offset.x;
+    own[1] = c->offset.y;
+    own[2] = c->isTrigger ? 1.0f : 0.0f;
+    own[3] = c->density;
+    own[4] = c->friction;
+    own[5] = c->bounciness;
+    int n = 6 + c->ShapeParams(own + 6);
+    return std::memcmp(own, c->sig_ + 6, static_cast<size_t>(n) * sizeof(float)) == 0;
 }
 
 void Physics::ReconcileCollider(Collider2D* c) {
