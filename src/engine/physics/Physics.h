@@ -8,6 +8,11 @@
 // code runs inside Box2D; body type, constraints, simulation and joint changes asked for during the
 // step or the dispatch are applied right after it.
 //
+// Held parts (dynamic bodies with every freeze flag) and bodies out of the simulation are moved in
+// Box2D only when something that could touch them comes near (an awake dynamic body, a trigger on
+// a standing or hand-moved body, a sweep ray), when a query looks, or when they are let go: moving
+// them there every step would re-insert their shapes and search for new contacts each time.
+//
 // Trigger contacts: a pair where at least one collider is a trigger gets OnTriggerEnter2D once when
 // it starts touching and OnTriggerExit2D once when it stops, on the enabled components of each
 // collider's object and of the object of the body it belongs to. Objects hidden or awaiting
