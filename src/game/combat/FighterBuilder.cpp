@@ -43,6 +43,8 @@ struct Builder {
         rb->SetDrag(0.05f);
         rb->SetConstraints(RigidbodyConstraints2D::FreezeAll);
         o->AddComponent<BodyPart>()->stickMan = man;
+        // Arrows that strike stick here: room for them up front, not in the middle of play.
+        o->transform()->ReserveChildren(16);
         rig->body[static_cast<size_t>(which)] = o->transform();
         rig->bodies[static_cast<size_t>(which)] = rb;
         return rb;
@@ -214,6 +216,7 @@ StickMan* BuildFighter(const FighterTemplate& t, Transform* parent, FighterFacto
 
     // Child 1: the ledge the fighter stands on.
     GameObject* stand = b.Node("Stand", root->transform(), {0.1f, g.ankleY - lw * 0.5f});
+    stand->transform()->ReserveChildren(32); // misses stick in the ledge too
     {
         auto* slab = stand->AddComponent<SpriteRenderer>(Shape::RoundedBox({2.7f, 0.42f}, 0.14f, {0, -0.21f}),
                                                          Color::Rgb(0x6b5a4a));
