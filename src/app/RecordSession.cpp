@@ -87,8 +87,10 @@ void PlaySession::StartPrefs(engine::Prefs& prefs) {
     using nlohmann::json;
     if (recording()) {
         json saved = json::object();
-        for (const auto& [key, value] : prefs.All()) {
+        for (const auto& entry : prefs.All()) {
             static const char* types[] = {"int", "float", "string", "intlist"};
+            const auto& key = entry.first;
+            const auto& value = entry.second;
             std::visit([&](const auto& v) { saved[key] = json::array({types[value.index()], v}); }, value);
         }
         record_.prefs = std::move(saved);
