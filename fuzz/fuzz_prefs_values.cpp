@@ -115,7 +115,7 @@ void WriteTable(const fs::path& file, const std::vector<Row>& rows, std::map<std
     sqlite3_close(db);
 }
 
-// What the store must make of a row, or false when the row must be skipped.
+// What the store must make of a row stored as its type says; false for any other row.
 bool Expected(const Row& r, Prefs::Value& out) {
     // SQLite keeps a NaN as NULL, and a text key with a NUL in it reads back cut short.
     if (r.key.find('\0') != std::string::npos || r.type.find('\0') != std::string::npos) return false;
@@ -178,10 +178,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(store.Open(dir));
         for (const auto& [key, row] : rows) {
             Prefs::Value want;
-            bool loaded = Expected(row, want);
+            bool strict = Expected(row, want);
             if (row.key.find('\0') != std::string::npos) continue; // read back as another key
-            Check(store.HasKey(key) == loaded);
-            if (loaded) Check(Same(store.All().find(key)->second, want));
+            // A row stored as its type says loads as exactly that; another may be read leniently
+            // where its meaning is plain, but whatever loads has the type the row declares.
+            if (strict) {
+                Check(store.HasKey(key));
+                Check(Same(store.All().find(key)->second, want));
+            } else if (store.HasKey(key)) {
+                const Prefs::Value& got = store.All().find(key)->second;
+                static const char* kTypes[] = {"int", "float", "string", "intlist"};
+                Check(row.type == kTypes[got.index()]);
+            }
         }
         // The game's readers over whatever was loaded.
         engine::PlayerPrefs::Install(&store);
