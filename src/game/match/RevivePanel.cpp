@@ -86,6 +86,7 @@ ReviveController* BuildRevivePanel(engine::World& w, Transform* parent) {
                                                 Color::Rgb(0x555f6d), "No thanks", 26);
     no->onClick.AddListener([rc] { rc->NoThanksBtn(); });
     rc->noThankBtn = no->gameObject();
+    panel::ButtonLabel(no)->minSize = 16; // a long word shrinks, but stays readable
     // The table's words follow the language switch.
     if (LanguageManager* lm = LanguageManager::instance) {
         lm->continueTitle = title;
