@@ -6,6 +6,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/combat/HeathBar.h"
 #include "game/match/Manager.h"
+#include "game/match/OufitController.h"
 #include "game/match/PanelParts.h"
 #include "game/match/ReviveController.h"
 #include "game/services/BridgeController.h"
@@ -89,6 +90,20 @@ void SetRewardText(GameObject* reward) {
         t->gameObject()->GetComponent<UIText>()->text = PlusGold() + " " + panel::Extra("goldReward");
 }
 
+// The next boss standing by its name, dressed in its outfit's colours (hidden when it wears none).
+void ShowNextBoss(engine::UIImage* figure, int level) {
+    if (!figure) return;
+    const OutfitTemplate* t = nullptr;
+    if (Manager* m = Manager::instance) {
+        int id = m->BossOutfitId(level);
+        if (id >= 0 && id < static_cast<int>(m->outfitOfPlayers.size()) &&
+            m->outfitOfPlayers[static_cast<size_t>(id)])
+            t = m->outfitOfPlayers[static_cast<size_t>(id)]->outfit;
+    }
+    figure->transform()->parent()->gameObject()->SetActive(t != nullptr);
+    if (t) panel::FigureIcon(figure, t->skin, panel::HeadColour(*t));
+}
+
 } // namespace
 
 // --- builders ------------------------------------------------------------------------------------
@@ -99,7 +114,7 @@ void UIManager::BuildResultPanels() {
     const Color orange = Color::Rgb(0xf0a030), blue = Color::Rgb(0x3a86c8), violet = Color::Rgb(0x7a5cc8);
 
     endLoseModeCampainPanel = panel::Stretched(w, transform(), "endLoseModeCampainPanel");
-    Transform* lose = panel::Card(endLoseModeCampainPanel->transform(), {680, 540}, Color::Rgb(0xe0493b));
+    Transform* lose = panel::Card(endLoseModeCampainPanel->transform(), {680, 480}, Color::Rgb(0xe0493b));
     titleEndLoseGameModeCampain =
         panel::Label(lose, "title", 64, Anchor::Top, {0, -24}, {640, 80}, Color::Rgb(0xff6a5a));
     titleEndLoseGameModeCampain->bold = true;
@@ -136,6 +151,15 @@ void UIManager::BuildResultPanels() {
     nameNextBossEndWinGameModeCampain =
         panel::Label(win, "nameNextBoss", 34, Anchor::Top, {0, -304}, {680, 44}, Color::Rgb(0xffb347));
     nameNextBossEndWinGameModeCampain->bold = true;
+    // The next boss on a light disc, so a dark outfit still shows on the card.
+    auto* disc = engine::UIImage::Create(win, "nextBossDisc", Anchor::TopLeft, {48, -266}, {120, 120},
+                                         Color::Rgb(0xdfe8f2, 0.92f));
+    disc->shape = engine::ImageShape::Ellipse;
+    disc->borderWidth = 4;
+    disc->borderColor = Color::Rgb(0xffb347);
+    disc->raycastTarget = false;
+    figureNextBossEndWinGameModeCampain =
+        panel::Icon(disc->transform(), "figureNextBoss", Anchor::Center, {0, 0}, 104);
     UIText* crush =
         panel::Label(win, "crushTxt", 22, Anchor::Top, {0, -348}, {680, 30}, Color::Rgb(0xdfe8f2));
     watchAdsWinGame = VideoButton(
@@ -283,6 +307,7 @@ void UIManager::OnWinGameModeCampain(bool isCheckMission) {
     Show(mode2PlayerPanel, false);
     Show(endWinModeCampainPanel, true);
     if (nameNextBossEndWinGameModeCampain) nameNextBossEndWinGameModeCampain->text = BossName(gc->level);
+    ShowNextBoss(figureNextBossEndWinGameModeCampain, gc->level);
     if (isCheckMission) {
         OnHome();
         UpdateListOutfitUnlockeds();

@@ -43,12 +43,6 @@ void Rays(UIImage* i) {
     i->shapes.push_back({Shape::Circle(0.24f), Color::Rgb(0xfff3b0, 0.5f)});
 }
 
-Color HeadColour(const OutfitTemplate& t) {
-    for (const OutfitPieceTemplate& p : t.pieces)
-        if (p.part == BodyPart_StickMan::Head && !p.shapes.empty()) return p.shapes.front().color;
-    return t.skin;
-}
-
 } // namespace
 
 void UIManager::BuildNewItemPanel() {
@@ -172,7 +166,7 @@ void UIManager::GetOutfitUnlockOutfitPanel(int idOutfit) {
 
     ClearHolder(newBowGetNewWeaponPanel);
     if (animGetNewWeapon) {
-        panel::FigureIcon(animGetNewWeapon->GetComponent<UIImage>(), t.skin, HeadColour(t));
+        panel::FigureIcon(animGetNewWeapon->GetComponent<UIImage>(), t.skin, panel::HeadColour(t));
         animGetNewWeapon->SetActive(true);
     }
     OpenPanel(*this, panel::Extra("newOutfit"), t.nameOutfit);

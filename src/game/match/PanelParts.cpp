@@ -138,6 +138,12 @@ void BowIcon(UIImage* i, Color wood, Color tip) {
                  {Shape::RoundedBox({0.1f, 0.2f}, 0.03f, {-0.22f, 0}), Color::Rgb(0x5a3d24)}};
 }
 
+Color HeadColour(const OutfitTemplate& t) {
+    for (const OutfitPieceTemplate& p : t.pieces)
+        if (p.part == BodyPart_StickMan::Head && !p.shapes.empty()) return p.shapes.front().color;
+    return t.skin;
+}
+
 void FigureIcon(UIImage* i, Color body, Color helmet) {
     float t = 0.085f;
     i->shapes = {{Shape::Capsule({0, 0.18f}, {0, -0.12f}, t), body},              // torso

@@ -8,6 +8,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/content/LanguageTable.h"
+#include "game/content/OutfitCatalogue.h"
 #include "game/ui/SoundBank.h"
 
 namespace game::panel {
@@ -37,6 +38,8 @@ void RestartIcon(engine::UIImage* i);
 void NextIcon(engine::UIImage* i);
 // A bow and its arrow, bent the way the archer holds it, in `wood` and `string` colours.
 void BowIcon(engine::UIImage* i, engine::Color wood, engine::Color tip);
+// The colour of an outfit's head piece (its skin when it has none).
+engine::Color HeadColour(const OutfitTemplate& t);
 // A standing archer in `body` colour with a head piece of `helmet`.
 void FigureIcon(engine::UIImage* i, engine::Color body, engine::Color helmet);
 

@@ -87,6 +87,7 @@ class UIManager : public engine::Component {
     engine::UIText* bestScoreTxtEndWinGameModeCampain = nullptr;
     engine::UIText* scoreLabelEndWinGameModeCampain = nullptr;
     engine::UIText* nextBossLabelEndWinGameModeCampain = nullptr;
+    engine::UIImage* figureNextBossEndWinGameModeCampain = nullptr; // the next boss, in its outfit
     engine::UIText* flawlessTxtEndWinGameModeCampain = nullptr;
     engine::GameObject* rewardLoseGame = nullptr; // "+70" where the video button was
     engine::GameObject* rewardWinGame = nullptr;
