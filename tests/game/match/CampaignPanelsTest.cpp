@@ -246,6 +246,27 @@ TEST_F(CampaignPanels, NoPanelTextIsSmallerThan14PixelsAt1280x720) {
     EXPECT_GT(seen, 40);
 }
 
+TEST_F(CampaignPanels, EveryCardAndTheItemBarStayInViewOnAnyWindowShape) {
+    for (auto [w, h] :
+         {std::pair{1280, 720}, std::pair{800, 600}, std::pair{720, 1280}, std::pair{2560, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Screen::ApplyWindowSize(w, h);
+        Start(1);
+        auto inView = [&](engine::GameObject* o) {
+            engine::Rect r = o->GetComponent<engine::RectTransform>()->ScreenRect();
+            EXPECT_TRUE(r.x >= -1 && r.y >= -1 && r.x + r.w <= w + 1 && r.y + r.h <= h + 1)
+                << o->name << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        };
+        inView(UI().item->gameObject());
+        inView(UI().scoreTxtModeCampainPanel->transform()->parent()->gameObject());
+        for (engine::GameObject* p : {UI().endWinModeCampainPanel, UI().endLoseModeCampainPanel,
+                                      UI().revivePanel, UI().getNewWeaponPanel})
+            inView(p->transform()->Find("card")->gameObject());
+        world.reset();
+        engine::World::SetCurrent(nullptr);
+    }
+}
+
 TEST(CampaignPanelVerbs, UnlockChecksItsKindAndId) {
     struct Case {
         const char* line;
