@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -200,6 +201,39 @@ TEST_F(CampaignPanelsRun, TheNewItemPanelWearsTheItemOnlyWhenAskedAndKeepsItEith
         EXPECT_EQ(prefs["BowUnlocked"], c.bowList);
         EXPECT_EQ(prefs.count("OutfitUnlocked") ? prefs["OutfitUnlocked"] : "", c.outfitList);
     }
+}
+
+TEST_F(CampaignPanelsRun, TheShareButtonsShareOrOpenThePageAndAreCounted) {
+    // The picture goes to a cache of the test's own.
+    const char* oldCache = std::getenv("XDG_CACHE_HOME");
+    std::string keep = oldCache ? oldCache : "";
+    ::setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+    struct Case {
+        const char* name;
+        int level;
+        const char* reach;
+        const char* button;
+        const char* expects;
+    } cases[] = {
+        {"lose: a picture of the screen", 60, "start campaign\nrevive no\nframes 2\n",
+         "UIManager/endLoseModeCampainPanel/card/shareBtn",
+         "expect native.shares 1\nexpect native.lastShare.ok true\nexpect MatchPanels.shown.lose true\n"},
+        {"win: the page", 1, kWinLevelOne, "UIManager/endWinModeCampainPanel/card/shareBtn",
+         "expect native.opened.0.page instagram\nexpect native.shares 0\nexpect MatchPanels.shown.win "
+         "true\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player(c.level);
+        std::string script = std::string(c.reach) + "tap " + c.button + "\nframes 2\n" + c.expects;
+        EXPECT_EQ(Run(script, "", 5), 0) << out;
+        EXPECT_EQ(Prefs()["ShareGameNTime"], "1");
+    }
+    EXPECT_TRUE(fs::exists(dir / "cache" / "quiver" / "shared img.png"));
+    if (oldCache)
+        ::setenv("XDG_CACHE_HOME", keep.c_str(), 1);
+    else
+        ::unsetenv("XDG_CACHE_HOME");
 }
 
 TEST_F(CampaignPanelsRun, TheResultPanelsButtonsLeadBackToPlayOrHome) {
