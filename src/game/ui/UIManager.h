@@ -53,6 +53,10 @@ class UIManager : public engine::Component {
     engine::Vec3 startPosItem{};
     engine::GameObject* animBoss = nullptr; // banner; child 0 is its title part
     engine::UIText* nameBoss = nullptr;
+    engine::UIText* titleBossModeCampain = nullptr;       // the banner's word on its title part
+    engine::UIText* scoreLabelModeCampainPanel = nullptr; // says what the score's number is
+    engine::UIText* healLabelModeCampainPanel = nullptr;
+    engine::UIText* shieldLabelModeCampainPanel = nullptr;
 
     // The player's drag markers (stage objects, world points) and the tutorial hand.
     engine::GameObject* startHintFire1 = nullptr;
@@ -77,6 +81,32 @@ class UIManager : public engine::Component {
     engine::GameObject* fxWin = nullptr;
     engine::GameObject* watchAdsWinGame = nullptr;
     engine::GameObject* revivePanel = nullptr;
+    // The result panels' own texts (titles, captions, the video's reward once paid).
+    engine::UIText* titleEndLoseGameModeCampain = nullptr;
+    engine::UIText* titleEndWinGameModeCampain = nullptr;
+    engine::UIText* bestScoreTxtEndWinGameModeCampain = nullptr;
+    engine::UIText* scoreLabelEndWinGameModeCampain = nullptr;
+    engine::UIText* nextBossLabelEndWinGameModeCampain = nullptr;
+    engine::UIImage* figureNextBossEndWinGameModeCampain = nullptr; // the next boss, in its outfit
+    engine::UIText* flawlessTxtEndWinGameModeCampain = nullptr;
+    engine::GameObject* rewardLoseGame = nullptr; // "+70" where the video button was
+    engine::GameObject* rewardWinGame = nullptr;
+
+    // New-item panel (match/NewItemPanel.cpp): a bow or an outfit just won, to wear or leave.
+    engine::GameObject* getNewWeaponPanel = nullptr;
+    engine::GameObject* newBowPanel = nullptr;
+    engine::GameObject* effectNewBow = nullptr;
+    engine::Transform* newBowGetNewWeaponPanel = nullptr; // holds the shown bow
+    engine::GameObject* animGetNewWeapon = nullptr;       // the outfit's figure
+    engine::UIText* nameNewWeapon = nullptr;
+    engine::UIText* titleGetNewWeaponPanel = nullptr;
+    bool isEquipBow = false;
+    int idCurrentBowUnlock = 0;
+    int idCurrentOutfitUnlock = 0; // outfit slot id: outfit index + 1
+    std::vector<int> newOutfits;   // outfit slot ids waiting to be shown, the shown one first
+    bool isOpenWatchAdsPanel = false;
+    // The bow and outfit stores, when they are open, refresh themselves after an equip.
+    std::function<void()> onEquipBowStore, onEquipOutfitStore, onReopenWatchAdsPanel;
 
     // Boss identity by black-list entry (filled by the black list; empty lists give bow 0, no outfit).
     std::vector<int> bowBlackLists, outfitBlackLists;
@@ -115,13 +145,27 @@ class UIManager : public engine::Component {
     void OnLoseGameModeCampain();
     void SetScoreTxtLoseGameModeCampain();
     void SetLevelTxtLoseGameModeCampain();
+    void PressedShareBtnLoseGameModeCampain();
+    void PressedAdsBtnLoseGameModeCampain();
     void PressedRestartLoseGameModeCampain();
     void PressedHomeLoseGameModeCampain();
     void OnWinGameModeCampain(bool isCheckMission);
     void SetScoreTxtWinGameModeCampain();
     void SetLevelTxtWinGameModeCampain();
+    void PressedShareBtnWinGameModeCampain();
+    void PressedAdsBtnWinGameModeCampain();
     void PressedResumeWinGameModeCampain();
     void PressedHomeWinGameModeCampain();
+    // The campaign display's and result panels' own texts in the current language.
+    void SetLanguageTxtModeCampain();
+
+    // --- new-item panel (match/NewItemPanel.cpp) -------------------------------------------------
+    // One more piece of bow `idBow` ("BowUnlocked" saved), shown on the panel.
+    void GetBowUnlockBowStorePanel(int idBow);
+    // Outfit slot `idOutfit` (index + 1) won ("OutfitUnlocked" saved, each once), shown on the panel.
+    void GetOutfitUnlockOutfitPanel(int idOutfit);
+    void PressedEquipGetNewWeaponPanel();
+    void PressedNoThankGetNewWeaponPanel();
 
     // The shown score of the in-match display as a number (what the player reads).
     int shownScore = 0;
@@ -164,6 +208,9 @@ class UIManager : public engine::Component {
     void BuildMainPanel();
     void BuildModeCampainPanel();
     void BuildResultPanels();
+    void BuildNewItemPanel();
+    void CloseNewItemPanel();
+    void OnVideoRewardEndGame(bool isWin);
     void BuildStageMarkers();
     void BuildMode2PlayerPanels();
     uint64_t barAnim_ = 0;
