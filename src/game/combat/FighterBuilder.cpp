@@ -44,7 +44,7 @@ struct Builder {
         rb->SetConstraints(RigidbodyConstraints2D::FreezeAll);
         o->AddComponent<BodyPart>()->stickMan = man;
         // Arrows that strike stick here: room for them up front, not in the middle of play.
-        o->transform()->ReserveChildren(16);
+        o->transform()->ReserveChildren(32);
         rig->body[static_cast<size_t>(which)] = o->transform();
         rig->bodies[static_cast<size_t>(which)] = rb;
         return rb;

@@ -321,6 +321,8 @@ void Manager::ReserveForPlay() {
     // first shot rather than in the middle of play.
     constexpr int kArrows = 96;
     pool().Reserve(Arrow::kPrefab, kArrows);
+    // Every fighter, arrow and effect runs sequences; a busy stage must not reach for the heap.
+    engine::ReserveSequenceFrames(24);
 }
 
 StickMan* Manager::SpawnStickManPlayer(bool isPlayer1, bool isMove, bool isSpawnShield) {
