@@ -99,22 +99,26 @@ engine::Sequence TutorialHand::Play() {
             m = Manager::instance;
             player = m ? m->player1.get() : nullptr;
         }
-        StickMan* target = AutoPlayer::ChooseTarget(*player);
+        engine::Ref<StickMan> target = AutoPlayer::ChooseTarget(*player);
         engine::Vec3 hip = player->bodyRoot()->position();
         float side = player->dirFire == DirectionFire::Right ? 1.0f : -1.0f;
         engine::Vec3 press{hip.x + side * pressOffset.x, hip.y + pressOffset.y, 0};
-        engine::Vec3 pull = PullFor(*player, target);
+        engine::Vec3 pull = PullFor(*player, target.get());
         Show(ui->tay0, false);
         Place(ui->tay1, press);
         Show(ui->tay1, true);
-        for (float t = 0; t < pullTime; t += engine::Time::deltaTime) {
-            float k = t / pullTime;
+        // The aim is worked out again every frame from where the arrow now lies on the drawn bow,
+        // so the shot the hand shows lands on the enemy.
+        for (float t = 0; t < pullTime + holdTime; t += engine::Time::deltaTime) {
+            float k = std::min(1.0f, t / pullTime);
             k = k * (2 - k); // eases into the full pull
             Place(ui->tay1, press + pull * k);
             co_await engine::NextFrame();
+            m = Manager::instance;
+            if (!m || m->player1.get() != player) break;
+            if (!player->isDie && player->bow) pull = PullFor(*player, target.get());
         }
         Place(ui->tay1, press + pull);
-        co_await engine::Wait(holdTime);
         // The release: the bow reads the pressed marker's last place when the open hand shows.
         Place(ui->tay0, press + pull);
         Show(ui->tay0, true);
