@@ -2,6 +2,7 @@
 // the main panel's counter with the coin sound), gold carried by flying coins, and the award panel
 // that credits its gold when its opening animation ends.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/draw/ParticleSystem.h"
@@ -101,15 +102,28 @@ void UIManager::BuildGoldAwardPanel() {
                                         {1280, 720}, Color::Rgb(0x000000, 0.45f));
     dim->rectTransform()->Stretch();
     dim->cornerRadius = 0;
-    engine::GameObject* box = Panel(EffectGoldGiftPanel->transform(), "box");
-    box->GetComponent<engine::RectTransform>()->Place(Anchor::Center, {0, 20}, {460, 360});
-    auto* glow = engine::UIImage::Create(box->transform(), "glow", Anchor::Center, {0, 30}, {300, 300},
-                                         Color::Rgb(0xfff3b0, 0.35f));
-    glow->shape = engine::ImageShape::Ellipse;
-    glow->raycastTarget = false;
-    MakeIcon(box->transform(), "coin", Icon::Coin, Anchor::Center, {0, 40}, {190, 190});
+    auto* boxImg = engine::UIImage::Create(EffectGoldGiftPanel->transform(), "box", Anchor::Center, {0, 0},
+                                           {480, 400}, kCard);
+    boxImg->cornerRadius = 30;
+    boxImg->borderWidth = 5;
+    boxImg->borderColor = kGold;
+    engine::GameObject* box = boxImg->gameObject();
+    Label(box->transform(), "titleTxt", "", 40, Anchor::Top, {0, -22}, {440, 56}, {1, 1, 1, 1})->bold = true;
+    // A ring of rays behind the coin.
+    auto* rays = engine::UIImage::Create(box->transform(), "rays", Anchor::Center, {0, 10}, {260, 260});
+    rays->shape = engine::ImageShape::Shapes;
+    rays->raycastTarget = false;
+    for (int i = 0; i < 12; ++i) {
+        float a = 3.14159265f * static_cast<float>(i) / 6;
+        rays->shapes.push_back(
+            {engine::Shape::Polygon({{0, 0},
+                                     {0.5f * std::cos(a - 0.12f), 0.5f * std::sin(a - 0.12f)},
+                                     {0.5f * std::cos(a + 0.12f), 0.5f * std::sin(a + 0.12f)}}),
+             Color::Rgb(0xffe27a, 0.5f)});
+    }
+    MakeIcon(box->transform(), "coin", Icon::Coin, Anchor::Center, {0, 10}, {170, 170});
     goldAddEffectGoldGift =
-        Label(box->transform(), "goldAddTxt", "+0", 72, Anchor::Bottom, {0, 10}, {440, 96}, kGold);
+        Label(box->transform(), "goldAddTxt", "+0", 68, Anchor::Bottom, {0, 14}, {440, 90}, kGold);
     goldAddEffectGoldGift->bold = true;
     goldAddEffectGoldGift->outline = 4;
     // Sparks over the coin while the panel opens.
@@ -157,7 +171,7 @@ void UIManager::ShowGoldAward(int gold) {
 
 engine::Sequence UIManager::GoldAwardOpening() {
     engine::GameObject* panel = EffectGoldGiftPanel;
-    engine::Transform* box = panel->transform()->childCount() > 1 ? panel->transform()->GetChild(1) : nullptr;
+    engine::Transform* box = panel->transform()->Find("box");
     if (box) {
         engine::KillTweens(box);
         box->SetLocalScale({0.2f, 0.2f, 1});

@@ -125,6 +125,7 @@ void UIManager::SetMenuTexts() {
     Set(TextAt(ratePanel, "card/bodyTxt"), Extra("rateBody"));
     Set(TextAt(ratePanel, "card/rateNowBtn/Text"), Extra("rateNow"));
     Set(TextAt(ratePanel, "card/laterBtn/Text"), Extra("later"));
+    Set(TextAt(EffectGoldGiftPanel, "box/titleTxt"), Extra("goldAwardTitle"));
     // The tutorials.
     if (tutorialCaption) tutorialCaption->text = Extra("tutorialCaption");
     if (Manager* m = Manager::instance) {

@@ -30,7 +30,7 @@ void DressAsHand(GameObject* marker, bool pressed) {
     auto* hand = marker->GetComponent<HandSprite>();
     if (!hand) hand = marker->AddComponent<HandSprite>();
     hand->pressed = pressed;
-    hand->size = 1.1f;
+    hand->size = 1.6f;
 }
 
 } // namespace

@@ -138,9 +138,18 @@ void Draw(Icon icon, std::vector<ShapePart>& out) {
     case Icon::Star:
     case Icon::Crown:
         if (icon == Icon::Star) {
-            // Two overlapping triangles read as a star at icon sizes.
-            out.push_back(P(Shape::Polygon({{0, 0.48f}, {0.42f, -0.28f}, {-0.42f, -0.28f}}), kGold));
-            out.push_back(P(Shape::Polygon({{0, -0.44f}, {0.42f, 0.2f}, {-0.42f, 0.2f}}), kGold));
+            // Five points round a pentagon: every part convex.
+            const float outer = 0.5f, inner = 0.2f, deg = 3.14159265f / 180;
+            std::vector<Vec2> core;
+            for (int k = 0; k < 5; ++k) {
+                float tip = (90 + 72 * static_cast<float>(k)) * deg;
+                Vec2 a{inner * std::cos(tip - 36 * deg), inner * std::sin(tip - 36 * deg) - 0.03f};
+                Vec2 b{inner * std::cos(tip + 36 * deg), inner * std::sin(tip + 36 * deg) - 0.03f};
+                out.push_back(
+                    P(Shape::Polygon({{outer * std::cos(tip), outer * std::sin(tip) - 0.03f}, a, b}), kGold));
+                core.push_back(b);
+            }
+            out.push_back(P(Shape::Polygon(core), kGold));
         } else {
             out.push_back(P(Shape::Box({0.8f, 0.36f}, {0, -0.2f}), kGold));
             out.push_back(P(Shape::Polygon({{-0.4f, -0.02f}, {-0.4f, 0.38f}, {-0.12f, -0.02f}}), kGold));
