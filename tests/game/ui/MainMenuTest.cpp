@@ -97,6 +97,17 @@ TEST_F(MainMenu, EveryButtonLeadsToItsPanelAndBackHome) {
     EXPECT_TRUE(Shown(UI().modeCampainPanel));
 }
 
+TEST_F(MainMenu, AnOutsideCallOpensTheAccessTierPanelOnlyWhenAsked) {
+    Boot();
+    LanguageManager::instance->SetVipText(false);
+    EXPECT_FALSE(Shown(UI().vipAccessPanel));
+    LanguageManager::instance->SetVipText(true);
+    EXPECT_TRUE(Shown(UI().vipAccessPanel));
+    EXPECT_FALSE(Shown(UI().mainPanel));
+    // The next filling of the texts offers the other start-for-free text.
+    EXPECT_TRUE(LanguageManager::instance->vipPanel);
+}
+
 TEST_F(MainMenu, ALanguageArrowWrapsSavesAndRenamesEveryText) {
     Boot();
     struct Case {
