@@ -288,12 +288,6 @@ void UIManager::ChangeBGInGame() {
 
 // --- the home refresh ----------------------------------------------------------------------------
 
-void UIManager::UpdateListOutfitUnlockeds() {
-    // Outfit missions are judged by the outfit store; with no outfit newly won, the rate request
-    // gets its chance.
-    OpenRatePanel();
-}
-
 void UIManager::OnHome() {
     GameController* gc = GameController::instance;
     if (!gc) return;

@@ -80,6 +80,7 @@ void UIManager::Build() {
     BuildSettingPanel();
     BuildRatePanel();
     BuildTutorials();
+    BuildNewOutfitPanel();
     BuildGoldAwardPanel();
     WireLanguage();
     // The texts wait for the saved values: the start-up fills them on the first frame.

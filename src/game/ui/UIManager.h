@@ -116,7 +116,15 @@ class UIManager : public engine::Component {
     bool startedUp = false;    // the start-up steps have run
 
     void OnHome();
+    // Outfits whose missions are newly complete are announced one after another (ui/MenuOutfits.cpp).
     void UpdateListOutfitUnlockeds();
+    void GetOutfitUnlockOutfitPanel(int slotId);
+    void PressedEquipNewOutfitPanel();
+    void PressedCloseNewOutfitPanel();
+    std::vector<int> newOutfits;   // slot ids (outfit index + 1) waiting to be announced
+    int idCurrentOutfitUnlock = 0; // the slot id the new-outfit panel shows
+    engine::GameObject* newOutfitPanel = nullptr;
+    engine::UIText* nameNewOutfit = nullptr;
     void SetGoldTxtMainPanel(int gold);
     void SetLevelTxtMainPanel();
     void SetBestScoreTxtMainPanel();
@@ -258,6 +266,7 @@ class UIManager : public engine::Component {
     void BuildSettingPanel();
     void BuildRatePanel();
     void BuildGoldAwardPanel();
+    void BuildNewOutfitPanel();
     void BuildTutorials();
     void WireLanguage();
     void StartUp();

@@ -7,6 +7,7 @@
 
 #include "engine/core/Input.h"
 #include "engine/ui/Canvas.h"
+#include "game/content/GameContent.h"
 #include "game/match/MatchFixture.h"
 #include "game/ui/LanguageManager.h"
 
@@ -287,6 +288,35 @@ TEST_F(MainMenu, APressedButtonScalesDimsAndClicks) {
     EXPECT_FLOAT_EQ(btn->transform()->localScale().x, 1.0f);
     EXPECT_FLOAT_EQ(btn->GetComponent<engine::UIImage>()->tint().r, 1.0f);
     EXPECT_TRUE(Shown(UI().mainPanel));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainMenu, OutfitsWonByMissionsAreAnnouncedOneAfterAnother) {
+    // Outfit 0 asks for 50 arrows and outfit 2 for 30 kills; both are reached, outfit 1 (200 arrows) not.
+    engine::PlayerPrefs::SetInt(GPV::arrowShootedCount, 60);
+    engine::PlayerPrefs::SetInt(GPV::enemyCount, 30);
+    Boot();
+    const OutfitCatalogue& outfits = GameContent::Get().outfits;
+    ASSERT_TRUE(Shown(UI().newOutfitPanel));
+    EXPECT_EQ(UI().newOutfits, (std::vector<int>{1, 3}));
+    EXPECT_EQ(UI().nameNewOutfit->text, outfits.Get(0).nameOutfit);
+    EXPECT_EQ(TextAt("UIManager/newOutfitPanel/card/titleTxt"), "New outfit unlocked!");
+    EXPECT_EQ(engine::PlayerPrefs::GetIntList(GPV::outfitUnlocked), (std::vector<int>{1}));
+    UI().PressedCloseNewOutfitPanel(); // the next one follows
+    ASSERT_TRUE(Shown(UI().newOutfitPanel));
+    EXPECT_EQ(UI().nameNewOutfit->text, outfits.Get(2).nameOutfit);
+    UI().PressedEquipNewOutfitPanel();
+    EXPECT_FALSE(Shown(UI().newOutfitPanel));
+    EXPECT_EQ(GC().currentOutfit, 2);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(GPV::curOutfit, -1), 2);
+    EXPECT_EQ(engine::PlayerPrefs::GetIntList(GPV::outfitUnlocked), (std::vector<int>{1, 3}));
+    // Won outfits count in the fill and are not announced again.
+    EXPECT_FLOAT_EQ(UI().progressOutfitMainPanel->fillAmount, 3.0f / 20);
+    UI().UpdateListOutfitUnlockeds();
+    EXPECT_FALSE(Shown(UI().newOutfitPanel));
 }
 
 } // namespace
