@@ -40,9 +40,20 @@ engine::UIText* Label(engine::Transform* parent, const std::string& name, const 
     return t;
 }
 
+namespace {
+
+// A button hidden while held (its panel closed under the finger) comes back at its own size.
+class PressScaleReset : public engine::Component {
+  public:
+    void OnDisable() override { transform()->SetLocalScale({1, 1, 1}); }
+};
+
+} // namespace
+
 void AddPressLook(engine::Button* b, bool clickSound) {
     if (!b) return;
     engine::GameObject* o = b->gameObject();
+    if (!o->GetComponent<PressScaleReset>()) o->AddComponent<PressScaleReset>();
     b->onPointerDown.AddListener([o, clickSound](const engine::PointerEventData&) {
         if (clickSound)
             UIEffect::EffectClickDownButton(o);

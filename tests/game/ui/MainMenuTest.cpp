@@ -91,6 +91,9 @@ TEST_F(MainMenu, EveryButtonLeadsToItsPanelAndBackHome) {
         Tap(back->gameObject());
         EXPECT_FALSE(Shown(panel)) << c.button;
         EXPECT_TRUE(Shown(UI().mainPanel)) << c.button;
+        // Both buttons are back at their size for the next press.
+        EXPECT_FLOAT_EQ(world->Find(c.button)->transform()->localScale().x, 1.0f) << c.button;
+        EXPECT_FLOAT_EQ(back->localScale().x, 1.0f) << c.button;
     }
     // The campaign button starts a match.
     Tap(world->Find("UIManager/mainPanel/modeCampainBtn"));
