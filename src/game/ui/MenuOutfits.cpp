@@ -58,6 +58,7 @@ void UIManager::BuildNewOutfitPanel() {
         ->onClick.AddListener([this] { PressedEquipNewOutfitPanel(); });
     MenuButton(card, "okBtn", Anchor::Bottom, {130, 30}, {230, 76}, kBlue, "-", 30)
         ->onClick.AddListener([this] { PressedCloseNewOutfitPanel(); });
+    CloseWhenMatchStarts(newOutfitPanel);
     newOutfitPanel->SetActive(false);
     if (LanguageManager* lm = LanguageManager::instance) {
         lm->equip = LabelOf(

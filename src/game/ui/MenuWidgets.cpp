@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "game/state/GameController.h"
 #include "game/ui/UIEffect.h"
 
 namespace game::menu {
@@ -48,7 +49,19 @@ class PressScaleReset : public engine::Component {
     void OnDisable() override { transform()->SetLocalScale({1, 1, 1}); }
 };
 
+class MenuPopup : public engine::Component {
+  public:
+    void Update() override {
+        GameController* gc = GameController::instance;
+        if (gc && gc->stateGame == StateGame::RunningGame) gameObject()->SetActive(false);
+    }
+};
+
 } // namespace
+
+void CloseWhenMatchStarts(engine::GameObject* popup) {
+    if (popup && !popup->GetComponent<MenuPopup>()) popup->AddComponent<MenuPopup>();
+}
 
 void AddPressLook(engine::Button* b, bool clickSound) {
     if (!b) return;

@@ -39,6 +39,9 @@ engine::UIText* TileButton(engine::Transform* parent, const std::string& name, e
                            engine::Button** out = nullptr);
 engine::UIImage* MakeIcon(engine::Transform* parent, const std::string& name, Icon icon,
                           engine::Anchor anchor, engine::Vec2 pos, engine::Vec2 size);
+// Marks a menu pop-up: a match that starts (by a button or by the demo) closes it, so it never
+// stands over the stage.
+void CloseWhenMatchStarts(engine::GameObject* popup);
 // The press look and click sound on a button built elsewhere.
 // Mode buttons press without the click sound.
 void AddPressLook(engine::Button* b, bool clickSound = true);

@@ -151,6 +151,7 @@ void UIManager::BuildRatePanel() {
         ->onClick.AddListener([this] { PressedRateNowRatePanel(); });
     MenuButton(card, "laterBtn", Anchor::Bottom, {130, 32}, {230, 76}, kGrey, "-", 30)
         ->onClick.AddListener([this] { PressedLaterNowRatePanel(); });
+    CloseWhenMatchStarts(ratePanel);
     ratePanel->SetActive(false);
 }
 

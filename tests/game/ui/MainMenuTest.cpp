@@ -229,6 +229,11 @@ TEST_F(MainMenu, TheRateRequestComesAtTheFifthMatchOncePerLaunch) {
     UI().PressedRateNowRatePanel();
     EXPECT_FALSE(Shown(UI().ratePanel));
     EXPECT_EQ(engine::PlayerPrefs::GetInt(GPV::isRate, 0), 1);
+    // A match that starts under it (the demo plays on by itself) closes it.
+    UI().ratePanel->SetActive(true);
+    UI().PressedModeCampainBtnMainPanel();
+    Frames(1);
+    EXPECT_FALSE(Shown(UI().ratePanel));
 }
 
 TEST_F(MainMenu, FillsCountWhatIsHeld) {
