@@ -72,7 +72,7 @@ void UIManager::BuildTutorials() {
         t->text = key;
         return img->gameObject();
     };
-    GameObject* card1 = card("tutorialItem1", "", {0, 300});
+    GameObject* card1 = card("tutorialItem1", "", {0, 460});
     card1->AddComponent<TutorialItemCard>();
     card1->SetActive(false);
     GameObject* card2 = card("tutorialItem2", "", {0, 150});
