@@ -135,6 +135,7 @@ void UIManager::SetMenuTexts() {
     Set(TextAt(ratePanel, "card/rateNowBtn/Text"), Extra("rateNow"));
     Set(TextAt(ratePanel, "card/laterBtn/Text"), Extra("later"));
     Set(TextAt(EffectGoldGiftPanel, "box/titleTxt"), Extra("goldAwardTitle"));
+    Set(TextAt(newOutfitPanel, "card/titleTxt"), c.notiNewOutfit);
     // The tutorials.
     if (tutorialCaption) tutorialCaption->text = Extra("tutorialCaption");
     if (Manager* m = Manager::instance) {

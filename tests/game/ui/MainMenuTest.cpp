@@ -328,3 +328,36 @@ TEST_F(MainMenu, OutfitsWonByMissionsAreAnnouncedOneAfterAnother) {
 }
 
 } // namespace
+
+namespace {
+
+// Every text the menu's panels show, in every language: not empty, and not shrunk below 14 pixels
+// at 1280x720 to fit its box.
+TEST_F(MainMenu, EveryMenuTextIsReadableInEveryLanguage) {
+    Boot();
+    engine::GameObject* panels[] = {UI().mainPanel,     UI().goldPanel,           UI().settingPanel,
+                                    UI().ratePanel,     UI().EffectGoldGiftPanel, UI().newOutfitPanel,
+                                    UI().bowStorePanel, UI().vipAccessPanel};
+    for (int lang = 0; lang < 4; ++lang) {
+        GC().language = (lang + 3) % 4; // the right arrow brings `lang`
+        UI().PressedLanguageBtnSettingPanel(false);
+        ASSERT_EQ(GC().language, lang);
+        UI().goldAddEffectGoldGift->text = "+100";
+        UI().nameNewOutfit->text = "Shadow Ninja";
+        int seen = 0;
+        for (engine::GameObject* p : panels) {
+            std::vector<engine::UIText*> texts;
+            p->GetComponentsInChildren(texts, true);
+            for (engine::UIText* t : texts) {
+                if (t->gameObject()->name == "mark") continue; // the badge's "!"
+                EXPECT_FALSE(t->text.empty()) << lang << " " << t->gameObject()->Path();
+                EXPECT_GE(t->shownFontSize(), 14.0f)
+                    << lang << " " << t->gameObject()->Path() << ": " << t->text;
+                ++seen;
+            }
+        }
+        EXPECT_GT(seen, 40);
+    }
+}
+
+} // namespace
