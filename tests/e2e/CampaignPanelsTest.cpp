@@ -32,7 +32,9 @@ class CampaignPanelsRun : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
 
     // A fresh data directory past the tutorial, in English, at `level`.
-    void Player(int level, int gold = 0) {
+    // `allOutfitsWon`: every mission outfit already won, so no announcement comes over the result
+    // panels of a high level.
+    void Player(int level, int gold = 0, bool allOutfitsWon = false) {
         fs::remove_all(dir / "data");
         auto first = quiver_process::Run("--headless --frames 2 --data-dir " + Quoted(dir / "data"));
         ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -42,6 +44,11 @@ class CampaignPanelsRun : public ::testing::Test {
         p.SetInt(GPV::language, 0);
         p.SetInt(GPV::level, level);
         p.SetInt(GPV::gold, gold);
+        if (allOutfitsWon) {
+            std::vector<int32_t> all;
+            for (int id = 1; id <= 18; ++id) all.push_back(id);
+            p.SetIntList(GPV::outfitUnlocked, all);
+        }
         p.Commit();
         p.Close();
     }
@@ -224,7 +231,7 @@ TEST_F(CampaignPanelsRun, TheShareButtonsShareOrOpenThePageAndAreCounted) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Player(c.level);
+        Player(c.level, 0, true);
         std::string script = std::string(c.reach) + "tap " + c.button + "\nframes 2\n" + c.expects;
         EXPECT_EQ(Run(script, "", 5), 0) << out;
         EXPECT_EQ(Prefs()["ShareGameNTime"], "1");
@@ -265,7 +272,7 @@ TEST_F(CampaignPanelsRun, TheResultPanelsButtonsLeadBackToPlayOrHome) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Player(c.level);
+        Player(c.level, 0, true);
         std::string script = std::string(c.reach) + "tap " + c.button + "\nframes 2\n" + c.expects;
         ASSERT_EQ(Run(script, "", 5), 0) << out;
     }

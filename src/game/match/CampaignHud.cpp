@@ -410,6 +410,7 @@ void UIManager::SetLanguageTxtModeCampain() {
     set(flawlessTxtEndWinGameModeCampain, panel::Extra("flawless"));
     set(nextBossLabelEndWinGameModeCampain, panel::Extra("nextBoss"));
     set(scoreLabelEndWinGameModeCampain, panel::Extra("scoreLabel"));
+    set(titleGetNewWeaponPanel, panel::Extra(isEquipBow ? "newBow" : "newOutfit"));
     // Texts found by their place: the win panel's share button and the revive offer's line.
     auto at = [](GameObject* root, const char* path) -> engine::UIText* {
         Transform* t = root ? root->transform()->Find(path) : nullptr;

@@ -13,6 +13,7 @@
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/ui/LanguageManager.h"
+#include "game/ui/MenuWidgets.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -48,6 +49,8 @@ void Rays(UIImage* i) {
 void UIManager::BuildNewItemPanel() {
     engine::World& w = *world();
     getNewWeaponPanel = panel::Stretched(w, transform(), "getNewWeaponPanel");
+    // An announcement still open when a match starts would take the player's touches.
+    menu::CloseWhenMatchStarts(getNewWeaponPanel);
     Transform* card = panel::Card(getNewWeaponPanel->transform(), {600, 560}, Color::Rgb(0xffd23f));
     titleGetNewWeaponPanel =
         panel::Label(card, "title", 56, Anchor::Top, {0, -22}, {560, 72}, Color::Rgb(0xffd23f));
@@ -161,6 +164,7 @@ void UIManager::GetOutfitUnlockOutfitPanel(int idOutfit) {
         won.push_back(idOutfit);
         PlayerPrefs::SetIntList(GPV::outfitUnlocked, won);
     }
+    outfitUnlockeds = won; // the home refresh judges missions against this
     idCurrentOutfitUnlock = idOutfit;
     isEquipBow = false;
 
@@ -179,6 +183,15 @@ void UIManager::CloseNewItemPanel() {
     Show(newBowPanel, false);
 }
 
+void UIManager::TakeNewOutfitsQueue() {
+    // Outfits won together are shown one after another; after the last, home shows what was won.
+    if (!newOutfits.empty()) newOutfits.erase(newOutfits.begin());
+    if (!newOutfits.empty())
+        GetOutfitUnlockOutfitPanel(newOutfits.front());
+    else if (mainPanel && mainPanel->activeInHierarchy())
+        OnHome();
+}
+
 void UIManager::PressedEquipGetNewWeaponPanel() {
     if (!getNewWeaponPanel || !getNewWeaponPanel->activeSelf()) return;
     CloseNewItemPanel();
@@ -195,8 +208,7 @@ void UIManager::PressedEquipGetNewWeaponPanel() {
         if (onEquipOutfitStore) onEquipOutfitStore();
         Show(animGetNewWeapon, false);
     }
-    if (!newOutfits.empty()) newOutfits.erase(newOutfits.begin());
-    if (!newOutfits.empty()) GetOutfitUnlockOutfitPanel(newOutfits.front());
+    TakeNewOutfitsQueue();
 }
 
 void UIManager::PressedNoThankGetNewWeaponPanel() {
@@ -208,8 +220,7 @@ void UIManager::PressedNoThankGetNewWeaponPanel() {
     } else {
         Show(animGetNewWeapon, false);
     }
-    if (!newOutfits.empty()) newOutfits.erase(newOutfits.begin());
-    if (!newOutfits.empty()) GetOutfitUnlockOutfitPanel(newOutfits.front());
+    TakeNewOutfitsQueue();
 }
 
 } // namespace game
