@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <sstream>
+#include <vector>
 
 namespace game {
 
@@ -39,8 +41,23 @@ std::string DescribeJsonType(const nlohmann::json& value) {
 }
 
 nlohmann::json ParseJsonText(std::string_view text, const std::string& file) {
+    // A key written twice in one object would silently keep only its last value: refuse it.
+    std::vector<std::set<std::string>> keys;
+    std::string twice;
+    auto check = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using E = nlohmann::json::parse_event_t;
+        if (event == E::object_start) keys.emplace_back();
+        if (event == E::object_end && !keys.empty()) keys.pop_back();
+        if (event == E::key && !keys.empty() && !keys.back().insert(parsed.get<std::string>()).second &&
+            twice.empty())
+            twice = parsed.get<std::string>();
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text.begin(), text.end());
+        nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), check);
+        if (!twice.empty())
+            throw ContentError(file, "", "", "the key \"" + twice + "\" appears twice in one object");
+        return doc;
     } catch (const nlohmann::json::parse_error& e) {
         // The library's own text names the line and column; keep it, it is what the author needs.
         throw ContentError(file, "", "", std::string("malformed JSON: ") + e.what());

@@ -8,6 +8,7 @@
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
+#include "game/ui/LanguageManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -39,8 +40,9 @@ void MatchHud::SpawnHeadShot(engine::Vec3 position) {
     const engine::Color gold = engine::Color::Rgb(0xffd23f);
     // Kept clear of the stage's edges: an archer near the edge still shows the whole word.
     position.x = std::clamp(position.x, -11.0f, 11.0f);
-    Show("HEADSHOT", gold, position, {0, 1.0f / kSpeedScale}, false, 68); // rises, does not fall
-    Record("HEADSHOT", gold, position, {});
+    const std::string& word = LanguageManager::ExtraText("headshotPopup");
+    Show(word, gold, position, {0, 1.0f / kSpeedScale}, false, 68); // rises, does not fall
+    Record(word, gold, position, {});
 }
 
 void MatchHud::Record(std::string text, engine::Color color, engine::Vec3 position, engine::Vec2 velocity) {

@@ -5,6 +5,7 @@
 #include "engine/physics/Joint2D.h"
 #include "game/combat/FighterFixture.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/ui/LanguageManager.h"
 
 namespace fighter_test {
 namespace {
@@ -39,7 +40,7 @@ TEST_F(StickManRules, HitsCostByBodyPartAndShowTenfoldTexts) {
         EXPECT_EQ(hud->headShotCount - headShots, std::string(c.part) == "Head" ? 1 : 0) << c.part;
         int damageTexts = 0;
         for (const FloatingText& t : hud->texts) {
-            if (t.text == "HEADSHOT") continue;
+            if (t.text == game::LanguageManager::ExtraText("headshotPopup")) continue;
             ++damageTexts;
             ASSERT_TRUE(c.text) << c.part;
             EXPECT_EQ(t.text, c.text);

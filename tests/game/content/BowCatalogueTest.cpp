@@ -304,6 +304,20 @@ TEST(BowCatalogueFiles, MalformedJsonNamesTheFileAndThePlace) {
     }
 }
 
+TEST(BowCatalogueFiles, AKeyWrittenTwiceInOneObjectIsRefused) {
+    // Otherwise the last value would win unseen: two authors editing the same entry.
+    try {
+        ParseJsonText("{ \"a\": { \"x\": 1, \"y\": 2, \"x\": 3 }, \"b\": { \"x\": 1 } }", "twice.json");
+        FAIL() << "loaded without complaint";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.file(), "twice.json");
+        EXPECT_NE(e.problem().find("\"x\" appears twice"), std::string::npos) << e.what();
+    }
+    // The same key in two different objects is fine.
+    EXPECT_NO_THROW(
+        ParseJsonText("{ \"a\": { \"x\": 1 }, \"b\": [ { \"x\": 1 }, { \"x\": 2 } ] }", "ok.json"));
+}
+
 namespace {
 
 class BowCatalogueFilesOnDisk : public ::testing::Test {
