@@ -165,6 +165,43 @@ TEST_F(Menu, EveryShownTextFollowsTheLanguage) {
     }
 }
 
+TEST_F(Menu, SettingsTakeEffectAtOnceAndSurviveARestart) {
+    // Music, sound effects, side and language, each flipped through its button.
+    const std::string settings = "UIManager/settingPanel/card/";
+    ASSERT_EQ(Run("tap UIManager/mainPanel/settingBtn\n"
+                  "tap " +
+                  settings +
+                  "soundBtn\n"
+                  "tap " +
+                  settings +
+                  "musicBtn\n"
+                  "tap " +
+                  settings +
+                  "controlBtn\n"
+                  "tap " +
+                  settings +
+                  "languageRightBtn\n"
+                  "frames 2\n" +
+                  DumpLine("first.json")),
+              0)
+        << output;
+    json first = Dump("first.json");
+    const json& gc = first["GameController"];
+    EXPECT_EQ(gc["sound"], 0);
+    EXPECT_EQ(gc["music"], 0);
+    EXPECT_EQ(gc["control"], 1);
+    EXPECT_EQ(gc["language"], 0) << "a first launch is in Chinese; the right arrow wraps to English";
+    // At once: the panel's texts are English and the side reads right.
+    EXPECT_EQ(first["ui"]["UIManager/settingPanel/card/languageTxt"]["text"], "Language");
+    EXPECT_EQ(first["ui"]["UIManager/settingPanel/card/controlBtn/Text"]["text"], "Right");
+    // A second launch starts with all four as they were left.
+    ASSERT_EQ(Run("wait 1\n" + DumpLine("second.json")), 0) << output;
+    json second = Dump("second.json");
+    for (const char* key : {"sound", "music", "control", "language"})
+        EXPECT_EQ(second["GameController"][key], gc[key]) << key;
+    EXPECT_EQ(second["ui"]["UIManager/mainPanel/modeCampainBtn/Text"]["text"], "Campaign");
+}
+
 TEST_F(Menu, GoldWonByFlyingCoinsIsKeptByAQuitBeforeTheyLand) {
     // Past the item tutorial's first kill, so nothing holds the computer's bow.
     Save({{GPV::isPlayTutorial, 1}, {GPV::language, 0}, {GPV::enemyCount, 5}});
