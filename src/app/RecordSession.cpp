@@ -13,7 +13,7 @@ namespace {
 
 const std::set<std::string>& PlayVerbs() {
     static const std::set<std::string> verbs = {"tap",   "touch",    "drag",   "start", "seed",
-                                                "today", "autoplay", "revive", "ads"};
+                                                "today", "autoplay", "revive", "ads",   "pause"};
     return verbs;
 }
 

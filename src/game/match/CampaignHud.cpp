@@ -147,9 +147,11 @@ void UIManager::BuildResultPanels() {
                        std::function<void()> home) {
         engine::Button::Create(card, first, Anchor::Bottom, {-120, 40}, {210, 80}, Color::Rgb(0xf0a030),
                                firstLabel, 32)
+            ->MarkDefault()
             ->onClick.AddListener(std::move(a));
         engine::Button::Create(card, "homeBtn", Anchor::Bottom, {120, 40}, {210, 80}, Color::Rgb(0x3a86c8),
                                "HOME", 32)
+            ->MarkCancel()
             ->onClick.AddListener(std::move(home));
     };
 

@@ -54,6 +54,7 @@ void UIManager::Build() {
     BuildResultPanels();
     BuildMode2PlayerPanels();
     BuildStageMarkers();
+    BuildPausePanel();
     OnHome();
 }
 
@@ -87,6 +88,7 @@ void UIManager::BuildMainPanel() {
     engine::Button* play = engine::Button::Create(mp, "modeCampainBtn", Anchor::Center, {0, -120}, {360, 110},
                                                   Color::Rgb(0xf0a030), "PLAY", 48);
     play->onClick.AddListener([this] { PressedModeCampainBtnMainPanel(); });
+    play->MarkDefault();
 
     goldPanel = w.CreateObject("goldPanel", root);
     goldPanel->AddComponent<engine::RectTransform>()->Place(Anchor::TopRight, {-30, -24}, {260, 64});
