@@ -1,5 +1,5 @@
 #pragma once
-// The keyboard focus's look: a bright rounded band with a dark rim outside it, so it reads over pale
+// The keyboard focus's look: a white rounded band with a dark rim outside it, so it reads over pale
 // and dark panels alike, drawn along the edge of its element (the event system stretches it a
 // little beyond the focused button). It takes no touches.
 #include <vector>
@@ -12,7 +12,7 @@ class FocusRing : public Graphic {
   public:
     FocusRing() {
         raycastTarget = false;
-        color = Color::Rgb(0xffe45c);
+        color = Color::Rgb(0xffffff);
     }
     float cornerRadius = 18;
     float width = 4;       // the bright band, canvas units
