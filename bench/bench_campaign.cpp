@@ -4,7 +4,7 @@
 //    enemies, the player holding a three-arrow fire bow drawn with its 90-dot hint, 20 arrows in
 //    flight kept topped up, blood and fire particles;
 //  - heap allocations per frame of that steady play, counted by this binary's operator new hook;
-//  - whole campaign levels played by the AutoPlayer, as a multiple of real time.
+//  - whole campaign levels (1, 31 and 100) played by the AutoPlayer, as a multiple of real time.
 // QUIVER_ALLOC_TRACE=N prints the call stacks of the first N allocations counted in steady play.
 #include <benchmark/benchmark.h>
 #include <execinfo.h>
@@ -371,6 +371,7 @@ void BM_CampaignLevelAutoPlayed(benchmark::State& state) {
 BENCHMARK(BM_CampaignLevelAutoPlayed)
     ->Arg(1)
     ->Arg(31)
+    ->Arg(100)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

@@ -127,7 +127,7 @@ void HandleEvent(const SDL_Event& e, SDL_Window* window, PlaySession& session, e
     default:
         break;
     }
-    FeedInputEvent(e);
+    session.InputEvent(e);
 }
 
 // The data directory is made 0700 where missing, and locked for the whole run: a second copy on

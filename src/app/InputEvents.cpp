@@ -233,6 +233,12 @@ bool FeedInputEvent(const SDL_Event& e) {
     }
 }
 
+void OpenGamepads() {
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i)) OpenPad(i);
+}
+
 void CloseGamepads() {
     for (size_t i = 0; i < pads.size(); ++i)
         if (pads[i].controller) ClosePad(static_cast<int>(i));

@@ -12,6 +12,8 @@ namespace app {
 // True when the event was a key or a controller event (and has been fed to engine::Input).
 bool FeedInputEvent(const SDL_Event& e);
 engine::Key KeyFromScancode(SDL_Scancode code);
+// Opens every controller plugged in that the game has not opened (once SDL's controllers are up).
+void OpenGamepads();
 // Closes every controller the game opened (before SDL shuts down).
 void CloseGamepads();
 void AddInputVerbs(engine::Script& script);

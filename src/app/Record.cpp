@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -10,7 +11,13 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kKinds[] = {"down", "move", "up", "key", "size", "dt", "script"};
+constexpr const char* kKinds[] = {"down",   "move",    "up",    "key",     "size",       "dt",
+                                  "script", "keydown", "keyup", "connect", "disconnect", "axis"};
+constexpr int kKindCount = static_cast<int>(std::size(kKinds));
+static_assert(kKindCount == static_cast<int>(PlayEvent::Kind::Axis) + 1);
+// As the `gamepad` script line names them.
+constexpr const char* kAxes[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+static_assert(std::size(kAxes) == static_cast<size_t>(engine::GamepadAxis::Count));
 constexpr int kMaxPixels = 1 << 14;
 constexpr int kMaxFinger = 1'000'000;
 constexpr size_t kMaxWord = 4096;
@@ -60,6 +67,19 @@ json EventToJson(const PlayEvent& e) {
     case PlayEvent::Kind::Script:
         for (const std::string& w : e.words) a.push_back(w);
         break;
+    case PlayEvent::Kind::KeyDown:
+    case PlayEvent::Kind::KeyUp:
+        a.push_back(engine::Input::KeyName(e.input));
+        break;
+    case PlayEvent::Kind::Connect:
+    case PlayEvent::Kind::Disconnect:
+        a.push_back(e.id);
+        break;
+    case PlayEvent::Kind::Axis:
+        a.push_back(e.id);
+        a.push_back(kAxes[static_cast<size_t>(e.axis)]);
+        a.push_back(e.value);
+        break;
     }
     return a;
 }
@@ -71,8 +91,8 @@ std::string EventFromJson(const json& a, PlayEvent& e) {
     if (!a[1].is_string()) return "has no kind";
     const std::string& kind = a[1].get_ref<const std::string&>();
     int k = 0;
-    while (k < 7 && kind != kKinds[k]) ++k;
-    if (k == 7) return "has an unknown kind \"" + kind + "\"";
+    while (k < kKindCount && kind != kKinds[k]) ++k;
+    if (k == kKindCount) return "has an unknown kind \"" + kind + "\"";
     e.kind = static_cast<PlayEvent::Kind>(k);
     auto args = [&](size_t n) { return a.size() == 2 + n; };
     int64_t v = 0, w = 0;
@@ -108,6 +128,36 @@ std::string EventFromJson(const json& a, PlayEvent& e) {
             e.words.push_back(a[i].get<std::string>());
         }
         return "";
+    case PlayEvent::Kind::KeyDown:
+    case PlayEvent::Kind::KeyUp:
+        if (!args(1) || !a[2].is_string() ||
+            (e.input = engine::Input::KeyFromName(a[2].get_ref<const std::string&>())) == engine::Key::None)
+            return "needs a key the game knows (LeftShift, W, Up...): [frame, \"" + kind + "\", key]";
+        return "";
+    case PlayEvent::Kind::Connect:
+    case PlayEvent::Kind::Disconnect:
+        if (!args(1) || !Int(a[2], 0, engine::Input::kMaxGamepads - 1, v))
+            return "needs a controller slot 0 to 3: [frame, \"" + kind + "\", slot]";
+        e.id = static_cast<int>(v);
+        return "";
+    case PlayEvent::Kind::Axis: {
+        const char* usage = "needs a slot 0 to 3, an axis (leftx, lefty, rightx, righty, lefttrigger, "
+                            "righttrigger) and a value: [frame, \"axis\", slot, axis, value]";
+        if (!args(3) || !Int(a[2], 0, engine::Input::kMaxGamepads - 1, v) || !a[3].is_string()) return usage;
+        const std::string& name = a[3].get_ref<const std::string&>();
+        size_t i = 0;
+        while (i < std::size(kAxes) && name != kAxes[i]) ++i;
+        if (i == std::size(kAxes)) return usage;
+        e.id = static_cast<int>(v);
+        e.axis = static_cast<engine::GamepadAxis>(i);
+        // What Input holds: a stick reads -1 to 1, a trigger 0 to 1.
+        double lo = e.axis >= engine::GamepadAxis::LeftTrigger ? 0 : -1;
+        if (!a[4].is_number() || !(a[4].get<double>() >= lo && a[4].get<double>() <= 1))
+            return std::string("has an axis value outside ") +
+                   (lo == 0 ? "0 to 1 (a trigger)" : "-1 to 1 (a stick)");
+        e.value = a[4].get<float>();
+        return "";
+    }
     }
     return "";
 }

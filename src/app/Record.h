@@ -1,8 +1,9 @@
 #pragma once
 // A record of play: everything a match was fed from outside the game, by frame, so that the same
 // build plays it again to the same end. The start (seed, date, launch options, screen size, the
-// saved values the match began from) and then, in the order they happened, touches, keys and
-// window sizes from the window, the script lines that change play and every change of frame length.
+// saved values the match began from) and then, in the order they happened, touches and window sizes
+// from the window, what reached the game's keys and controllers (from the window or the script), the
+// script lines that change play and every change of frame length.
 //
 // On disk it is one JSON object (version 1):
 //   {"quiver-record": 1, "seed": 11, "today": "2026-12-22",
@@ -11,9 +12,13 @@
 //    "prefs": {"Gold": ["int", 5], "BowUnlocked": ["intlist", [0, 32]], ...},
 //    "events": [[0, "script", "autoplay", "on"], [12, "down", 0, 640, 360], [13, "move", 0, 600, 380],
 //               [14, "up", 0, 600, 380], [20, "key", "F11"], [20, "size", 1920, 1080],
-//               [21, "dt", 48000]]}
+//               [21, "dt", 48000], [30, "keydown", "LeftShift"], [42, "keyup", "LeftShift"],
+//               [50, "connect", 0], [51, "axis", 0, "righttrigger", 0.75], [60, "disconnect", 0]]}
 // An event's frame is the number of frames played before it was fed; "dt" sets the length in ticks of
-// the frames after it. Touch positions are render pixels, as engine::Input takes them.
+// the frames after it. Touch positions are render pixels, as engine::Input takes them. "key" is one
+// of the window's own keys (full screen); "keydown"/"keyup" are the game's keys by engine::Input's
+// names; "connect", "disconnect" and "axis" are controllers by player slot, axes as Input holds them
+// (sticks -1 to 1, triggers 0 to 1).
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -22,21 +27,38 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Input.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 
 namespace app {
 
 struct PlayEvent {
-    enum class Kind { Down, Move, Up, Key, Size, FrameTicks, Script };
+    enum class Kind {
+        Down,
+        Move,
+        Up,
+        Key,
+        Size,
+        FrameTicks,
+        Script,
+        KeyDown,
+        KeyUp,
+        Connect,
+        Disconnect,
+        Axis
+    };
     int64_t frame = 0;
     Kind kind = Kind::Down;
-    int id = 0;                     // Down, Move, Up: the finger
-    engine::Vec2 pos;               // Down, Move, Up
-    int w = 0, h = 0;               // Size: the window's pixels
-    engine::Ticks ticks = 0;        // FrameTicks
-    std::string key;                // Key: its SDL name
-    std::vector<std::string> words; // Script: the verb, then its arguments
+    int id = 0;                            // Down, Move, Up: the finger; Connect, Disconnect, Axis: the slot
+    engine::Vec2 pos;                      // Down, Move, Up
+    int w = 0, h = 0;                      // Size: the window's pixels
+    engine::Ticks ticks = 0;               // FrameTicks
+    std::string key;                       // Key: its SDL name
+    std::vector<std::string> words;        // Script: the verb, then its arguments
+    engine::Key input = engine::Key::None; // KeyDown, KeyUp
+    engine::GamepadAxis axis = engine::GamepadAxis::LeftX; // Axis
+    float value = 0;                                       // Axis
 };
 
 struct PlayRecord {

@@ -4,6 +4,7 @@
 #include <set>
 #include <system_error>
 
+#include "app/InputEvents.h"
 #include "engine/core/Input.h"
 #include "engine/core/SafeFile.h"
 #include "engine/core/Screen.h"
@@ -13,7 +14,13 @@ namespace {
 
 const std::set<std::string>& PlayVerbs() {
     static const std::set<std::string> verbs = {"tap",   "touch",    "drag",   "start", "seed",
-                                                "today", "autoplay", "revive", "ads",   "pause"};
+                                                "today", "autoplay", "revive", "ads",   "unlock", "pause"};
+    return verbs;
+}
+
+// Their effect reaches engine::Input (`gamepad` through SDL's virtual controllers) and is noted there.
+const std::set<std::string>& InputVerbs() {
+    static const std::set<std::string> verbs = {"key", "gamepad"};
     return verbs;
 }
 
@@ -39,6 +46,11 @@ std::string CheckTarget(const std::filesystem::path& file) {
 
 bool ChangesPlay(const std::string& verb) { return PlayVerbs().count(verb) > 0; }
 bool OnlyWatches(const std::string& verb) { return WatchingVerbs().count(verb) > 0; }
+bool FeedsInput(const std::string& verb) { return InputVerbs().count(verb) > 0; }
+
+PlaySession::~PlaySession() {
+    if (engine::Input::listener() == this) engine::Input::SetListener(nullptr);
+}
 
 bool PlaySession::Begin(Options& options, std::string& error) {
     if (options.replay) {
@@ -54,6 +66,7 @@ bool PlaySession::Begin(Options& options, std::string& error) {
     if (!options.record) return true;
     if (error = CheckTarget(*options.record); !error.empty()) return false;
     recordPath_ = *options.record;
+    engine::Input::SetListener(this);
     // A match recorded without a seed or a date still gets one of each, so that it can be replayed on
     // another day; the date stays fixed through midnight.
     if (!options.seed) {
@@ -74,8 +87,10 @@ void PlaySession::StartPrefs(engine::Prefs& prefs) {
     using nlohmann::json;
     if (recording()) {
         json saved = json::object();
-        for (const auto& [key, value] : prefs.All()) {
+        for (const auto& entry : prefs.All()) {
             static const char* types[] = {"int", "float", "string", "intlist"};
+            const auto& key = entry.first;
+            const auto& value = entry.second;
             std::visit([&](const auto& v) { saved[key] = json::array({types[value.index()], v}); }, value);
         }
         record_.prefs = std::move(saved);
@@ -133,6 +148,11 @@ bool PlaySession::AttachScript(engine::Script& script, std::string& error) {
         if (e.kind != PlayEvent::Kind::Script) continue;
         std::string where = "record " + replayPath_->string() + ": event " + std::to_string(i + 1) + " ";
         engine::Script::Verb* verb = script.FindVerb(e.words[0]);
+        if (verb && FeedsInput(e.words[0])) {
+            // Its keys or controllers would be fed twice, or (controllers) set aside while replaying.
+            error = where + "is a line whose input a record keeps instead: \"" + e.words[0] + "\"";
+            return false;
+        }
         if (!verb || !ChangesPlay(e.words[0])) {
             error = where + "is not a line that changes play: \"" + e.words[0] + "\"";
             return false;
@@ -178,6 +198,55 @@ void PlaySession::Key(const std::string& name) {
     Note(std::move(e));
 }
 
+bool PlaySession::InputEvent(const SDL_Event& e) {
+    if (!replaying()) return FeedInputEvent(e);
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERAXISMOTION:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void PlaySession::OnKey(engine::Key key, bool down) {
+    PlayEvent e;
+    e.kind = down ? PlayEvent::Kind::KeyDown : PlayEvent::Kind::KeyUp;
+    e.input = key;
+    Note(std::move(e));
+}
+
+void PlaySession::OnGamepadConnected(int slot, bool connected) {
+    PlayEvent e;
+    e.kind = connected ? PlayEvent::Kind::Connect : PlayEvent::Kind::Disconnect;
+    e.id = slot;
+    Note(std::move(e));
+}
+
+void PlaySession::OnGamepadAxis(int slot, engine::GamepadAxis axis, float value) {
+    if (!recording()) return;
+    // A stick sends many values a frame and only the frame's last one is seen, so it replaces an
+    // earlier one of this frame, unless the controller came or went between them (which rests it).
+    for (size_t i = record_.events.size(); i-- > 0 && record_.events[i].frame == frame_;) {
+        PlayEvent& e = record_.events[i];
+        bool pad = e.kind == PlayEvent::Kind::Connect || e.kind == PlayEvent::Kind::Disconnect;
+        if (pad && e.id == slot) break;
+        if (e.kind == PlayEvent::Kind::Axis && e.id == slot && e.axis == axis) {
+            e.value = value;
+            return;
+        }
+    }
+    PlayEvent e;
+    e.kind = PlayEvent::Kind::Axis;
+    e.id = slot;
+    e.axis = axis;
+    e.value = value;
+    Note(std::move(e));
+}
+
 bool PlaySession::WindowSize(int w, int h) {
     if (replaying()) return false;
     PlayEvent e;
@@ -205,8 +274,23 @@ bool PlaySession::Between(int64_t framesPlayed) {
     if (!replaying()) return true;
     while (next_ < record_.events.size() && record_.events[next_].frame <= frame_)
         if (!Feed(record_.events[next_++])) return false;
-    if (frame_ >= record_.frames) replayOver_ = endPending_ = true;
+    if (frame_ >= record_.frames) {
+        replayOver_ = endPending_ = true;
+        HandOver();
+    }
     return true;
+}
+
+void PlaySession::HandOver() {
+    using engine::Input;
+    for (size_t k = 0; k < keysDown_.size(); ++k)
+        if (keysDown_[k]) Input::KeyEvent(static_cast<engine::Key>(k), false);
+    for (int slot = 0; slot < Input::kMaxGamepads; ++slot)
+        if (padsIn_[static_cast<size_t>(slot)]) Input::GamepadConnected(slot, false);
+    keysDown_ = {};
+    padsIn_ = {};
+    // Controllers plugged in while the replay played were set aside; they join now.
+    OpenGamepads();
 }
 
 bool PlaySession::Feed(const PlayEvent& e) {
@@ -229,6 +313,19 @@ bool PlaySession::Feed(const PlayEvent& e) {
         break;
     case PlayEvent::Kind::FrameTicks:
         ticks_ = e.ticks;
+        break;
+    case PlayEvent::Kind::KeyDown:
+    case PlayEvent::Kind::KeyUp:
+        engine::Input::KeyEvent(e.input, e.kind == PlayEvent::Kind::KeyDown);
+        keysDown_[static_cast<size_t>(e.input)] = e.kind == PlayEvent::Kind::KeyDown;
+        break;
+    case PlayEvent::Kind::Connect:
+    case PlayEvent::Kind::Disconnect:
+        engine::Input::GamepadConnected(e.id, e.kind == PlayEvent::Kind::Connect);
+        padsIn_[static_cast<size_t>(e.id)] = e.kind == PlayEvent::Kind::Connect;
+        break;
+    case PlayEvent::Kind::Axis:
+        engine::Input::GamepadAxisEvent(e.id, e.axis, e.value);
         break;
     case PlayEvent::Kind::Script: {
         engine::Script::Verb* verb = script_ ? script_->FindVerb(e.words[0]) : nullptr;
@@ -254,6 +351,8 @@ bool PlaySession::TakeReplayEnd() {
 
 bool PlaySession::Finish(int64_t framesPlayed, std::string& error) {
     if (!recording()) return true;
+    // Controllers closed on the way out are no part of the match.
+    if (engine::Input::listener() == this) engine::Input::SetListener(nullptr);
     record_.frames = framesPlayed;
     std::string why;
     if (engine::WriteFileAtomic(*recordPath_, RecordToText(record_), &why)) return true;

@@ -6,6 +6,7 @@
 #include "engine/core/Parse.h"
 #include "game/combat/AutoPlayer.h"
 #include "game/match/Manager.h"
+#include "game/match/MatchPanels.h"
 #include "game/match/PausePanel.h"
 #include "game/match/ReviveController.h"
 #include "game/services/DesktopNative.h"
@@ -63,6 +64,7 @@ void EnableAutoPlay(bool on, float error) { AutoPlayer::SetEnabled(on, error); }
 void AddScriptVerbs(engine::Script& script) {
     using Args = std::vector<std::string>;
     AddServiceVerbs(script);
+    AddMatchPanelVerbs(script);
     AddPauseVerbs(script);
     script.AddVerb("start", {1, 1,
                              [](const Args& a) -> std::string {

@@ -11,8 +11,9 @@ inline constexpr int kGameScene = 1;
 // Registers the loading and game scenes (the program then loads scene 0) and the dump sections.
 void InstallGame(engine::World& world);
 // Game verbs: `start campaign`, `autoplay on|off [error]`, `revive yes|no` (during a match it waits
-// for the offer), `pause` (as losing the window's focus does), and the services' `ads`, `share` and
-// `page` (game/services/Services.h).
+// for the offer), `unlock bow|outfit ID` (game/match/MatchPanels.h), `pause` (as losing the window's focus
+// does), and the services' `ads`,
+// `share` and `page` (game/services/Services.h).
 void AddScriptVerbs(engine::Script& script);
 
 // What the command line can ask for before the game scene is up; done on its first frame.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "app/InputEvents.h"
 #include "app/Record.h"
 #include "app/RecordSession.h"
 #include "app/ScriptVerbs.h"
@@ -61,6 +63,30 @@ PlayRecord Sample() {
     dt.kind = Kind::FrameTicks;
     dt.ticks = 51234;
     r.events.push_back(dt);
+    PlayEvent key2;
+    key2.frame = 11;
+    key2.kind = Kind::KeyDown;
+    key2.input = engine::Key::RightShift;
+    r.events.push_back(key2);
+    key2.kind = Kind::KeyUp;
+    key2.input = engine::Key::Num7;
+    r.events.push_back(key2);
+    PlayEvent pad;
+    pad.frame = 12;
+    pad.kind = Kind::Connect;
+    pad.id = 3;
+    r.events.push_back(pad);
+    pad.kind = Kind::Axis;
+    pad.axis = engine::GamepadAxis::LeftY;
+    pad.value = -1.0f / 3.0f;
+    r.events.push_back(pad);
+    pad.axis = engine::GamepadAxis::RightTrigger;
+    pad.value = 1e-7f;
+    r.events.push_back(pad);
+    pad.kind = Kind::Disconnect;
+    pad.axis = {};
+    pad.value = 0;
+    r.events.push_back(pad);
     PlayEvent line;
     line.frame = 500;
     line.kind = Kind::Script;
@@ -100,9 +126,12 @@ TEST(Record, WhatIsWrittenReadsBackExactly) {
         EXPECT_EQ(y.ticks, x.ticks);
         EXPECT_EQ(y.key, x.key);
         EXPECT_EQ(y.words, x.words);
+        EXPECT_EQ(y.input, x.input);
+        EXPECT_EQ(y.axis, x.axis);
+        EXPECT_EQ(y.value, x.value);
     }
     // One event per line, so records read and diff well.
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9 + 7);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9 + 13);
 }
 
 TEST(Record, WhatIsNotARecordThisBuildPlaysIsRefusedWithTheReason) {
@@ -134,10 +163,28 @@ TEST(Record, WhatIsNotARecordThisBuildPlaysIsRefusedWithTheReason) {
         {"touch far away", "/events/0", "[0, \"down\", 0, 1e30, 5]", "event 1 needs a finger"},
         {"negative finger", "/events/0", "[0, \"down\", -1, 5, 5]", "event 1 needs a finger"},
         {"events out of order", "/events/2/0", "1", "event 3 is out of order"},
-        {"event after the end", "/events/6/0", "501", "event 7 comes after the last frame"},
-        {"empty script event", "/events/6", "[500, \"script\"]", "event 7 needs a script line"},
-        {"script word not text", "/events/6", "[500, \"script\", \"tap\", 5]", "event 7 has a script word"},
+        {"event after the end", "/events/12/0", "501", "event 13 comes after the last frame"},
+        {"empty script event", "/events/12", "[500, \"script\"]", "event 13 needs a script line"},
+        {"script word not text", "/events/12", "[500, \"script\", \"tap\", 5]", "event 13 has a script word"},
         {"frame length too long", "/events/5", "[10, \"dt\", 3000001]", "event 6 needs a frame length"},
+        {"key the game does not know", "/events/6", "[11, \"keydown\", \"F11\"]",
+         "event 7 needs a key the game knows"},
+        {"key without a name", "/events/7", "[11, \"keyup\"]", "event 8 needs a key the game knows"},
+        {"key by number", "/events/7", "[11, \"keyup\", 7]", "event 8 needs a key the game knows"},
+        {"controller slot too high", "/events/8", "[12, \"connect\", 4]",
+         "event 9 needs a controller slot 0 to 3"},
+        {"controller slot in words", "/events/11", "[12, \"disconnect\", \"0\"]",
+         "event 12 needs a controller slot"},
+        {"axis of no known name", "/events/9", "[12, \"axis\", 3, \"dpad\", 0]",
+         "event 10 needs a slot 0 to 3, an axis"},
+        {"axis without a value", "/events/9", "[12, \"axis\", 3, \"lefty\"]", "event 10 needs a slot"},
+        {"axis on no slot", "/events/9", "[12, \"axis\", -1, \"lefty\", 0]", "event 10 needs a slot"},
+        {"stick past its end", "/events/9", "[12, \"axis\", 3, \"lefty\", -1.01]",
+         "event 10 has an axis value outside -1 to 1 (a stick)"},
+        {"trigger below rest", "/events/10", "[12, \"axis\", 3, \"righttrigger\", -0.5]",
+         "event 11 has an axis value outside 0 to 1 (a trigger)"},
+        {"axis value in words", "/events/10", "[12, \"axis\", 3, \"righttrigger\", \"1\"]",
+         "event 11 has an axis value outside"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,19 +236,142 @@ TEST(Record, FilesThatCannotBeRecordsAreRefusedUnread) {
 }
 
 TEST(Record, EveryScriptVerbEitherChangesPlayOrOnlyWatches) {
-    // A verb in neither list would be left out of records and replays go astray without it.
+    // A verb in no list would be left out of records and replays go astray without it; one in two
+    // would be fed twice.
     engine::Script script;
     app::AddStandardVerbs(script);
     app::AddUiVerbs(script);
+    app::AddInputVerbs(script);
     game::AddScriptVerbs(script);
     engine::Automation::RemoveSection("ui");
     std::vector<std::string> names = script.VerbNames();
     names.push_back("screenshot"); // the front end's own
     for (const std::string& verb : names) {
         SCOPED_TRACE(verb);
-        EXPECT_NE(app::ChangesPlay(verb), app::OnlyWatches(verb));
+        EXPECT_EQ(app::ChangesPlay(verb) + app::OnlyWatches(verb) + app::FeedsInput(verb), 1);
     }
     for (const char* writes : {"dump", "screenshot"}) EXPECT_FALSE(app::ChangesPlay(writes));
+    // Kept by what they feed the game's keys and controllers, never as lines.
+    for (const char* input : {"key", "gamepad"}) {
+        EXPECT_TRUE(app::FeedsInput(input)) << input;
+        EXPECT_FALSE(app::ChangesPlay(input)) << input;
+    }
+}
+
+// A session around a frame loop with no game in it: between frames the session, then the script's
+// lines, then the window's events, then the frame starts (as app::Run does).
+class SessionInput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Input::Reset();
+        char tmpl[] = "/tmp/quiver-session-XXXXXX";
+        dir = mkdtemp(tmpl);
+    }
+    void TearDown() override {
+        engine::Input::Reset();
+        fs::remove_all(dir);
+    }
+    static SDL_Event KeyPress(Uint32 type, SDL_Scancode code, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = code;
+        e.key.repeat = repeat ? 1 : 0;
+        return e;
+    }
+    nlohmann::json Events(const fs::path& file) {
+        std::ifstream in(file);
+        return nlohmann::json::parse(in)["events"];
+    }
+    fs::path dir;
+};
+
+TEST_F(SessionInput, KeysAndControllersAreNotedOnceAsTheyReachTheGameWhateverFedThem) {
+    using engine::GamepadAxis;
+    using engine::Input;
+    app::Options o;
+    o.record = dir / "r.json";
+    app::PlaySession session;
+    std::string error;
+    ASSERT_TRUE(session.Begin(o, error)) << error;
+    engine::Script script;
+    app::AddInputVerbs(script);
+    ASSERT_TRUE(session.AttachScript(script, error)) << error;
+    ASSERT_TRUE(script.LoadText("key down LeftShift\nkey down W\nkey up LeftShift\n")) << script.error();
+    for (int64_t f = 0; f < 4; ++f) {
+        ASSERT_TRUE(session.Between(f));
+        script.Advance();
+        if (f == 1) {
+            EXPECT_TRUE(session.InputEvent(KeyPress(SDL_KEYDOWN, SDL_SCANCODE_RSHIFT)));
+            session.InputEvent(KeyPress(SDL_KEYDOWN, SDL_SCANCODE_RSHIFT, true)); // a repeat is no press
+            session.InputEvent(KeyPress(SDL_KEYDOWN, SDL_SCANCODE_F11));          // nor a key the game lacks
+            Input::GamepadConnected(2, true);
+            Input::GamepadAxisEvent(2, GamepadAxis::LeftX, 0.25f);
+            Input::GamepadAxisEvent(2, GamepadAxis::LeftY, 0.5f);
+            Input::GamepadAxisEvent(2, GamepadAxis::LeftX, 0.75f); // the frame's last value is kept
+            Input::GamepadAxisEvent(2, GamepadAxis::RightTrigger, 2.0f);
+        }
+        if (f == 2) {
+            // Coming back rests the stick: the value before it is not the one after it.
+            Input::GamepadAxisEvent(2, GamepadAxis::LeftX, -0.5f);
+            Input::GamepadConnected(2, false);
+            Input::GamepadConnected(2, true);
+            Input::GamepadAxisEvent(2, GamepadAxis::LeftX, 0.125f);
+        }
+        Input::BeginFrame();
+    }
+    ASSERT_TRUE(session.Finish(4, error)) << error;
+    EXPECT_EQ(Events(dir / "r.json"), nlohmann::json::parse(R"([
+        [0, "keydown", "LeftShift"],
+        [1, "keydown", "W"], [1, "keydown", "RightShift"], [1, "connect", 2],
+        [1, "axis", 2, "leftx", 0.75], [1, "axis", 2, "lefty", 0.5], [1, "axis", 2, "righttrigger", 1.0],
+        [2, "keyup", "LeftShift"], [2, "axis", 2, "leftx", -0.5], [2, "disconnect", 2], [2, "connect", 2],
+        [2, "axis", 2, "leftx", 0.125]])"));
+    // What comes after the record is written (controllers closed at exit) is not noted anywhere.
+    EXPECT_EQ(Input::listener(), nullptr);
+}
+
+TEST_F(SessionInput, AReplayFeedsItsKeysAndControllersSetsTheWindowsAsideAndLetsGoAtTheEnd) {
+    using engine::GamepadAxis;
+    using engine::Input;
+    using engine::Key;
+    std::ofstream(dir / "r.json") << R"({"quiver-record": 1, "seed": 1, "today": "2026-12-22",
+        "options": {}, "screen": [1280, 720], "frameTicks": 50000, "frames": 3, "prefs": {},
+        "events": [[0, "keydown", "LeftShift"], [1, "connect", 2], [1, "axis", 2, "righttrigger", 0.75],
+                   [1, "keyup", "LeftShift"], [2, "keydown", "w"], [2, "axis", 2, "lefty", -0.5]]})";
+    app::Options o;
+    o.replay = dir / "r.json";
+    app::PlaySession session;
+    std::string error;
+    ASSERT_TRUE(session.Begin(o, error)) << error;
+    engine::Script script;
+    app::AddInputVerbs(script);
+    ASSERT_TRUE(session.AttachScript(script, error)) << error;
+    auto frame = [&](int64_t f) {
+        EXPECT_TRUE(session.Between(f));
+        // The window's own keys are the viewer's while the record plays.
+        EXPECT_TRUE(session.InputEvent(KeyPress(SDL_KEYDOWN, SDL_SCANCODE_RSHIFT)));
+        Input::BeginFrame();
+    };
+    frame(0);
+    EXPECT_TRUE(Input::GetKeyDown(Key::LeftShift));
+    EXPECT_FALSE(Input::IsGamepadConnected(2));
+    frame(1);
+    EXPECT_TRUE(Input::GetKeyUp(Key::LeftShift));
+    EXPECT_TRUE(Input::IsGamepadConnected(2));
+    EXPECT_EQ(Input::GetGamepadAxis(2, GamepadAxis::RightTrigger), 0.75f);
+    frame(2);
+    EXPECT_TRUE(Input::GetKey(Key::W));
+    EXPECT_EQ(Input::GetGamepadAxis(2, GamepadAxis::LeftY), -0.5f);
+    EXPECT_FALSE(Input::GetKey(Key::RightShift));
+    EXPECT_FALSE(session.TakeReplayEnd());
+    // Played out: what it left held is let go and its controller leaves, and live play takes over.
+    ASSERT_TRUE(session.Between(3));
+    EXPECT_TRUE(session.TakeReplayEnd());
+    EXPECT_TRUE(session.InputEvent(KeyPress(SDL_KEYDOWN, SDL_SCANCODE_RSHIFT)));
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetKeyUp(Key::W));
+    EXPECT_FALSE(Input::IsGamepadConnected(2));
+    EXPECT_TRUE(Input::GetKeyDown(Key::RightShift));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -156,6 +157,72 @@ TEST_F(RecordReplay, AnExchangeOfTwoFingersDrawingOnEachHalfReplaysToTheSameEnd)
     EXPECT_EQ(touches, 11);
 }
 
+// How many events of `kind` the record holds (for "script", those of `verb`).
+int Count(const nlohmann::json& record, const std::string& kind, const std::string& verb = "") {
+    int n = 0;
+    for (const auto& e : record["events"]) n += e[1] == kind && (verb.empty() || e[2] == verb);
+    return n;
+}
+
+TEST_F(RecordReplay, ATwoPlayerMatchOfFingersOnBothHalvesAndBothPlayersKeysReplaysToTheSameEnd) {
+    std::ostringstream s;
+    s << "frames 30\ntap UIManager/mainPanel/mode2PlayerBtn\nframes 10\n"
+         // Both fingers down at once, one on each half, let go in the other order.
+         "touch down 420 330 1\ntouch move 330 400 1\ntouch down 860 330 2\ntouch move 950 400 2\n"
+         "touch move 250 430 1\ntouch up 950 400 2\ntouch up 250 430 1\nwait 1.5\n";
+    for (int i = 0; i < 6; ++i) {
+        float e = static_cast<float>(10 + i * 6) * 3.14159265f / 180;
+        long dx = std::lround(230 * std::cos(e)), dy = std::lround(230 * std::sin(e));
+        s << "drag 400 300 " << 400 - dx << " " << 300 + dy << " 0.3 1\n"
+          << "drag 880 300 " << 880 + dx << " " << 300 + dy
+          << " 0.3 2\nwait 1\n"
+          // Each player's keys: aim up a little, draw, let go.
+          << "key down W\nwait " << 0.05 * i << "\nkey up W\nkey down LeftShift\nwait 0.7\nkey up LeftShift\n"
+          << "key down Up\nwait " << 0.08 * i << "\nkey up Up\nkey down RightShift\nwait 0.6\n"
+          << "key up RightShift\nwait 1\n";
+    }
+    // One key still held when the clock runs out.
+    s << "key down S\nwait 40\nexpect UIManager.endgamePvPPanel true\nexpect GameController.stateGame 2\n";
+    RecordAndReplay("--seed 8 --today 2026-12-22", s.str());
+    const nlohmann::json& m = a["Mode2Player"];
+    EXPECT_EQ(m["clockTxt"], "00 00");
+    EXPECT_EQ(m["isPlayMode2Player"], false);
+    // The fingers had 14 shots at most: the keys shot too.
+    EXPECT_GT(a["GameController"]["countArrow"].get<int>(), 14);
+    EXPECT_GE(m["score1"].get<int>() + m["score2"].get<int>(), 1) << "someone was hit";
+    EXPECT_EQ(a["prefs"]["PlayMode2PlayerNTime"], 1);
+
+    // The keys are kept as what reached the game, once each, and the lines that pressed them not at all.
+    nlohmann::json r = nlohmann::json::parse(Read(dir / "r.json"));
+    EXPECT_EQ(Count(r, "script", "key"), 0);
+    EXPECT_EQ(Count(r, "keydown"), 4 * 6 + 1);
+    EXPECT_EQ(Count(r, "keyup"), 4 * 6);
+    EXPECT_EQ(Count(r, "script", "touch"), 7);
+    EXPECT_EQ(Count(r, "script", "drag"), 12);
+}
+
+TEST_F(RecordReplay, ATwoPlayerMatchOfControllersReplaysToTheSameEnd) {
+    RecordAndReplay("--seed 9 --today 2026-12-22",
+                    "frames 30\ntap UIManager/mainPanel/mode2PlayerBtn\nframes 10\n"
+                    "gamepad attach\ngamepad attach\nframes 2\n"
+                    // Player 2 aims with the stick and pulls the trigger half way, then all the way.
+                    "gamepad 1 leftx -0.7\ngamepad 1 lefty -0.4\ngamepad 1 righttrigger 0.6\nwait 0.8\n"
+                    "gamepad 1 righttrigger 0\nwait 1.5\n"
+                    "gamepad 0 lefty -0.5\ngamepad 0 leftx 0.8\ngamepad 0 righttrigger 1\nwait 0.6\n"
+                    "gamepad 0 righttrigger 0\nwait 1.5\n"
+                    "gamepad 1 lefty -0.9\ngamepad 1 righttrigger 1\nwait 0.9\ngamepad 1 righttrigger 0.1\n"
+                    "wait 1.5\n"
+                    // Player 1's controller leaves with its trigger held.
+                    "gamepad 0 righttrigger 1\nwait 0.4\ngamepad detach 0\nwait 1\n"
+                    "gamepad 1 righttrigger 1\nwait 0.5\ngamepad 1 righttrigger 0\nwait 8\n");
+    EXPECT_GE(a["GameController"]["countArrow"].get<int>(), 4) << "the controllers shot";
+    nlohmann::json r = nlohmann::json::parse(Read(dir / "r.json"));
+    EXPECT_EQ(Count(r, "script", "gamepad"), 0);
+    EXPECT_EQ(Count(r, "connect"), 2);
+    EXPECT_EQ(Count(r, "disconnect"), 1);
+    EXPECT_GE(Count(r, "axis"), 12);
+}
+
 TEST_F(RecordReplay, AReplayThatGoesAnotherWayStopsAndSaysWhere) {
     fs::path s = Write("s.txt", "tap UIManager/mainPanel/modeCampainBtn\nframes 30\n");
     RunResult rec = Quiver("--headless --seed 3 --today 2026-12-22 --data-dir " + data.string() +
@@ -201,6 +268,10 @@ TEST_F(RecordReplay, BadRecordFilesAndOptionsExitWithTwo) {
     Write("writes.json", with("events", nlohmann::json::parse(R"([[1, "script", "dump", "/tmp/x.json"]])")));
     Write("unknown.json", with("events", nlohmann::json::parse(R"([[1, "script", "leap", "3"]])")));
     Write("unchecked.json", with("events", nlohmann::json::parse(R"([[1, "script", "autoplay", "maybe"]])")));
+    // A record keeps keys and controllers as events; as lines they would be fed twice.
+    Write("keyline.json", with("events", nlohmann::json::parse(R"([[1, "script", "key", "down", "W"]])")));
+    Write("padline.json", with("events", nlohmann::json::parse(R"([[1, "script", "gamepad", "attach"]])")));
+    Write("badkey.json", with("events", nlohmann::json::parse(R"([[1, "keydown", "Shift"]])")));
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
     std::ofstream(dir / "big.json").close();
     fs::resize_file(dir / "big.json", (64u << 20) + 1);
@@ -216,6 +287,11 @@ TEST_F(RecordReplay, BadRecordFilesAndOptionsExitWithTwo) {
         {"--replay " + (dir / "writes.json").string(), "event 1 is not a line that changes play: \"dump\""},
         {"--replay " + (dir / "unknown.json").string(), "event 1 is not a line that changes play: \"leap\""},
         {"--replay " + (dir / "unchecked.json").string(), "event 1 (autoplay): autoplay needs on or off"},
+        {"--replay " + (dir / "keyline.json").string(),
+         "event 1 is a line whose input a record keeps instead: \"key\""},
+        {"--replay " + (dir / "padline.json").string(),
+         "event 1 is a line whose input a record keeps instead"},
+        {"--replay " + (dir / "badkey.json").string(), "event 1 needs a key the game knows"},
         {"--replay " + (dir / "ok.json").string() + " --seed 4", "leave out --seed"},
         {"--replay " + (dir / "ok.json").string() + " --start=campaign", "leave out --start"},
         {"--replay " + (dir / "ok.json").string() + " --record " + (dir / "r.json").string(),

@@ -84,7 +84,7 @@ TEST_F(TwoPlayers, AMinuteOfTouchesEndsWithPlayerOneWinning) {
     EXPECT_GE(score1, 1);
     EXPECT_EQ(m["score2"], 0);
     EXPECT_EQ(m["headShot2"], 0);
-    EXPECT_EQ(m["notice"], "Player 1 Win");
+    EXPECT_EQ(m["notice"], "玩家 1 获胜"); // a first launch speaks Chinese
     EXPECT_EQ(m["clockTxt"], "00 00");
     EXPECT_EQ(m["isPlayMode2Player"], false);
     EXPECT_EQ(m["scoreTxtPlayer1"], std::to_string(score1));
@@ -99,7 +99,7 @@ TEST_F(TwoPlayers, AMinuteOfTouchesEndsWithPlayerOneWinning) {
 
 TEST_F(TwoPlayers, AMinuteOfNobodyShootingEndsInADrawAndReplayStartsAfresh) {
     ASSERT_EQ(Run("tap UIManager/mainPanel/mode2PlayerBtn\nwait 59\nexpect UIManager.endgamePvPPanel false\n"
-                  "wait 1.5\nexpect UIManager.endgamePvPPanel true\nexpect Mode2Player.notice Draw\n"
+                  "wait 1.5\nexpect UIManager.endgamePvPPanel true\nexpect Mode2Player.notice 平局\n"
                   "expect Mode2Player.score1 0\nexpect Mode2Player.score2 0\n"
                   "tap UIManager/endgamePvPPanel/card/shareBtn\nexpect prefs.ShareGameNTime 1\n"
                   "tap UIManager/endgamePvPPanel/card/replayBtn\nframes 2\n"

@@ -53,6 +53,7 @@ bool SameName(std::string_view a, std::string_view b) {
 void Input::KeyEvent(Key key, bool down) {
     if (key == Key::None || key >= Key::Count) return;
     keyQueue_.push_back({key, down});
+    if (listener_) listener_->OnKey(key, down);
 }
 
 Key Input::KeyFromName(std::string_view name) {
@@ -94,12 +95,15 @@ void Input::GamepadConnected(int slot, bool connected) {
     p.connected = connected;
     // A controller that comes or goes starts from rest, so a held trigger never outlives it.
     p.axes = {};
+    if (listener_) listener_->OnGamepadConnected(slot, connected);
 }
 
 void Input::GamepadAxisEvent(int slot, GamepadAxis axis, float value) {
     if (slot < 0 || slot >= kMaxGamepads || axis >= GamepadAxis::Count || !std::isfinite(value)) return;
     float lo = axis >= GamepadAxis::LeftTrigger ? 0.0f : -1.0f;
-    padsQueued_[static_cast<size_t>(slot)].axes[static_cast<size_t>(axis)] = std::clamp(value, lo, 1.0f);
+    float v = std::clamp(value, lo, 1.0f);
+    padsQueued_[static_cast<size_t>(slot)].axes[static_cast<size_t>(axis)] = v;
+    if (listener_) listener_->OnGamepadAxis(slot, axis, v);
 }
 
 bool Input::IsGamepadConnected(int slot) {

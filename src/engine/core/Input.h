@@ -49,6 +49,16 @@ struct InputPad {
     std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes{};
 };
 
+// Sees every key, controller arrival or departure and axis value as it is queued, whatever fed it
+// (the window, the script, a test), after the checks that could drop it and with axes clamped.
+class InputListener {
+  public:
+    virtual ~InputListener() = default;
+    virtual void OnKey(Key key, bool down) = 0;
+    virtual void OnGamepadConnected(int slot, bool connected) = 0;
+    virtual void OnGamepadAxis(int slot, GamepadAxis axis, float value) = 0;
+};
+
 class Input {
   public:
     // Raw events, queued until the next frame starts (SDL events, the script, tests).
@@ -89,12 +99,17 @@ class Input {
     static bool IsGamepadConnected(int slot);
     static float GetGamepadAxis(int slot, GamepadAxis axis);
 
+    // One listener at a time; nullptr for none. Reset() leaves it in place.
+    static void SetListener(InputListener* listener) { listener_ = listener; }
+    static InputListener* listener() { return listener_; }
+
   private:
     static size_t Index(Key k) { return static_cast<size_t>(k) < keys_.size() ? static_cast<size_t>(k) : 0; }
     static void ApplyKeys();
     static inline std::array<InputKeyState, static_cast<size_t>(Key::Count)> keys_{};
     static inline std::vector<InputKeyEvent> keyQueue_;
     static inline std::array<InputPad, kMaxGamepads> pads_{}, padsQueued_{};
+    static inline InputListener* listener_ = nullptr;
 
     struct Event {
         enum Kind : uint8_t { Down, Move, Up } kind;

@@ -130,6 +130,8 @@ class Transform {
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const { return children_[static_cast<size_t>(i)]; }
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for `n` children without growing (objects that collect many, such as the land's arrows).
+    void ReserveChildren(size_t n) { children_.reserve(n); }
     Transform* Find(const std::string& name) const; // direct child by name, or a path "a/b/c"
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

@@ -43,6 +43,15 @@ void Pool::Prewarm(const Prefab& prefab, int count) {
     }
 }
 
+void Pool::Reserve(const Prefab& prefab, int total) {
+    Lists& l = lists_[&prefab];
+    int have = static_cast<int>(l.free.size() + l.live.size());
+    if (have < total) Prewarm(prefab, total - have);
+    l.free.reserve(static_cast<size_t>(total));
+    l.live.reserve(static_cast<size_t>(total));
+    if (Transform* h = holder()) h->ReserveChildren(h->children().size() + static_cast<size_t>(total));
+}
+
 GameObject* Pool::Spawn(const Prefab& prefab, Vec3 position, Transform* parent) {
     Lists& l = lists_[&prefab];
     GameObject* obj = nullptr;

@@ -39,6 +39,9 @@ class Pool {
     static void SetMain(Pool* p) { main_ = p; }
 
     void Prewarm(const Prefab& prefab, int count);
+    // At least `total` objects of this template, shown or hidden, and room in the pool's own lists
+    // for them: steady play then never builds one or grows a list.
+    void Reserve(const Prefab& prefab, int total);
     // Shown, parented to `parent` (or the holder when null), at world position `position`.
     GameObject* Spawn(const Prefab& prefab, Vec3 position, Transform* parent = nullptr);
     // Objects that did not come from this pool are destroyed instead (logged once).

@@ -27,6 +27,18 @@ void* AllocateSequenceFrame(std::size_t size) {
     return ::operator new(c* kClassSize);
 }
 
+void ReserveSequenceFrames(int perClass) {
+    for (std::size_t c = 1; c < kClasses; ++c) {
+        int have = 0;
+        for (FreeNode* n = g_free[c]; n; n = n->next) ++have;
+        for (; have < perClass; ++have) {
+            auto* n = static_cast<FreeNode*>(::operator new(c * kClassSize));
+            n->next = g_free[c];
+            g_free[c] = n;
+        }
+    }
+}
+
 void FreeSequenceFrame(void* p, std::size_t size) noexcept {
     if (!p) return;
     std::size_t c = ClassOf(size);

@@ -25,6 +25,9 @@ struct SequenceClock {
 
 // Coroutine frames come from size-classed free lists, so starting sequences during play does not
 // touch the heap once the lists are warm.
+// At least `perClass` free frames of every pooled size, so play that starts many sequences at once
+// takes them from the lists rather than the heap.
+void ReserveSequenceFrames(int perClass);
 void* AllocateSequenceFrame(std::size_t size);
 void FreeSequenceFrame(void* p, std::size_t size) noexcept;
 

@@ -162,7 +162,7 @@ Tween& TweenManager::FloatTo(Object* target, std::function<float()> get, std::fu
                              float to, float duration) {
     if (!get || !set) return Inert("missing getter or setter");
     Tween& tw = Acquire(Tween::Kind::Float, target, duration);
-    tw.access_.emplace<Tween::FloatAccess>(std::move(get), std::move(set));
+    tw.access_.emplace<Tween::FloatAccess>(Tween::FloatAccess{std::move(get), std::move(set)});
     tw.to_[0] = to;
     return tw;
 }
@@ -171,7 +171,7 @@ Tween& TweenManager::Vec2To(Object* target, std::function<Vec2()> get, std::func
                             float duration) {
     if (!get || !set) return Inert("missing getter or setter");
     Tween& tw = Acquire(Tween::Kind::Vec2, target, duration);
-    tw.access_.emplace<Tween::Vec2Access>(std::move(get), std::move(set));
+    tw.access_.emplace<Tween::Vec2Access>(Tween::Vec2Access{std::move(get), std::move(set)});
     tw.to_[0] = to.x;
     tw.to_[1] = to.y;
     return tw;
@@ -181,7 +181,7 @@ Tween& TweenManager::Vec3To(Object* target, std::function<Vec3()> get, std::func
                             float duration) {
     if (!get || !set) return Inert("missing getter or setter");
     Tween& tw = Acquire(Tween::Kind::Vec3, target, duration);
-    tw.access_.emplace<Tween::Vec3Access>(std::move(get), std::move(set));
+    tw.access_.emplace<Tween::Vec3Access>(Tween::Vec3Access{std::move(get), std::move(set)});
     tw.to_[0] = to.x;
     tw.to_[1] = to.y;
     tw.to_[2] = to.z;
@@ -192,7 +192,7 @@ Tween& TweenManager::ColorTo(Object* target, std::function<Color()> get, std::fu
                              Color to, float duration) {
     if (!get || !set) return Inert("missing getter or setter");
     Tween& tw = Acquire(Tween::Kind::Color, target, duration);
-    tw.access_.emplace<Tween::ColorAccess>(std::move(get), std::move(set));
+    tw.access_.emplace<Tween::ColorAccess>(Tween::ColorAccess{std::move(get), std::move(set)});
     tw.to_[0] = to.r;
     tw.to_[1] = to.g;
     tw.to_[2] = to.b;

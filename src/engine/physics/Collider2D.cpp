@@ -9,11 +9,16 @@ namespace engine {
 
 namespace {
 
+// Half the thickness of a capsule's core box: Box2D needs a polygon with some area (its sides
+// above its weld distance of 0.0025), and the thinner it is the closer its corners are to round.
+constexpr float kCapsuleCore = 0.0015f;
+
 float Det(const Affine& m) { return m.a * m.d - m.b * m.c; }
 
 void AddPolygon(ShapeSet& out, const Affine& m, const Vec2* local, int n) {
     ShapePiece& p = out.Add();
     p.circle = false;
+    p.radius = 0;
     p.count = n;
     // A mirroring transform turns the winding around; keep it counter-clockwise.
     bool flip = Det(m) < 0;
@@ -71,7 +76,8 @@ Bounds2D Collider2D::bounds() const {
         if (p.circle) {
             grow(p.center - Vec2{p.radius, p.radius}, p.center + Vec2{p.radius, p.radius});
         } else {
-            for (int k = 0; k < p.count; ++k) grow(p.points[k], p.points[k]);
+            Vec2 r{p.radius, p.radius};
+            for (int k = 0; k < p.count; ++k) grow(p.points[k] - r, p.points[k] + r);
         }
     }
     return {lo, hi};
@@ -87,11 +93,15 @@ bool Collider2D::OverlapPoint(Vec2 q) const {
             continue;
         }
         bool inside = p.count >= 3;
-        for (int k = 0; inside && k < p.count; ++k) {
+        float nearest = 1e30f; // squared distance to the outline
+        for (int k = 0; k < p.count; ++k) {
             Vec2 a = p.points[k], b = p.points[(k + 1) % p.count];
-            inside = Cross(b - a, q - a) >= 0;
+            inside = inside && Cross(b - a, q - a) >= 0;
+            Vec2 e = b - a;
+            float t = e.SqrLength() > 0 ? std::clamp(Dot(q - a, e) / e.SqrLength(), 0.0f, 1.0f) : 0.0f;
+            nearest = std::min(nearest, (q - (a + e * t)).SqrLength());
         }
-        if (inside) return true;
+        if (inside || (p.radius > 0 && nearest <= p.radius * p.radius)) return true;
     }
     return false;
 }
@@ -132,21 +142,23 @@ void CapsuleCollider2D::BuildShapes(const Affine& m, ShapeSet& out) const {
     Vec2 u = vertical ? (sy > 0 ? ay / sy : Vec2{0, 1}) : (sx > 0 ? ax / sx : Vec2{1, 0});
     float r = thickness * 0.5f;
     float half = length * 0.5f - r;
-    if (half <= 1e-4f) {
-        // Shorter than it is thick: a plain circle.
+    if (half <= 2 * kCapsuleCore) {
+        // Hardly longer than it is thick: a plain circle.
         AddCircle(out, c, std::max(length, thickness) * 0.5f);
         return;
     }
+    // One rounded piece: a thin box along the axis grown by the rest of the radius, as long and
+    // as thick as the capsule.
     Vec2 v{-u.y, u.x};
+    float reach = half + kCapsuleCore;
     ShapePiece& box = out.Add();
     box.circle = false;
     box.count = 4;
-    box.points[0] = c + u * half + v * r;
-    box.points[1] = c - u * half + v * r;
-    box.points[2] = c - u * half - v * r;
-    box.points[3] = c + u * half - v * r;
-    AddCircle(out, c + u * half, r);
-    AddCircle(out, c - u * half, r);
+    box.points[0] = c + u * reach + v * kCapsuleCore;
+    box.points[1] = c - u * reach + v * kCapsuleCore;
+    box.points[2] = c - u * reach - v * kCapsuleCore;
+    box.points[3] = c + u * reach - v * kCapsuleCore;
+    box.radius = std::max(0.0f, r - kCapsuleCore);
 }
 
 int CapsuleCollider2D::ShapeParams(float* out) const {

@@ -28,8 +28,8 @@ struct ShapePiece {
     bool circle = false;
     int count = 0; // polygon points, counter-clockwise
     Vec2 points[4];
-    Vec2 center; // circle
-    float radius = 0;
+    Vec2 center;      // circle
+    float radius = 0; // circle; for a polygon, how far its outline is grown (round corners)
 };
 struct ShapeSet {
     int count = 0;

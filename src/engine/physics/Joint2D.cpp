@@ -56,18 +56,27 @@ b2Joint* HingeJoint2D::Build(Physics& physics, Rigidbody2D& own) {
     builtAnchor_ = anchor;
     builtConnectedAnchor_ = connectedAnchor;
     builtAuto_ = autoConfigureConnectedAnchor;
+    pushedTo_ = nullptr; // a new joint (perhaps where an old one was) hears everything
     return physics.box2d().CreateJoint(&def);
 }
 
 void HingeJoint2D::Refresh() {
+    // Runs every step for every joint: Box2D hears only what changed since it was last told.
+    Pushed now{std::min(limits.min, limits.max) * kDeg2Rad,
+               std::max(limits.min, limits.max) * kDeg2Rad,
+               motor.motorSpeed * kDeg2Rad,
+               std::max(0.0f, motor.maxMotorTorque),
+               useLimits,
+               useMotor};
+    if (pushedTo_ == joint_ && now == pushed_) return;
     auto* j = static_cast<b2RevoluteJoint*>(joint_);
-    float lo = std::min(limits.min, limits.max) * kDeg2Rad;
-    float hi = std::max(limits.min, limits.max) * kDeg2Rad;
-    j->SetLimits(lo, hi);
-    j->EnableLimit(useLimits);
-    j->SetMotorSpeed(motor.motorSpeed * kDeg2Rad);
-    j->SetMaxMotorTorque(std::max(0.0f, motor.maxMotorTorque));
-    j->EnableMotor(useMotor);
+    j->SetLimits(now.lo, now.hi);
+    j->EnableLimit(now.useLimits);
+    j->SetMotorSpeed(now.speed);
+    j->SetMaxMotorTorque(now.torque);
+    j->EnableMotor(now.useMotor);
+    pushed_ = now;
+    pushedTo_ = joint_;
 }
 
 bool HingeJoint2D::NeedsRebuild() const {

@@ -92,9 +92,16 @@ class HingeJoint2D final : public Joint2D {
     bool NeedsRebuild() const override;
 
   private:
+    struct Pushed {
+        float lo = 0, hi = 0, speed = 0, torque = 0;
+        bool useLimits = false, useMotor = false;
+        bool operator==(const Pushed&) const = default;
+    };
     Vec2 builtAnchor_{};
     Vec2 builtConnectedAnchor_{};
     bool builtAuto_ = true;
+    Pushed pushed_;               // what Refresh last gave the live joint
+    b2Joint* pushedTo_ = nullptr; // and which joint that was
 };
 
 } // namespace engine

@@ -4,80 +4,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsDetail.h"
+#include "engine/physics/RoundedPolygon.h"
 
 namespace engine {
 
+void KeepBox2DTimersOff(); // Box2DTimers.cpp
+
+using namespace physics_detail;
+
 namespace {
 
-b2Vec2 B(Vec2 v) { return {v.x, v.y}; }
-Vec2 V(const b2Vec2& v) { return {v.x, v.y}; }
-
-Collider2D* ColliderOf(b2Fixture* f) {
-    return f ? reinterpret_cast<Collider2D*>(f->GetUserData().pointer) : nullptr;
-}
-
-float WrapRadians(float a) {
-    a = std::fmod(a + kPi, 2 * kPi);
-    if (a < 0) a += 2 * kPi;
-    return a - kPi;
-}
-
-// A body's frame as physics sees an object: its origin and the direction its x axis points in the
-// world. Scale and mirroring stay out of the frame and go into the shapes instead.
-struct Frame {
-    Vec2 p;
-    float c = 1, s = 0, angle = 0;
-};
-
-// `withAngle` false leaves the angle out (an arc tangent) where only the axis is needed.
-Frame FrameOf(const Affine& m, bool withAngle = true) {
-    Frame f;
-    f.p = {m.tx, m.ty};
-    float len = std::sqrt(m.a * m.a + m.b * m.b);
-    if (len > 1e-12f) {
-        f.c = m.a / len;
-        f.s = m.b / len;
-    } else {
-        // Squashed to nothing along x: take the direction from the y axis.
-        float ly = std::sqrt(m.c * m.c + m.d * m.d);
-        if (ly > 1e-12f) {
-            f.c = m.d / ly;
-            f.s = -m.c / ly;
-        }
-    }
-    if (withAngle) f.angle = std::atan2(f.s, f.c);
-    return f;
-}
-
-// Maps a collider's local space into a body frame.
-Affine RelTo(const Frame& f, const Affine& m) {
-    Affine r;
-    r.a = f.c * m.a + f.s * m.b;
-    r.b = -f.s * m.a + f.c * m.b;
-    r.c = f.c * m.c + f.s * m.d;
-    r.d = -f.s * m.c + f.c * m.d;
-    float dx = m.tx - f.p.x, dy = m.ty - f.p.y;
-    r.tx = f.c * dx + f.s * dy;
-    r.ty = -f.s * dx + f.c * dy;
-    return r;
-}
-
-bool Near(float a, float b, float tol) { return std::fabs(a - b) <= tol * std::max(1.0f, std::fabs(a)); }
-
-bool PoseMoved(Vec2 p, float angle, Vec2 q, float qAngle) {
-    return !Near(p.x, q.x, 1e-6f) || !Near(p.y, q.y, 1e-6f) || std::fabs(WrapRadians(angle - qAngle)) > 1e-6f;
-}
-
 // Box2D cannot take polygons thinner than its weld tolerance (it would substitute a unit box).
+// A rounded core may come closer to it: its outline is the radius around it.
 bool UsablePolygon(const ShapePiece& piece) {
     float area = 0;
+    float side = piece.radius > 0 ? 0.0028f : 0.005f;
     for (int i = 0; i < piece.count; ++i) {
         Vec2 a = piece.points[i], b = piece.points[(i + 1) % piece.count];
         area += Cross(a, b);
-        if ((b - a).SqrLength() < 0.005f * 0.005f) return false;
+        if ((b - a).SqrLength() < side * side) return false;
     }
     return std::fabs(area) * 0.5f > 0.005f * 0.005f;
 }
@@ -112,6 +64,7 @@ struct Physics::Callbacks final : b2ContactListener, b2ContactFilter, b2Destruct
 
 Physics::Physics(World&)
     : b2_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), cb_(std::make_unique<Callbacks>(*this)) {
+    KeepBox2DTimersOff();
     b2_->SetContactListener(cb_.get());
     b2_->SetContactFilter(cb_.get());
     b2_->SetDestructionListener(cb_.get());
@@ -130,6 +83,8 @@ Physics::Physics(World&)
     scratch_.reserve(64);
     sweepScratch_.reserve(64);
     manualScratch_.reserve(32);
+    deferred_.reserve(256);
+    movers_.reserve(256);
 }
 
 Physics::~Physics() {
@@ -233,6 +188,8 @@ void Physics::BodyForget(Rigidbody2D* rb) {
     EraseValue(bodies_, rb);
     EraseValue(dirtyBodies_, rb);
     EraseValue(order_, rb);
+    EraseValue(deferred_, rb);
+    rb->deferQueued_ = false;
     ops_.erase(std::remove_if(ops_.begin(), ops_.end(), [rb](const Op& op) { return op.rb == rb; }),
                ops_.end());
     DestroyBody(rb);
@@ -388,6 +345,8 @@ void Physics::ReconcileBody(Rigidbody2D* rb) {
     }
 
     b2Body* b = rb->body_;
+    // A held part let go (or any change of kind) starts from where its transform is.
+    if (rb->deferQueued_ && b->IsEnabled()) SyncPose(rb);
     if (b->GetType() != type) {
         b->SetType(type);
         rb->massDirty_ = true;
@@ -419,6 +378,10 @@ void Physics::ReconcileBody(Rigidbody2D* rb) {
                 b->SetAngularVelocity(0);
             }
             b->SetEnabled(true);
+            // Fixtures left as they were while it was out of the simulation catch up now.
+            for (size_t i = 0; i < colliders_.size(); ++i)
+                if (colliders_[i]->attachedBody_ == b && !colliders_[i]->seen_)
+                    ReconcileCollider(colliders_[i]);
             rb->lastTip_ = rb->transform()->TransformPoint(rb->sweepTip).xy();
             rb->hasLastTip_ = true;
         } else {
@@ -435,9 +398,18 @@ void Physics::ApplyMass(Rigidbody2D* rb) {
     b2Body* b = rb->body_;
     if (!b || b->GetType() != b2_dynamicBody) return;
     b->ResetMassData();
-    if (rb->autoMass_) return;
+    // Box2D weighs a rounded polygon by its core alone.
+    bool rounded = false;
+    for (const b2Fixture* f = b->GetFixtureList(); f && !rounded; f = f->GetNext())
+        rounded = rounded::IsRounded(f->GetShape());
     b2MassData md;
-    b->GetMassData(&md);
+    if (rounded) {
+        rounded::BodyMass(b, &md);
+        if (md.mass > 0 && rb->autoMass_) b->SetMassData(&md);
+        if (md.mass <= 0) b->GetMassData(&md);
+    }
+    if (rb->autoMass_) return;
+    if (!rounded) b->GetMassData(&md);
     float m = rb->mass_ > 0 ? rb->mass_ : 1.0f;
     float k = md.mass > 0 ? m / md.mass : m;
     md.mass = m;
@@ -511,33 +483,49 @@ void Physics::DestroyBody(Rigidbody2D* rb) {
 }
 
 Rigidbody2D* Physics::FindAttach(const Collider2D* c) const {
+    static_assert(std::is_final_v<Rigidbody2D>);
+    // Runs whenever a collider on a child of its body moves: the exact type (the class is final)
+    // instead of a cast that searches the class tree of every component on the way up.
     for (const Transform* t = c->transform(); t; t = t->parent()) {
         for (auto& comp : t->gameObject()->components()) {
-            auto* rb = dynamic_cast<Rigidbody2D*>(comp.get());
-            if (rb && rb->registered_ && rb->body_) return rb;
+            Component* k = comp.get();
+            if (typeid(*k) != typeid(Rigidbody2D)) continue;
+            auto* rb = static_cast<Rigidbody2D*>(k);
+            if (rb->registered_ && rb->body_) return rb;
         }
     }
     return nullptr;
 }
 
-bool Physics::ColliderUnchanged(const Collider2D* c) const {
-    // Neither moved nor re-attached since the last check (attachment changes go through a full
-    // pass first), so only the collider's own numbers can differ.
-    if (!c->seen_ || !c->live_ || c->seenVersion_ != c->transform()->version()) return false;
+bool Physics::ColliderUnchanged(Collider2D* c) const {
+    // Not re-attached since the last check (attachment changes go through a full pass first).
+    if (!c->seen_ || !c->live_) return false;
     b2Body* body = c->attachedRb_ ? c->attachedRb_->body_ : c->staticBody_;
     if (!body || c->attachedBody_ != body || c->gameObject()->layer != c->layer_) return false;
-    float sig[Collider2D::kSig];
-    std::copy(c->sig_, c->sig_ + 6, sig);
-    sig[6] = c->offset.x;
-    sig[7] = c->offset.y;
-    sig[8] = c->isTrigger ? 1.0f : 0.0f;
-    sig[9] = c->density;
-    sig[10] = c->friction;
-    sig[11] = c->bounciness;
-    int n = 12 + c->ShapeParams(sig + 12);
-    for (int i = 6; i < n; ++i)
-        if (!Near(sig[i], c->sig_[i], 1e-5f)) return false;
-    return true;
+    uint32_t version = c->transform()->version();
+    if (c->seenVersion_ != version) {
+        // On its own body's object a move or a turn carries the body, not the shape on it: only a
+        // new scale or shear changes the fixtures (their frame is the object's, turned upright).
+        if (!c->selfBody_) return false;
+        const Affine& m = c->transform()->LocalToWorld();
+        float len = std::sqrt(m.a * m.a + m.b * m.b);
+        if (!(len > 1e-12f)) return false;
+        float rel[6] = {len, 0, (m.a * m.c + m.b * m.d) / len, (m.a * m.d - m.b * m.c) / len, 0, 0};
+        for (int i = 0; i < 6; ++i)
+            if (!Near(rel[i], c->sig_[i], 1e-5f)) return false;
+        c->seenVersion_ = version;
+    }
+    // The collider's own numbers, as they were copied when the fixtures were built: any change to
+    // a field shows as a different value.
+    float own[Collider2D::kSig];
+    own[0] = c->offset.x;
+    own[1] = c->offset.y;
+    own[2] = c->isTrigger ? 1.0f : 0.0f;
+    own[3] = c->density;
+    own[4] = c->friction;
+    own[5] = c->bounciness;
+    int n = 6 + c->ShapeParams(own + 6);
+    return std::memcmp(own, c->sig_ + 6, static_cast<size_t>(n) * sizeof(float)) == 0;
 }
 
 void Physics::ReconcileCollider(Collider2D* c) {
@@ -588,6 +576,13 @@ void Physics::ReconcileCollider(Collider2D* c) {
     bool same = c->attachedBody_ == body;
     for (int i = 0; same && i < n; ++i) same = Near(sig[i], c->sig_[i], 1e-5f);
     int layer = c->gameObject()->layer;
+    if (!same && rb && c->attachedBody_ == body && c->fixtureCount_ > 0 && !body->IsEnabled()) {
+        // A body out of the simulation (a bow being aimed) keeps its old fixtures until it comes
+        // back (ReconcileBody), rather than rebuilding them at every move.
+        c->attachedRb_ = rb;
+        c->seen_ = false;
+        return;
+    }
     if (!same) {
         c->layer_ = layer;
         DropFixtures(c, true);
@@ -629,6 +624,7 @@ void Physics::BuildFixtures(Collider2D* c, b2Body* body, const Affine& rel) {
             for (int k = 0; k < piece.count; ++k) pts[k] = B(piece.points[k]);
             b2PolygonShape ps;
             ps.Set(pts, piece.count);
+            if (piece.radius > 0) ps.m_radius = piece.radius;
             fd.shape = &ps;
             fx = body->CreateFixture(&fd);
         }
@@ -715,120 +711,11 @@ void Physics::JointGone(b2Joint* jt) {
     JointChanged(j);
 }
 
-// --- transforms <-> bodies ---------------------------------------------------------------------
-
-bool Physics::SyncPose(Rigidbody2D* rb) {
-    b2Body* b = rb->body_;
-    if (!b) return false;
-    Transform* t = rb->transform();
-    // Not moved since the last comparison, whose answer still holds.
-    if (rb->poseSeen_ && rb->poseVersion_ == t->version()) return false;
-    Frame f = FrameOf(t->LocalToWorld());
-    rb->poseVersion_ = t->version();
-    rb->poseSeen_ = true;
-    if (!PoseMoved(f.p, f.angle, rb->syncedPos_, rb->syncedAngle_)) return false;
-    // Keep the angle continuous: joints measure relative angles without wrapping.
-    b->SetTransform(B(f.p), b->GetAngle() + WrapRadians(f.angle - b->GetAngle()));
-    if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
-    rb->syncedPos_ = f.p;
-    rb->syncedAngle_ = f.angle;
-    return true;
-}
-
-void Physics::SyncColliders() {
-    // Colliders asked for and attachments that may have moved get the full check.
-    bool all = attachDirty_;
-    for (Collider2D* c : dirtyColliders_) {
-        c->dirtyQueued_ = false;
-        c->seen_ = false;
-    }
-    dirtyColliders_.clear();
-    attachDirty_ = false;
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (all || !ColliderUnchanged(colliders_[i])) ReconcileCollider(colliders_[i]);
-}
-
-void Physics::SyncTransforms() {
-    if (locked()) return;
-    Flush();
-    flushing_ = true;
-    for (Rigidbody2D* rb : bodies_) SyncPose(rb);
-    SyncColliders();
-    for (Joint2D* j : dirtyJoints_) j->dirtyQueued_ = false;
-    dirtyJoints_.clear();
-    jointsDirty_ = false;
-    for (size_t i = 0; i < joints_.size(); ++i) ReconcileJoint(joints_[i]);
-    flushing_ = false;
-    Flush(); // joints rebuilt or bodies destroyed above may have left work
-}
-
-void Physics::SetWorldPose(Transform* t, Vec2 p, float angle) {
-    Vec3 cur = t->position();
-    t->SetPosition({p.x, p.y, cur.z});
-    Vec2 dir{std::cos(angle), std::sin(angle)};
-    Transform* parent = t->parent();
-    Vec2 d = parent ? parent->LocalToWorld().Inverse().ApplyVector(dir) : dir;
-    if (t->localScale().x < 0) d = -d;
-    if (d.SqrLength() < 1e-20f) return;
-    float r = std::atan2(d.y, d.x) * kRad2Deg;
-    float old = t->localRotation();
-    t->SetLocalRotation(old + WrapDegrees(r - old));
-}
-
-void Physics::WriteBack() {
-    // Frozen axes first (each body on its own), then the bodies that moved, in tree order.
-    order_.clear();
-    int seq = 0;
-    for (Rigidbody2D* rb : bodies_) {
-        b2Body* b = rb->body_;
-        if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
-        int c = rb->constraints_;
-        if ((c & RigidbodyConstraints2D::FreezePosition) && !rb->heldStill() &&
-            b->GetType() == b2_dynamicBody) {
-            b2Vec2 p = b->GetPosition();
-            b2Vec2 v = b->GetLinearVelocity();
-            if (c & RigidbodyConstraints2D::FreezePositionX) {
-                p.x = rb->preStepPos_.x;
-                v.x = 0;
-            }
-            if (c & RigidbodyConstraints2D::FreezePositionY) {
-                p.y = rb->preStepPos_.y;
-                v.y = 0;
-            }
-            b->SetTransform(p, b->GetAngle());
-            b->SetLinearVelocity(v);
-        }
-        if (V(b->GetPosition()) == rb->preStepPos_ && b->GetAngle() == rb->preStepAngle_) continue;
-        int depth = 0;
-        for (const Transform* t = rb->transform()->parent(); t; t = t->parent()) ++depth;
-        // Depth first, then registration order (a stable sort would allocate).
-        rb->depth_ = depth * 65536 + (seq++ & 0xffff);
-        order_.push_back(rb);
-    }
-    // Parents first, so a child's world pose is set against its parent's final one.
-    std::sort(order_.begin(), order_.end(),
-              [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->depth_ < b->depth_; });
-    for (Rigidbody2D* rb : order_) {
-        b2Body* b = rb->body_;
-        SetWorldPose(rb->transform(), V(b->GetPosition()), b->GetAngle());
-        Frame f = FrameOf(rb->transform()->LocalToWorld());
-        rb->syncedPos_ = f.p;
-        rb->syncedAngle_ = f.angle;
-        rb->poseVersion_ = rb->transform()->version();
-        rb->poseSeen_ = true;
-    }
-    for (Rigidbody2D* rb : bodies_) {
-        b2Body* b = rb->body_;
-        if (!rb->continuousSweep || !b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
-        rb->lastTip_ = rb->transform()->TransformPoint(rb->sweepTip).xy();
-        rb->hasLastTip_ = true;
-    }
-}
-
 // --- stepping ----------------------------------------------------------------------------------
 
 void Physics::FixedStep(float dt) {
-    SyncTransforms();
+    stepDt_ = dt;
+    Sync(true);
     Sweep();
     for (Rigidbody2D* rb : bodies_) {
         b2Body* b = rb->body_;
@@ -851,371 +738,6 @@ void Physics::FixedStep(float dt) {
     BuildEvents();
     Dispatch();
     Flush();
-}
-
-// --- sweeps ------------------------------------------------------------------------------------
-
-namespace {
-
-struct SweepCast final : b2RayCastCallback {
-    const b2Body* self = nullptr;
-    Collider2D* selfCollider = nullptr;
-    const Physics* physics = nullptr;
-    std::vector<std::pair<Collider2D*, float>>* hits = nullptr;
-    bool (*accept)(const Physics*, const Collider2D*, const Collider2D*) = nullptr;
-    float ReportFixture(b2Fixture* f, const b2Vec2&, const b2Vec2&, float fraction) override {
-        if (f->GetBody() == self) return -1;
-        Collider2D* c = ColliderOf(f);
-        if (!accept(physics, selfCollider, c)) return -1;
-        for (auto& h : *hits)
-            if (h.first == c) {
-                h.second = std::min(h.second, fraction);
-                return 1;
-            }
-        hits->emplace_back(c, fraction);
-        return 1;
-    }
-};
-
-} // namespace
-
-void Physics::Sweep() {
-    sweepHits_.clear();
-    auto& hits = sweepScratch_;
-    int order = 0;
-    for (Rigidbody2D* rb : bodies_) {
-        b2Body* b = rb->body_;
-        if (!rb->continuousSweep || !b || !b->IsEnabled()) continue;
-        if (!rb->hasLastTip_) continue;
-        Vec2 tip = rb->transform()->TransformPoint(rb->sweepTip).xy();
-        Vec2 from = rb->lastTip_;
-        if ((tip - from).SqrLength() < 1e-12f) continue;
-        // The body's trigger speaks for it; a body without one uses its first collider.
-        Collider2D* self = nullptr;
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-            Collider2D* c = ColliderOf(f);
-            if (!c || !c->live_) continue;
-            if (f->IsSensor()) {
-                self = c;
-                break;
-            }
-            if (!self) self = c;
-        }
-        if (!self) continue;
-        hits.clear();
-        SweepCast cast;
-        cast.self = b;
-        cast.selfCollider = self;
-        cast.physics = this;
-        cast.hits = &hits;
-        cast.accept = [](const Physics* p, const Collider2D* s, const Collider2D* c) {
-            return c && c->live_ && !c->gameObject()->isDestroyed() && !p->Ignored(s->layer_, c->layer_);
-        };
-        b2_->RayCast(&cast, B(from), B(tip));
-        for (auto& h : hits) sweepHits_.push_back(SweepHit{self, h.first, h.second, order});
-        ++order;
-    }
-}
-
-// --- trigger pairs and dispatch ----------------------------------------------------------------
-
-Physics::Pair* Physics::FindPair(Collider2D* a, Collider2D* b) {
-    if (std::less<Collider2D*>()(b, a)) std::swap(a, b);
-    for (Pair& p : pairs_)
-        if (p.a == a && p.b == b) return &p;
-    return nullptr;
-}
-
-Physics::Pair& Physics::PairOf(Collider2D* a, Collider2D* b) {
-    if (Pair* p = FindPair(a, b)) return *p;
-    if (std::less<Collider2D*>()(b, a)) std::swap(a, b);
-    pairs_.push_back(Pair{a, b, 0, false, false, false});
-    return pairs_.back();
-}
-
-void Physics::PurgePairs(Collider2D* c) {
-    pairs_.erase(
-        std::remove_if(pairs_.begin(), pairs_.end(), [c](const Pair& p) { return p.a == c || p.b == c; }),
-        pairs_.end());
-    sweepHits_.erase(std::remove_if(sweepHits_.begin(), sweepHits_.end(),
-                                    [c](const SweepHit& h) { return h.self == c || h.other == c; }),
-                     sweepHits_.end());
-}
-
-void Physics::BeginContact(b2Contact* contact) {
-    b2Fixture* fa = contact->GetFixtureA();
-    b2Fixture* fb = contact->GetFixtureB();
-    if (!fa->IsSensor() && !fb->IsSensor()) return;
-    Collider2D* a = ColliderOf(fa);
-    Collider2D* b = ColliderOf(fb);
-    if (!a || !b || a == b) return;
-    ++PairOf(a, b).touching;
-}
-
-void Physics::EndContact(b2Contact* contact) {
-    b2Fixture* fa = contact->GetFixtureA();
-    b2Fixture* fb = contact->GetFixtureB();
-    if (!fa->IsSensor() && !fb->IsSensor()) return;
-    Collider2D* a = ColliderOf(fa);
-    Collider2D* b = ColliderOf(fb);
-    if (!a || !b) return;
-    if (Pair* p = FindPair(a, b))
-        if (p->touching > 0) --p->touching;
-}
-
-namespace {
-
-struct ManualQuery final : b2QueryCallback {
-    b2Fixture* fixture = nullptr;
-    std::vector<b2Fixture*>* found = nullptr;
-    bool ReportFixture(b2Fixture* g) override {
-        const b2Body* a = fixture->GetBody();
-        const b2Body* b = g->GetBody();
-        if (a == b || b->GetType() == b2_dynamicBody) return true;
-        if (a->GetType() == b2_staticBody && b->GetType() == b2_staticBody) return true;
-        for (const b2JointEdge* je = a->GetJointList(); je; je = je->next)
-            if (je->other == b && !je->joint->GetCollideConnected()) return true;
-        if (b2TestOverlap(fixture->GetShape(), 0, g->GetShape(), 0, a->GetTransform(), b->GetTransform()))
-            found->push_back(g);
-        return true;
-    }
-};
-
-} // namespace
-
-void Physics::ManualContacts() {
-    // Box2D makes no contact unless one body is dynamic, but a trigger on a held-still or kinematic
-    // body must still see the scenery and other held parts it overlaps.
-    for (Collider2D* c : colliders_) {
-        if (!c->live_ || !c->isTrigger || !c->attachedBody_) continue;
-        b2Body* body = c->attachedBody_;
-        if (!body->IsEnabled() || body->GetType() == b2_dynamicBody) continue;
-        for (int i = 0; i < c->fixtureCount_; ++i) {
-            manualScratch_.clear();
-            ManualQuery q;
-            q.fixture = c->fixtures_[i];
-            q.found = &manualScratch_;
-            b2_->QueryAABB(&q, c->fixtures_[i]->GetAABB(0));
-            for (b2Fixture* g : manualScratch_) {
-                Collider2D* o = ColliderOf(g);
-                if (!o || o == c || !o->live_ || Ignored(c->layer_, o->layer_)) continue;
-                PairOf(c, o).manual = true;
-            }
-        }
-    }
-}
-
-void Physics::BuildEvents() {
-    // Sweep crossings first, in the order they happened along each path.
-    std::sort(sweepHits_.begin(), sweepHits_.end(), [](const SweepHit& x, const SweepHit& y) {
-        return x.order != y.order ? x.order < y.order : x.fraction < y.fraction;
-    });
-    for (const SweepHit& h : sweepHits_) {
-        Pair* p = &PairOf(h.self, h.other);
-        p->swept = true;
-        if (!p->entered) {
-            p->entered = true;
-            events_.push_back(Event{h.self, h.other, true});
-        }
-    }
-    sweepHits_.clear();
-    size_t k = 0;
-    for (size_t i = 0; i < pairs_.size(); ++i) {
-        Pair p = pairs_[i];
-        bool touching = p.touching > 0 || p.swept || p.manual;
-        if (touching && !p.entered) {
-            p.entered = true;
-            events_.push_back(Event{p.a, p.b, true});
-        } else if (!touching) {
-            if (p.entered) events_.push_back(Event{p.a, p.b, false});
-            continue;
-        }
-        p.swept = false;
-        p.manual = false;
-        pairs_[k++] = p;
-    }
-    pairs_.resize(k);
-}
-
-void Physics::Dispatch() {
-    if (events_.empty()) return;
-    ++dispatching_;
-    for (size_t i = 0; i < events_.size(); ++i) {
-        Collider2D* a = events_[i].a.get();
-        Collider2D* b = events_[i].b.get();
-        if (!a || !b) continue;
-        bool enter = events_[i].enter;
-        Deliver(a, b, enter);
-        // The first side's callbacks may have hidden or destroyed either collider.
-        a = events_[i].a.get();
-        b = events_[i].b.get();
-        if (a && b) Deliver(b, a, enter);
-    }
-    events_.clear();
-    --dispatching_;
-}
-
-void Physics::Deliver(Collider2D* self, Collider2D* other, bool enter) {
-    Ref<Collider2D> selfRef = self, otherRef = other;
-    GameObject* targets[2] = {self->gameObject(), nullptr};
-    if (self->attachedRb_ && self->attachedRb_->gameObject() != self->gameObject())
-        targets[1] = self->attachedRb_->gameObject();
-    for (GameObject* target : targets) {
-        if (!target) continue;
-        Ref<GameObject> targetRef = target;
-        for (size_t i = 0;; ++i) {
-            Collider2D* s = selfRef.get();
-            Collider2D* o = otherRef.get();
-            GameObject* go = targetRef.get();
-            if (!s || !o || !go) return;
-            // A collider that left the stage takes part in no new contact; the other side still
-            // hears that the contact ended.
-            if (!s->live_ || s->gameObject()->isDestroyed()) return;
-            if (enter && (!o->live_ || o->gameObject()->isDestroyed())) return;
-            if (go->isDestroyed() || !go->activeInHierarchy()) break;
-            if (i >= go->components().size()) break;
-            Component* comp = go->components()[i].get();
-            if (!comp->isActiveAndEnabled()) continue;
-            if (enter)
-                comp->OnTriggerEnter2D(o);
-            else
-                comp->OnTriggerExit2D(o);
-        }
-    }
-}
-
-// --- queries -----------------------------------------------------------------------------------
-
-bool Physics::Queryable(const Collider2D* c, int layerMask) const {
-    if (!c || !c->live_ || c->gameObject()->isDestroyed()) return false;
-    if (!(layerMask & LayerBit(c->gameObject()->layer & 31))) return false;
-    if (c->isTrigger && !queriesHitTriggers) return false;
-    const Rigidbody2D* rb = c->attachedRb_;
-    return !rb || (rb->simulated_ && rb->live_);
-}
-
-namespace {
-
-struct CircleQuery final : b2QueryCallback {
-    b2CircleShape circle;
-    b2Transform identity;
-    const Physics* physics = nullptr;
-    int mask = 0;
-    bool firstOnly = false;
-    std::vector<Collider2D*>* out = nullptr;
-    bool (*queryable)(const Physics*, const Collider2D*, int) = nullptr;
-    CircleQuery() { identity.SetIdentity(); }
-    bool ReportFixture(b2Fixture* f) override {
-        Collider2D* c = ColliderOf(f);
-        if (!queryable(physics, c, mask)) return true;
-        if (std::find(out->begin(), out->end(), c) != out->end()) return true;
-        if (!b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform())) return true;
-        out->push_back(c);
-        return !firstOnly;
-    }
-};
-
-struct PointQuery final : b2QueryCallback {
-    b2Vec2 point;
-    const Physics* physics = nullptr;
-    int mask = 0;
-    Collider2D* found = nullptr;
-    bool (*queryable)(const Physics*, const Collider2D*, int) = nullptr;
-    bool ReportFixture(b2Fixture* f) override {
-        Collider2D* c = ColliderOf(f);
-        if (!queryable(physics, c, mask) || !f->TestPoint(point)) return true;
-        found = c;
-        return false;
-    }
-};
-
-struct ClosestCast final : b2RayCastCallback {
-    const Physics* physics = nullptr;
-    int mask = 0;
-    RaycastHit2D hit;
-    bool (*queryable)(const Physics*, const Collider2D*, int) = nullptr;
-    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-        Collider2D* c = ColliderOf(f);
-        if (!queryable(physics, c, mask)) return -1;
-        hit.collider = c;
-        hit.point = V(point);
-        hit.normal = V(normal);
-        hit.fraction = fraction;
-        return fraction;
-    }
-};
-
-} // namespace
-
-int Physics::OverlapCircleAll(Vec2 center, float radius, std::vector<Collider2D*>& out, int layerMask) {
-    out.clear();
-    SyncTransforms();
-    CircleQuery q;
-    q.circle.m_p = B(center);
-    q.circle.m_radius = std::max(0.0f, radius);
-    q.physics = this;
-    q.mask = layerMask;
-    q.out = &out;
-    q.queryable = [](const Physics* p, const Collider2D* c, int m) { return p->Queryable(c, m); };
-    b2AABB box;
-    box.lowerBound = B(center - Vec2{radius, radius});
-    box.upperBound = B(center + Vec2{radius, radius});
-    b2_->QueryAABB(&q, box);
-    return static_cast<int>(out.size());
-}
-
-Collider2D* Physics::OverlapCircle(Vec2 center, float radius, int layerMask) {
-    scratch_.clear();
-    SyncTransforms();
-    CircleQuery q;
-    q.circle.m_p = B(center);
-    q.circle.m_radius = std::max(0.0f, radius);
-    q.physics = this;
-    q.mask = layerMask;
-    q.firstOnly = true;
-    q.out = &scratch_;
-    q.queryable = [](const Physics* p, const Collider2D* c, int m) { return p->Queryable(c, m); };
-    b2AABB box;
-    box.lowerBound = B(center - Vec2{radius, radius});
-    box.upperBound = B(center + Vec2{radius, radius});
-    b2_->QueryAABB(&q, box);
-    Collider2D* first = scratch_.empty() ? nullptr : scratch_.front();
-    scratch_.clear();
-    return first;
-}
-
-Collider2D* Physics::OverlapPoint(Vec2 point, int layerMask) {
-    SyncTransforms();
-    PointQuery q;
-    q.point = B(point);
-    q.physics = this;
-    q.mask = layerMask;
-    q.queryable = [](const Physics* p, const Collider2D* c, int m) { return p->Queryable(c, m); };
-    b2AABB box;
-    box.lowerBound = B(point - Vec2{1e-4f, 1e-4f});
-    box.upperBound = B(point + Vec2{1e-4f, 1e-4f});
-    b2_->QueryAABB(&q, box);
-    return q.found;
-}
-
-RaycastHit2D Physics::Linecast(Vec2 from, Vec2 to, int layerMask) {
-    RaycastHit2D none;
-    if ((to - from).SqrLength() < 1e-12f || !IsFinite(from) || !IsFinite(to)) return none;
-    SyncTransforms();
-    ClosestCast cast;
-    cast.physics = this;
-    cast.mask = layerMask;
-    cast.queryable = [](const Physics* p, const Collider2D* c, int m) { return p->Queryable(c, m); };
-    b2_->RayCast(&cast, B(from), B(to));
-    if (cast.hit.collider) cast.hit.distance = cast.hit.fraction * Distance(from, to);
-    return cast.hit;
-}
-
-RaycastHit2D Physics::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
-    Vec2 d = direction.Normalized();
-    if (!(distance > 0) || d.SqrLength() == 0) return {};
-    if (!std::isfinite(distance)) distance = 1e6f;
-    return Linecast(origin, origin + d * distance, layerMask);
 }
 
 } // namespace engine

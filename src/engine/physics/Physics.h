@@ -8,6 +8,11 @@
 // code runs inside Box2D; body type, constraints, simulation and joint changes asked for during the
 // step or the dispatch are applied right after it.
 //
+// Held parts (dynamic bodies with every freeze flag) and bodies out of the simulation are moved in
+// Box2D only when something that could touch them comes near (an awake dynamic body, a trigger on
+// a standing or hand-moved body, a sweep ray), when a query looks, or when they are let go: moving
+// them there every step would re-insert their shapes and search for new contacts each time.
+//
 // Trigger contacts: a pair where at least one collider is a trigger gets OnTriggerEnter2D once when
 // it starts touching and OnTriggerExit2D once when it stops, on the enabled components of each
 // collider's object and of the object of the body it belongs to. Objects hidden or awaiting
@@ -145,12 +150,16 @@ class Physics final : public WorldService {
     void ApplyOp(const Op& op);
     void DestroyBody(Rigidbody2D* rb);
     void ReconcileCollider(Collider2D* c);
-    bool ColliderUnchanged(const Collider2D* c) const;
+    bool ColliderUnchanged(Collider2D* c) const;
     void BuildFixtures(Collider2D* c, b2Body* body, const Affine& rel);
     void DropFixtures(Collider2D* c, bool destroy);
     void ReconcileJoint(Joint2D* j);
     void DestroyJoint(Joint2D* j);
-    bool SyncPose(Rigidbody2D* rb);
+    bool SyncPose(Rigidbody2D* rb, bool defer = false);
+    void Sync(bool defer);
+    void SyncDeferred(bool all);
+    void CollectMovers();
+    bool NearMover(const Rigidbody2D* rb) const;
     void SyncColliders();
     Rigidbody2D* FindAttach(const Collider2D* c) const;
     void Sweep();
@@ -195,6 +204,15 @@ class Physics final : public WorldService {
     std::vector<Collider2D*> scratch_;
     std::vector<std::pair<Collider2D*, float>> sweepScratch_;
     std::vector<b2Fixture*> manualScratch_;
+    // Bodies whose Box2D pose lags their transform, and what could touch them this step.
+    struct Mover {
+        float lo[2], hi[2];
+        uint32_t layers;
+    };
+    std::vector<Rigidbody2D*> deferred_;
+    std::vector<Mover> movers_;
+    uint32_t moverLayers_ = 0;
+    float stepDt_ = 0.02f;
 
     uint32_t ignore_[32] = {};
     bool stepping_ = false;

@@ -117,7 +117,8 @@ void Rigidbody2D::SetAngularVelocity(float degPerSecond) {
 }
 
 Vec2 Rigidbody2D::position() const {
-    if (body_ && body_->IsEnabled()) {
+    // A held body follows its transform, which may be ahead of Box2D.
+    if (body_ && body_->IsEnabled() && !heldStill()) {
         b2Vec2 p = body_->GetPosition();
         return {p.x, p.y};
     }
@@ -125,7 +126,7 @@ Vec2 Rigidbody2D::position() const {
 }
 
 float Rigidbody2D::rotation() const {
-    if (body_ && body_->IsEnabled()) return body_->GetAngle() * kRad2Deg;
+    if (body_ && body_->IsEnabled() && !heldStill()) return body_->GetAngle() * kRad2Deg;
     const Affine& m = transform()->LocalToWorld();
     return std::atan2(m.b, m.a) * kRad2Deg;
 }

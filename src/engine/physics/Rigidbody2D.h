@@ -126,6 +126,9 @@ class Rigidbody2D final : public Component {
     // The transform's version when physics last compared it with the synced pose.
     uint32_t poseVersion_ = 0;
     bool poseSeen_ = false;
+    // Held or out of the simulation, with Box2D still at an older pose than the transform: nothing
+    // can touch it there, so it is moved only when something comes near, or a query looks.
+    bool deferQueued_ = false;
     Vec2 preStepPos_{};
     float preStepAngle_ = 0;
     Vec2 lastTip_{};

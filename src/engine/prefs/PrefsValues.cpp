@@ -57,7 +57,10 @@ double StoredDouble(float f) {
     char buf[32];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
     double d = 0;
-    if (ec != std::errc() || std::from_chars(buf, end, d).ec != std::errc() || static_cast<float>(d) != f)
+    // The largest floats keep their exact value: their shortest decimal (3.4028235e38) lies past the
+    // float range, where the reader rightly refuses it.
+    if (ec != std::errc() || std::from_chars(buf, end, d).ec != std::errc() || static_cast<float>(d) != f ||
+        std::fabs(d) > std::numeric_limits<float>::max())
         return f;
     return d;
 }

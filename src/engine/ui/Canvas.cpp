@@ -1,6 +1,8 @@
 #include "engine/ui/Canvas.h"
 
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 
 #include <nlohmann/json.hpp>
 
@@ -37,11 +39,39 @@ struct Parts {
     bool canvas = false;
 };
 
+enum class Role : uint8_t { kNone, kOther, kBehaviour, kRect, kCanvas };
+
+// What a component is to the interface, learnt once per class: the hit test walks the whole
+// interface every frame, and casting every component there searched its class tree each time.
+Role RoleOf(Component* comp) {
+    struct Slot {
+        const std::type_info* type = nullptr;
+        Role role = Role::kNone;
+    };
+    static constexpr size_t kSlots = 256; // far more than there are component classes
+    thread_local Slot slots[kSlots];
+    const std::type_info* type = &typeid(*comp);
+    size_t i = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
+    for (size_t probe = 0; probe < kSlots; ++probe, i = (i + 1) % kSlots) {
+        if (slots[i].type == type) return slots[i].role;
+        if (slots[i].type) continue;
+        Role r = dynamic_cast<UIBehaviour*>(comp)     ? Role::kBehaviour
+                 : dynamic_cast<RectTransform*>(comp) ? Role::kRect
+                 : dynamic_cast<Canvas*>(comp)        ? Role::kCanvas
+                                                      : Role::kOther;
+        slots[i] = {type, r};
+        return r;
+    }
+    return Role::kOther; // unreachable: the table never fills
+}
+
 Parts Classify(const GameObject* go) {
     Parts p;
     for (const auto& c : go->components()) {
         Component* comp = c.get();
-        if (auto* ui = dynamic_cast<UIBehaviour*>(comp)) {
+        Role role = RoleOf(comp);
+        if (role == Role::kBehaviour) {
+            auto* ui = static_cast<UIBehaviour*>(comp);
             if (!ui->enabled()) continue;
             switch (ui->uiKind()) {
             case UIBehaviour::kGraphic:
@@ -57,9 +87,9 @@ Parts Classify(const GameObject* go) {
             default:
                 break;
             }
-        } else if (auto* rt = dynamic_cast<RectTransform*>(comp)) {
-            p.rt = rt;
-        } else if (dynamic_cast<Canvas*>(comp)) {
+        } else if (role == Role::kRect) {
+            p.rt = static_cast<RectTransform*>(comp);
+        } else if (role == Role::kCanvas) {
             p.canvas = true;
         }
     }

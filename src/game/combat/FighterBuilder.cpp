@@ -43,6 +43,8 @@ struct Builder {
         rb->SetDrag(0.05f);
         rb->SetConstraints(RigidbodyConstraints2D::FreezeAll);
         o->AddComponent<BodyPart>()->stickMan = man;
+        // Arrows that strike stick here: room for them up front, not in the middle of play.
+        o->transform()->ReserveChildren(32);
         rig->body[static_cast<size_t>(which)] = o->transform();
         rig->bodies[static_cast<size_t>(which)] = rb;
         return rb;
@@ -116,21 +118,26 @@ StickMan* BuildFighter(const FighterTemplate& t, Transform* parent, FighterFacto
     const float halfBowArm = g.bowArmLength * 0.5f;
 
     Transform* body = b.Node("Body", root->transform(), {})->transform();
-    GameObject* torso = b.Node("Torso", body, {});
+    // The torso's origin is the chest (the shoulder line): the computer aims two units below it, so
+    // its exact shots meet the body. Everything on the torso is placed from the hip, less this.
+    const float chest = g.shoulderY;
+    auto fromHip = [chest](Vec2 p) { return Vec2{p.x, p.y - chest}; };
+    rig->torsoAboveHip = chest;
+    GameObject* torso = b.Node("Torso", body, {0, chest});
     Rigidbody2D* torsoRb = b.Part(torso, BP::Torso, 4.0f);
     {
         auto* col = torso->AddComponent<CapsuleCollider2D>();
         col->size = {g.torsoWidth, g.torsoLength + g.torsoWidth};
-        col->offset = {0, g.torsoLength * 0.5f};
+        col->offset = fromHip({0, g.torsoLength * 0.5f});
         auto* s = torso->AddComponent<SpriteRenderer>(
-            Shape::Capsule({0, 0}, {0, g.torsoLength}, g.torsoWidth), t.body);
+            Shape::Capsule(fromHip({0, 0}), fromHip({0, g.torsoLength}), g.torsoWidth), t.body);
         s->sortingOrder = kOrderTorso;
         rig->torsoSprite.push_back(s);
     }
     Transform* tt = torso->transform();
 
     // Head on a neck pivot the bow tilts.
-    GameObject* headParent = b.Node("headParent", tt, {0, g.torsoLength + g.neck});
+    GameObject* headParent = b.Node("headParent", tt, fromHip({0, g.torsoLength + g.neck}));
     GameObject* head = b.Node("Head", headParent->transform(), {});
     Rigidbody2D* headRb = b.Part(head, BP::Head, 2.0f);
     {
@@ -146,35 +153,35 @@ StickMan* BuildFighter(const FighterTemplate& t, Transform* parent, FighterFacto
                                            Color::Rgb(0xf4f1e8))
             ->sortingOrder = kOrderHead;
     }
-    b.Hinge(headRb, torsoRb, {}, {0, g.torsoLength + g.neck}, 40);
+    b.Hinge(headRb, torsoRb, {}, fromHip({0, g.torsoLength + g.neck}), 40);
 
     // The bow arm: straight from the shoulder to the bow hand.
-    GameObject* bowArm = b.Node("armToBowParent", tt, {0, shoulder});
+    GameObject* bowArm = b.Node("armToBowParent", tt, fromHip({0, shoulder}));
     GameObject* bowArmUpper = b.Node("armToBowUpperParent", bowArm->transform(), {halfBowArm, 0});
     GameObject* bowArmLower = b.Node("armToBowLowerParent", bowArm->transform(), {});
     Rigidbody2D* rArmLower = b.Limb(b.Node("R_ArmLower", bowArmUpper->transform(), {}), BP::R_ArmLower,
                                     {1, 0}, halfBowArm, lw, 0.5f, t.bowHand, kOrderNear);
     Rigidbody2D* rArmUpper = b.Limb(b.Node("R_ArmUpper", bowArmLower->transform(), {}), BP::R_ArmUpper,
                                     {1, 0}, halfBowArm, lw, 0.6f, t.bowHand, kOrderNear);
-    b.Hinge(rArmUpper, torsoRb, {}, {0, shoulder}, 0);
+    b.Hinge(rArmUpper, torsoRb, {}, fromHip({0, shoulder}), 0);
     b.Hinge(rArmLower, rArmUpper, {}, {halfBowArm, 0}, 150);
 
     // The drawing arm: two segments the bow solves from shoulder to string.
-    GameObject* drawLower = b.Node("armToLineBowLowerParent", tt, {0, shoulder});
-    GameObject* drawUpper = b.Node("armToLineBowUpperParent", tt, {seg, shoulder});
+    GameObject* drawLower = b.Node("armToLineBowLowerParent", tt, fromHip({0, shoulder}));
+    GameObject* drawUpper = b.Node("armToLineBowUpperParent", tt, fromHip({seg, shoulder}));
     Rigidbody2D* lArmUpper = b.Limb(b.Node("L_ArmUpper", drawLower->transform(), {}), BP::L_ArmUpper, {1, 0},
                                     seg, lw, 0.6f, t.body, kOrderFar);
     Rigidbody2D* lArmLower = b.Limb(b.Node("L_ArmLower", drawUpper->transform(), {}), BP::L_ArmLower, {1, 0},
                                     seg, lw, 0.5f, t.body, kOrderFar);
-    b.Hinge(lArmUpper, torsoRb, {}, {0, shoulder}, 0);
+    b.Hinge(lArmUpper, torsoRb, {}, fromHip({0, shoulder}), 0);
     b.Hinge(lArmLower, lArmUpper, {}, {seg, 0}, 150);
     // The arms take no part in physics while the fighter stands: they move with the bow, and a
     // raised bow arm must not shield the head. Death makes them simulated (StickMan::Active).
     for (Rigidbody2D* arm : {rArmLower, rArmUpper, lArmUpper, lArmLower}) arm->SetSimulated(false);
 
-    GameObject* bowParent = b.Node("bowParent", tt, g.bowParent);
-    GameObject* smallFire = b.Node("effectSmallFireParent", tt, {0, g.torsoLength * 0.45f});
-    GameObject* deadFire = b.Node("effectDeadFireParent", tt, {0, 0.3f});
+    GameObject* bowParent = b.Node("bowParent", tt, fromHip(g.bowParent));
+    GameObject* smallFire = b.Node("effectSmallFireParent", tt, fromHip({0, g.torsoLength * 0.45f}));
+    GameObject* deadFire = b.Node("effectDeadFireParent", tt, fromHip({0, 0.3f}));
 
     // Legs: hips ride on the torso, ankles stay on the body root; the knee is solved between.
     struct Side {
@@ -191,7 +198,7 @@ StickMan* BuildFighter(const FighterTemplate& t, Transform* parent, FighterFacto
     Transform* legs[4] = {};
     for (int i = 0; i < 2; ++i) {
         const Side& s = sides[i];
-        Vec2 hip{s.sign * g.hipSpread, 0};
+        Vec2 hip = fromHip({s.sign * g.hipSpread, 0});
         GameObject* up = b.Node(s.upper, tt, hip);
         GameObject* lo = b.Node(s.lower, body, {s.sign * g.ankleSpread, g.ankleY});
         // The foot beside the shin, not under it: it stays flat while the knee bends.
@@ -214,6 +221,7 @@ StickMan* BuildFighter(const FighterTemplate& t, Transform* parent, FighterFacto
 
     // Child 1: the ledge the fighter stands on.
     GameObject* stand = b.Node("Stand", root->transform(), {0.1f, g.ankleY - lw * 0.5f});
+    stand->transform()->ReserveChildren(32); // misses stick in the ledge too
     {
         auto* slab = stand->AddComponent<SpriteRenderer>(Shape::RoundedBox({2.7f, 0.42f}, 0.14f, {0, -0.21f}),
                                                          Color::Rgb(0x6b5a4a));

@@ -52,6 +52,8 @@ class FighterParts : public engine::Component {
     std::vector<engine::SpriteRenderer*> torsoSprite; // the torso
     engine::Transform* stand = nullptr;
     OufitController* outfit = nullptr; // the outfit worn, if any
+    float torsoAboveHip =
+        0; // the torso's origin (the chest) above the hip, where its pieces are measured from
 
     engine::Transform* Part(BodyPart_StickMan p) const { return body[static_cast<size_t>(p)]; }
     // The body colour of an outfit: every limb and the head, then the torso.

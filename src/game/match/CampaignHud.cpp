@@ -1,16 +1,19 @@
-// UIManager's campaign group: the in-match display, the boss banner, the result panels and the
-// revive offer's panel (built in RevivePanel.cpp), with the builders of their widgets.
+// UIManager's campaign group, the in-match display: score, level and its bar, the heal and shield
+// buttons, the boss banner and the boss's bar, with the builders of their widgets. The result
+// panels are in CampaignResultPanels.cpp, the new-item panel in NewItemPanel.cpp.
 #include <algorithm>
 
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/draw/SpriteRenderer.h"
+#include "engine/motion/Tween.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/combat/HeathBar.h"
 #include "game/combat/StickMan.h"
 #include "game/match/Manager.h"
+#include "game/match/MatchPanels.h"
 #include "game/match/OufitController.h"
-#include "game/match/ReviveController.h"
+#include "game/match/PanelParts.h"
+#include "game/services/BridgeController.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
@@ -26,164 +29,135 @@ using engine::GameObject;
 using engine::PlayerPrefs;
 using engine::Transform;
 using GPV = GamePlayVariable;
+using panel::Show;
 
 namespace {
 
-GameObject* Panel(engine::World& w, Transform* parent, const char* name) {
-    GameObject* o = w.CreateObject(name, parent);
-    o->AddComponent<engine::RectTransform>()->Stretch();
-    return o;
-}
-
-engine::UIText* Label(Transform* parent, const char* name, float size, Anchor a, engine::Vec2 pos,
-                      engine::Vec2 box, Color c = {1, 1, 1, 1}) {
-    engine::UIText* t = engine::UIText::Create(parent, name, "", size, a, pos, box, c);
-    t->outline = 2;
-    return t;
-}
-
-// A centred card the result panels sit on.
-Transform* Card(Transform* panel, engine::Vec2 size) {
-    engine::UIImage::Create(panel, "dim", Anchor::Center, {0, 0}, {1280, 720}, Color::Rgb(0x000000, 0.45f))
-        ->GetComponent<engine::RectTransform>()
-        ->Stretch();
-    auto* card =
-        engine::UIImage::Create(panel, "card", Anchor::Center, {0, 0}, size, Color::Rgb(0x243447, 0.95f));
-    card->cornerRadius = 28;
-    card->borderWidth = 4;
-    card->borderColor = Color::Rgb(0xf0a030);
-    return card->transform();
-}
-
-void PlayOther(const engine::AudioClip* SoundBank::*clip) {
-    GameController* gc = GameController::instance;
-    SoundAndAudioManager* sm = SoundAndAudioManager::instance;
-    if (!gc || !sm || gc->music != 1) return;
-    sm->SetAudioOther(sm->clips().*clip);
-}
-
-void SetBackgroundPlayer(bool on) {
-    SoundAndAudioManager* sm = SoundAndAudioManager::instance;
-    GameController* gc = GameController::instance;
-    if (!sm || !gc || !sm->audioSourceBG) return;
-    if (!on) {
-        sm->audioSourceBG->SetEnabled(false);
-        return;
-    }
-    if (gc->sound != 1) return;
-    sm->isRunBG = true;
-    sm->curTime = 0;
-    sm->audioSourceBG->SetEnabled(true);
-}
-
-void Show(GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
+constexpr int kItemPrice = 100; // what a heal or a shield costs once none is left
 
 } // namespace
 
 // --- builders ------------------------------------------------------------------------------------
 
+namespace {
+
+// An item button: its icon, its name, a round count badge at the corner and a price badge (a coin
+// and the price) along the bottom.
+engine::Button* ItemButton(Transform* bar, const char* name, float x, Color color,
+                           void (*icon)(engine::UIImage*), engine::UIText*& label, engine::UIText*& count,
+                           GameObject*& price) {
+    engine::Button* b = engine::Button::Create(bar, name, Anchor::BottomLeft, {x, 0}, {130, 120}, color);
+    b->GetComponent<engine::UIImage>()->cornerRadius = 24;
+    b->GetComponent<engine::UIImage>()->borderWidth = 3;
+    b->GetComponent<engine::UIImage>()->borderColor = Color::Rgb(0xffffff, 0.85f);
+    icon(panel::Icon(b->transform(), "icon", Anchor::Top, {0, -8}, 46));
+    label = panel::Label(b->transform(), "label", 21, Anchor::Top, {0, -54}, {126, 28});
+    label->bold = true;
+
+    auto* badge = engine::UIImage::Create(b->transform(), "countBadge", Anchor::TopRight, {12, 12}, {42, 42},
+                                          Color::Rgb(0xe0493b));
+    badge->shape = engine::ImageShape::Ellipse;
+    badge->borderWidth = 3;
+    badge->borderColor = Color::Rgb(0xffffff);
+    badge->raycastTarget = false;
+    count = panel::Label(badge->transform(), "count", 24, Anchor::Center, {0, 1}, {42, 36});
+    count->bold = true;
+
+    auto* pill = engine::UIImage::Create(b->transform(), "price", Anchor::Bottom, {0, 6}, {96, 30},
+                                         Color::Rgb(0x142030, 0.85f));
+    pill->cornerRadius = 15;
+    pill->raycastTarget = false;
+    panel::CoinIcon(panel::Icon(pill->transform(), "coin", Anchor::Left, {6, 0}, 24));
+    auto* cost =
+        panel::Label(pill->transform(), "Text", 21, Anchor::Right, {-8, 0}, {58, 28}, Color::Rgb(0xffd23f));
+    cost->text = std::to_string(kItemPrice);
+    cost->bold = true;
+    price = pill->gameObject();
+    return b;
+}
+
+} // namespace
+
 void UIManager::BuildModeCampainPanel() {
     engine::World& w = *world();
-    modeCampainPanel = Panel(w, transform(), "modeCampainPanel");
+    modeCampainPanel = panel::Stretched(w, transform(), "modeCampainPanel");
     Transform* p = modeCampainPanel->transform();
-    scoreTxtModeCampainPanel =
-        Label(p, "scoreTxt", 44, Anchor::TopLeft, {40, -24}, {360, 60}, Color::Rgb(0xffd23f));
-    scoreTxtModeCampainPanel->alignment = engine::TextAnchor::MiddleLeft;
-    levelTxtModeCampainPanel = Label(p, "levelTxt", 34, Anchor::Top, {0, -20}, {400, 50});
-    auto* frame = engine::UIImage::Create(p, "progressBar", Anchor::Top, {0, -74}, {420, 26},
-                                          Color::Rgb(0x1b1f27, 0.8f));
-    frame->cornerRadius = 13;
+
+    // The score: what it is, and the number counting up under it.
+    auto* box = engine::UIImage::Create(p, "scoreBox", Anchor::TopLeft, {20, -28}, {230, 92},
+                                        Color::Rgb(0x142030, 0.55f));
+    box->cornerRadius = 22;
+    box->raycastTarget = false;
+    scoreLabelModeCampainPanel = panel::Label(box->transform(), "scoreLabel", 22, Anchor::Top, {0, -6},
+                                              {210, 28}, Color::Rgb(0xdfe8f2));
+    scoreLabelModeCampainPanel->bold = true;
+    scoreTxtModeCampainPanel = panel::Label(box->transform(), "scoreTxt", 46, Anchor::Bottom, {0, 4},
+                                            {210, 56}, Color::Rgb(0xffd23f));
+    scoreTxtModeCampainPanel->bold = true;
+
+    levelTxtModeCampainPanel = panel::Label(p, "levelTxt", 34, Anchor::Top, {0, -14}, {420, 46});
+    levelTxtModeCampainPanel->bold = true;
+    auto* frame = engine::UIImage::Create(p, "progressBar", Anchor::Top, {0, -66}, {440, 28},
+                                          Color::Rgb(0x142030, 0.8f));
+    frame->cornerRadius = 14;
+    frame->borderWidth = 3;
+    frame->borderColor = Color::Rgb(0xffffff, 0.9f);
+    frame->raycastTarget = false;
     progressBarModeCampainPanel = engine::UIImage::Create(frame->transform(), "fill", Anchor::Center, {0, 0},
-                                                          {412, 18}, Color::Rgb(0x5fd35f));
-    progressBarModeCampainPanel->cornerRadius = 9;
+                                                          {428, 16}, Color::Rgb(0x6ee06e));
+    progressBarModeCampainPanel->cornerRadius = 8;
+    progressBarModeCampainPanel->raycastTarget = false;
     progressBarModeCampainPanel->SetFill(engine::FillMethod::Horizontal, 0);
 
+    // The boss banner: a red ribbon (its title part, shown while the boss enters) and the boss's
+    // name under its health bar, which stays for the fight.
     animBoss = w.CreateObject("animBoss", p);
-    animBoss->AddComponent<engine::RectTransform>()->Place(Anchor::Top, {0, -100}, {700, 120});
-    Label(animBoss->transform(), "title", 64, Anchor::Top, {0, 0}, {700, 80}, Color::Rgb(0xe0493b))->text =
-        "BOSS";
-    nameBoss = Label(animBoss->transform(), "nameBoss", 30, Anchor::Bottom, {0, 0}, {700, 40});
+    animBoss->AddComponent<engine::RectTransform>()->Stretch();
+    GameObject* title = w.CreateObject("title", animBoss->transform());
+    title->AddComponent<engine::RectTransform>()->Place(Anchor::Top, {0, -170}, {520, 110});
+    auto* ribbon = engine::UIImage::Create(title->transform(), "ribbon", Anchor::Center, {0, 0}, {520, 110},
+                                           Color::Rgb(0xc8302a, 0.95f));
+    ribbon->cornerRadius = 20;
+    ribbon->borderWidth = 5;
+    ribbon->borderColor = Color::Rgb(0xffd23f);
+    ribbon->raycastTarget = false;
+    titleBossModeCampain = panel::Label(title->transform(), "Text", 72, Anchor::Center, {0, 2}, {500, 96});
+    titleBossModeCampain->bold = true;
+    auto* plate = engine::UIImage::Create(animBoss->transform(), "namePlate", Anchor::Top, {0, -102},
+                                          {420, 42}, Color::Rgb(0x142030, 0.7f));
+    plate->cornerRadius = 21;
+    plate->raycastTarget = false;
+    nameBoss = panel::Label(plate->transform(), "nameBoss", 28, Anchor::Center, {0, 1}, {410, 40},
+                            Color::Rgb(0xffb347));
+    nameBoss->bold = true;
     animBoss->SetActive(false);
     modeCampainPanel->SetActive(false);
 
-    // The item bar: heal and shield, each with its count and a price badge.
+    // The item bar: heal and shield.
     GameObject* bar = w.CreateObject("item", transform());
-    bar->AddComponent<engine::RectTransform>()->Place(Anchor::Bottom, {0, 14}, {250, 96});
+    bar->AddComponent<engine::RectTransform>()->Place(Anchor::Bottom, {0, 12}, {290, 132});
     item = bar->transform();
     startPosItem = item->localPosition();
-    auto makeItem = [&](const char* name, const char* label, float x, engine::Button*& btn,
-                        engine::UIText*& count, GameObject*& badge) {
-        btn = engine::Button::Create(item, name, Anchor::BottomLeft, {x, 0}, {110, 86}, Color::Rgb(0x3a86c8));
-        Label(btn->transform(), "label", 22, Anchor::Top, {0, -4}, {110, 28})->text = label;
-        count =
-            Label(btn->transform(), "count", 30, Anchor::Center, {0, -2}, {110, 34}, Color::Rgb(0xffd23f));
-        auto* b = engine::UIText::Create(btn->transform(), "price", "100", 20, Anchor::Bottom, {0, 3},
-                                         {110, 24}, Color::Rgb(0xffd23f));
-        b->outline = 2;
-        badge = b->gameObject();
-    };
-    makeItem("healBtn", "HEAL", 0, healImgModeCampainPanel, healTxtModeCampainPanel, valueHealModeCampain);
-    makeItem("shieldBtn", "SHIELD", 140, shieldImgModeCampainPanel, shieldTxtModeCampainPanel,
-             valueShieldModeCampain);
+    healImgModeCampainPanel =
+        ItemButton(item, "healBtn", 0, Color::Rgb(0x3fa34d), panel::HealIcon, healLabelModeCampainPanel,
+                   healTxtModeCampainPanel, valueHealModeCampain);
+    shieldImgModeCampainPanel =
+        ItemButton(item, "shieldBtn", 160, Color::Rgb(0x3a86c8), panel::ShieldIcon,
+                   shieldLabelModeCampainPanel, shieldTxtModeCampainPanel, valueShieldModeCampain);
     healImgModeCampainPanel->onClick.AddListener([this] { PressedHealBtnModeCampain(); });
     shieldImgModeCampainPanel->onClick.AddListener([this] { PressedShieldBtnModeCampain(); });
     bar->SetActive(false);
 
-    // The boss's large bar hangs over the stage's top edge.
+    // The boss's large bar hangs over the stage's top edge, under the level text.
     GameObject* boss = w.CreateObject("healthBarModeCampainPanel");
     boss->transform()->SetPosition({0, 6.9f, 0});
     GameObject* fill = w.CreateObject("fill", boss->transform());
     healthBarModeCampainPanel = fill->AddComponent<BarFill>();
-    healthBarModeCampainPanel->size = {12, 0.6f};
+    healthBarModeCampainPanel->size = {14, 0.7f};
     healthBarModeCampainPanel->sortingOrder = 60;
     boss->SetActive(false);
-}
 
-void UIManager::BuildResultPanels() {
-    engine::World& w = *world();
-    auto buttons = [&](Transform* card, const char* first, const char* firstLabel, std::function<void()> a,
-                       std::function<void()> home) {
-        engine::Button::Create(card, first, Anchor::Bottom, {-120, 40}, {210, 80}, Color::Rgb(0xf0a030),
-                               firstLabel, 32)
-            ->MarkDefault()
-            ->onClick.AddListener(std::move(a));
-        engine::Button::Create(card, "homeBtn", Anchor::Bottom, {120, 40}, {210, 80}, Color::Rgb(0x3a86c8),
-                               "HOME", 32)
-            ->MarkCancel()
-            ->onClick.AddListener(std::move(home));
-    };
-
-    endLoseModeCampainPanel = Panel(w, transform(), "endLoseModeCampainPanel");
-    Transform* lose = Card(endLoseModeCampainPanel->transform(), {620, 420});
-    Label(lose, "title", 60, Anchor::Top, {0, -30}, {600, 80}, Color::Rgb(0xe0493b))->text = "YOU LOSE";
-    levelTxtEndLoseGameModeCampain = Label(lose, "levelTxt", 36, Anchor::Center, {0, 40}, {600, 50});
-    scoreTxtEndLoseGameModeCampain = Label(lose, "scoreTxt", 36, Anchor::Center, {0, -10}, {600, 50});
-    watchAdsLoseGame =
-        engine::UIText::Create(lose, "watchAds", "", 1, Anchor::Center, {0, 0}, {1, 1})->gameObject();
-    buttons(
-        lose, "restartBtn", "AGAIN", [this] { PressedRestartLoseGameModeCampain(); },
-        [this] { PressedHomeLoseGameModeCampain(); });
-    endLoseModeCampainPanel->SetActive(false);
-
-    endWinModeCampainPanel = Panel(w, transform(), "endWinModeCampainPanel");
-    Transform* win = Card(endWinModeCampainPanel->transform(), {620, 460});
-    Label(win, "title", 56, Anchor::Top, {0, -22}, {600, 80}, Color::Rgb(0x5fd35f))->text = "LEVEL COMPLETE";
-    levelTxtEndWinGameModeCampain = Label(win, "levelTxt", 36, Anchor::Center, {0, 55}, {600, 50});
-    scoreTxtEndWinGameModeCampain = Label(win, "scoreTxt", 36, Anchor::Center, {0, 5}, {600, 50});
-    nameNextBossEndWinGameModeCampain = Label(win, "nameNextBoss", 28, Anchor::Center, {0, -45}, {600, 44});
-    auto* fx = Label(win, "fxWin", 30, Anchor::Top, {0, -106}, {600, 40}, Color::Rgb(0xffd23f));
-    fx->text = "FLAWLESS!";
-    fxWin = fx->gameObject();
-    watchAdsWinGame =
-        engine::UIText::Create(win, "watchAds", "", 1, Anchor::Center, {0, 0}, {1, 1})->gameObject();
-    buttons(
-        win, "nextBtn", "NEXT", [this] { PressedResumeWinGameModeCampain(); },
-        [this] { PressedHomeWinGameModeCampain(); });
-    endWinModeCampainPanel->SetActive(false);
-
-    revivePanel = BuildRevivePanel(w, transform())->gameObject();
+    if (!gameObject()->GetComponent<MatchPanels>()) gameObject()->AddComponent<MatchPanels>();
 }
 
 void UIManager::BuildStageMarkers() {
@@ -244,18 +218,25 @@ std::string UIManager::BossName(int level) const {
 // --- the campaign display ------------------------------------------------------------------------
 
 void UIManager::PressedModeCampainBtnMainPanel() {
-    GameController* gc = GameController::instance;
-    if (!gc || !Manager::instance) return;
-    Show(goldPanel, false);
-    Show(mainPanel, false);
-    Show(bgMainPanel, false);
-    if (item) item->gameObject()->SetActive(true);
-    Show(bgInGame, true);
-    Show(modeCampainPanel, true);
-    Manager::instance->OnStartGameModeCampain();
-    OnStartModeCampain();
-    gc->stateGame = StateGame::RunningGame;
-    SetBackgroundPlayer(true);
+    if (!GameController::instance || !Manager::instance) return;
+    auto start = [this] {
+        GameController* gc = GameController::instance;
+        if (!gc || !Manager::instance) return;
+        Show(goldPanel, false);
+        Show(mainPanel, false);
+        Show(bgMainPanel, false);
+        if (item) item->gameObject()->SetActive(true);
+        Show(bgInGame, true);
+        Show(modeCampainPanel, true);
+        Manager::instance->OnStartGameModeCampain();
+        OnStartModeCampain();
+        gc->stateGame = StateGame::RunningGame;
+        panel::SetBackgroundPlayer(true);
+    };
+    if (BridgeController::instance)
+        BridgeController::instance->ShowIntersitialAd(false, start); // answers at once
+    else
+        start();
 }
 
 void UIManager::OnStartModeCampain() {
@@ -272,9 +253,9 @@ void UIManager::OnStartModeCampain() {
     Show(endWinModeCampainPanel, false);
     if (healthBarModeCampainPanel)
         healthBarModeCampainPanel->transform()->parent()->gameObject()->SetActive(false);
+    SetLanguageTxtModeCampain();
     SetScoreTxtModeCampain(PlayerPrefs::GetInt(GPV::curScore, 0));
-    if (levelTxtModeCampainPanel)
-        levelTxtModeCampainPanel->text = levelWord + " " + std::to_string(gc->level);
+    if (levelTxtModeCampainPanel) levelTxtModeCampainPanel->text = panel::LevelText(gc->level);
     if (progressBarModeCampainPanel) {
         progressBarModeCampainPanel->transform()->parent()->gameObject()->SetActive(true);
         progressBarModeCampainPanel->fillAmount = 0;
@@ -353,11 +334,20 @@ namespace {
 void SetItemButton(int count, engine::UIText* txt, engine::Button* btn, GameObject* badge) {
     GameController* gc = GameController::instance;
     if (!gc) return;
-    if (txt) txt->text = count == 0 ? "" : std::to_string(count);
-    bool usable = gc->gold >= 100 || count != 0;
+    if (txt) {
+        txt->text = count == 0 ? "" : std::to_string(count);
+        // The round badge behind the count goes with it.
+        Transform* round = txt->transform()->parent();
+        if (round && round->gameObject()->name == "countBadge") round->gameObject()->SetActive(count != 0);
+    }
+    bool usable = gc->gold >= kItemPrice || count != 0;
     if (btn) {
         btn->interactable = usable;
         if (auto* img = btn->GetComponent<engine::UIImage>()) img->color.a = usable ? 1.0f : 0.3f;
+        // The icon dims with the button; its name and price stay readable.
+        if (Transform* icon = btn->transform()->Find("icon"))
+            if (auto* i = icon->gameObject()->GetComponent<engine::UIImage>())
+                i->color.a = usable ? 1.0f : 0.5f;
     }
     if (badge) badge->SetActive(usable ? count <= 0 : true);
 }
@@ -390,7 +380,13 @@ void UIManager::OnBossStartAppear() {
             animBoss->transform()->GetChild(0)->gameObject()->SetActive(true);
         animBoss->SetActive(true);
     }
-    PlayOther(&SoundBank::blackList);
+    if (titleBossModeCampain) {
+        // The ribbon lands with a punch.
+        Transform* t = titleBossModeCampain->transform()->parent();
+        t->SetLocalScale({1.6f, 1.6f, 1});
+        engine::TweenScale(t, 1.0f, 0.3f).SetEase(engine::Ease::OutBack);
+    }
+    panel::PlayOther(&SoundBank::blackList);
     if (nameBoss && gc) nameBoss->text = BossName(gc->level);
     if (progressBarModeCampainPanel)
         progressBarModeCampainPanel->transform()->parent()->gameObject()->SetActive(false);
@@ -401,124 +397,27 @@ void UIManager::OnBossEndAppear() {
         animBoss->transform()->GetChild(0)->gameObject()->SetActive(false);
 }
 
-// --- result panels -------------------------------------------------------------------------------
-
-void UIManager::OnLoseGameModeCampain() {
-    GameController* gc = GameController::instance;
-    if (!gc) return;
-    SetBackgroundPlayer(false);
-    PlayOther(&SoundBank::endGameLose);
-    Show(watchAdsLoseGame, true);
-    gc->stateGame = StateGame::EndGame;
-    Show(modeCampainPanel, false);
-    if (healthBarModeCampainPanel)
-        healthBarModeCampainPanel->transform()->parent()->gameObject()->SetActive(false);
-    Show(endLoseModeCampainPanel, true);
-    SetScoreTxtLoseGameModeCampain();
-    SetLevelTxtLoseGameModeCampain();
-    OnHome();
-    UpdateListOutfitUnlockeds();
-    resultLine =
-        "lost at level " + std::to_string(gc->level) + ", best score " + std::to_string(gc->bestScore);
-    engine::LogInfo("campaign: " + resultLine);
-}
-
-void UIManager::SetScoreTxtLoseGameModeCampain() {
-    if (scoreTxtEndLoseGameModeCampain && GameController::instance)
-        scoreTxtEndLoseGameModeCampain->text = "Best " + std::to_string(GameController::instance->bestScore);
-}
-
-void UIManager::SetLevelTxtLoseGameModeCampain() {
-    if (levelTxtEndLoseGameModeCampain && GameController::instance)
-        levelTxtEndLoseGameModeCampain->text =
-            levelWord + " " + std::to_string(GameController::instance->level);
-}
-
-void UIManager::PressedRestartLoseGameModeCampain() {
-    GameController* gc = GameController::instance;
-    if (!gc || !Manager::instance) return;
-    Manager::instance->OnStartGameModeCampain();
-    OnStartModeCampain();
-    gc->stateGame = StateGame::RunningGame;
-    Show(modeCampainPanel, true);
-    Show(endLoseModeCampainPanel, false);
-    SetBackgroundPlayer(true);
-}
-
-void UIManager::GoHome() {
-    GameController* gc = GameController::instance;
-    if (gc) gc->stateGame = StateGame::StartGame;
-    Show(mainPanel, true);
-    Show(bgMainPanel, true);
-    if (item) item->gameObject()->SetActive(false);
-    Show(bgInGame, false);
-    Show(modeCampainPanel, false);
-    Show(goldPanel, true);
-    SetBackgroundPlayer(true);
-    OnHome();
-}
-
-void UIManager::PressedHomeLoseGameModeCampain() {
-    Show(endLoseModeCampainPanel, false);
-    GoHome();
-}
-
-void UIManager::OnWinGameModeCampain(bool isCheckMission) {
-    GameController* gc = GameController::instance;
-    if (!gc) return;
-    SetBackgroundPlayer(false);
-    Show(watchAdsWinGame, true);
-    PlayOther(&SoundBank::endGameWin);
-    gc->stateGame = StateGame::EndGame;
-    if (healthBarModeCampainPanel)
-        healthBarModeCampainPanel->transform()->parent()->gameObject()->SetActive(false);
-    SetScoreTxtWinGameModeCampain();
-    SetLevelTxtWinGameModeCampain();
-    SetLevelTxtMainPanel();
-    Show(mode2PlayerPanel, false);
-    Show(endWinModeCampainPanel, true);
-    if (nameNextBossEndWinGameModeCampain)
-        nameNextBossEndWinGameModeCampain->text = "Next: " + BossName(gc->level);
-    if (isCheckMission) {
-        OnHome();
-        UpdateListOutfitUnlockeds();
-    }
-    resultLine = "won level " + std::to_string(gc->level - 1) + ", score " + std::to_string(gc->score);
-    engine::LogInfo("campaign: " + resultLine);
-}
-
-void UIManager::SetScoreTxtWinGameModeCampain() {
-    if (scoreTxtEndWinGameModeCampain && GameController::instance)
-        scoreTxtEndWinGameModeCampain->text = "Score " + std::to_string(GameController::instance->score);
-}
-
-void UIManager::SetLevelTxtWinGameModeCampain() {
-    if (levelTxtEndWinGameModeCampain && GameController::instance)
-        levelTxtEndWinGameModeCampain->text =
-            levelWord + " " + std::to_string(GameController::instance->level - 1);
-}
-
-void UIManager::PressedResumeWinGameModeCampain() {
-    GameController* gc = GameController::instance;
-    if (!gc || !Manager::instance) return;
-    gc->stateGame = StateGame::RunningGame;
-    Show(modeCampainPanel, true);
-    Show(endWinModeCampainPanel, false);
-    if (progressBarModeCampainPanel)
-        progressBarModeCampainPanel->transform()->parent()->gameObject()->SetActive(true);
-    SetShieldTxtModeCampain();
-    SetHealTxtModeCampain();
-    Manager::instance->OnStartGameModeCampain();
-    Show(animBoss, false);
-    if (levelTxtModeCampainPanel)
-        levelTxtModeCampainPanel->text =
-            levelWord + " " + std::to_string(PlayerPrefs::GetInt(GPV::level, gc->level));
-    SetBackgroundPlayer(true);
-}
-
-void UIManager::PressedHomeWinGameModeCampain() {
-    Show(endWinModeCampainPanel, false);
-    GoHome();
+void UIManager::SetLanguageTxtModeCampain() {
+    auto set = [](engine::UIText* t, const std::string& s) {
+        if (t) t->text = s;
+    };
+    set(scoreLabelModeCampainPanel, panel::Extra("scoreLabel"));
+    set(healLabelModeCampainPanel, ToUpperText(panel::Extra("healLabel")));
+    set(shieldLabelModeCampainPanel, ToUpperText(panel::Extra("shieldLabel")));
+    set(titleBossModeCampain, ToUpperText(panel::Extra("bossTitle")));
+    set(titleEndLoseGameModeCampain, panel::Extra("lose"));
+    set(titleEndWinGameModeCampain, panel::Extra("levelComplete"));
+    set(flawlessTxtEndWinGameModeCampain, panel::Extra("flawless"));
+    set(nextBossLabelEndWinGameModeCampain, panel::Extra("nextBoss"));
+    set(scoreLabelEndWinGameModeCampain, panel::Extra("scoreLabel"));
+    set(titleGetNewWeaponPanel, panel::Extra(isEquipBow ? "newBow" : "newOutfit"));
+    // Texts found by their place: the win panel's share button and the revive offer's line.
+    auto at = [](GameObject* root, const char* path) -> engine::UIText* {
+        Transform* t = root ? root->transform()->Find(path) : nullptr;
+        return t ? t->gameObject()->GetComponent<engine::UIText>() : nullptr;
+    };
+    set(at(endWinModeCampainPanel, "card/shareBtn/Text"), panel::Words().share);
+    set(at(revivePanel, "card/videoTxt"), panel::Extra("reviveVideo"));
 }
 
 } // namespace game

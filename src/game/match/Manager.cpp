@@ -1,4 +1,5 @@
 #include "game/match/Manager.h"
+#include "game/combat/Arrow.h"
 #include "game/combat/FighterBuilder.h"
 #include "game/match/OufitController.h"
 
@@ -246,6 +247,7 @@ PlacementBounds Manager::enemyBounds() const {
 // --- campaign start ------------------------------------------------------------------------------
 
 void Manager::OnStartGameModeCampain() {
+    ReserveForPlay();
     GameController* gc = GameController::instance;
     if (!gc) return;
     const int L = gc->level;
@@ -312,6 +314,15 @@ void Manager::DressPlayer(StickMan* s, int outfitId) {
     std::vector<int> levels = engine::PlayerPrefs::GetIntList(GamePlayVariable::outfitLevel);
     int level = outfitId < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(outfitId)] : 0;
     DressFighter(s, *o->outfit, true, std::clamp(level, 0, 6));
+}
+
+void Manager::ReserveForPlay() {
+    // Enough arrows for the busiest stage (three-arrow volleys, many stuck at once), made before the
+    // first shot rather than in the middle of play.
+    constexpr int kArrows = 96;
+    pool().Reserve(Arrow::kPrefab, kArrows);
+    // Every fighter, arrow and effect runs sequences; a busy stage must not reach for the heap.
+    engine::ReserveSequenceFrames(24);
 }
 
 StickMan* Manager::SpawnStickManPlayer(bool isPlayer1, bool isMove, bool isSpawnShield) {

@@ -145,6 +145,8 @@ class Manager : public engine::Component {
 
     // The campaign player wears the chosen outfit, with its health and upgrades.
     void DressPlayer(StickMan* s, int outfitId);
+    // Pools and lists at the size play needs, so steady play never grows them.
+    void ReserveForPlay();
     // The outfit of the boss of `level`: its black-list entry's, else one by the level.
     int BossOutfitId(int level) const;
 

@@ -15,6 +15,7 @@ using engine::PlayerPrefs;
 using GPV = GamePlayVariable;
 
 void Manager::OnStartGameMode2Player() {
+    ReserveForPlay();
     GameController* gc = GameController::instance;
     if (!gc) return;
     isEndGame = isRevive = isSpawnBoss = false;

@@ -34,6 +34,7 @@ void BuildMatchObjects(engine::World& w) {
     ground->tag = "Ground";
     ground->transform()->SetPosition({0, groundY - 1, 0});
     ground->AddComponent<engine::BoxCollider2D>()->size = {120, 2};
+    ground->transform()->ReserveChildren(128); // the arrows that miss stick here
 
     engine::Canvas* canvas = engine::Canvas::Create(w, "UIManager", 10);
     canvas->gameObject()->AddComponent<UIManager>();

@@ -10,6 +10,7 @@
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
+#include "game/ui/LanguageManager.h"
 #include "game/ui/SoundAndAudioManager.h"
 #include "game/ui/UIManager.h"
 
@@ -85,9 +86,10 @@ std::string PlayerName(const std::string& word, int n) {
 
 // Which keys draw and aim for each archer, the left one first.
 std::string KeysLine(bool player1OnLeft) {
-    const std::string p1 = "Player 1: hold Left Shift, aim W / S";
-    const std::string p2 = "Player 2: hold Right Shift, aim Up / Down";
-    return (player1OnLeft ? p1 + "     " + p2 : p2 + "     " + p1) + "     (or drag on your half)";
+    const std::string& p1 = LanguageManager::ExtraText("keysPlayer1");
+    const std::string& p2 = LanguageManager::ExtraText("keysPlayer2");
+    return (player1OnLeft ? p1 + "     " + p2 : p2 + "     " + p1) + "     (" +
+           LanguageManager::ExtraText("dragYourHalf") + ")";
 }
 
 } // namespace

@@ -65,7 +65,9 @@ void OufitController::Fasten(bool ui, int raise) {
         if (!target || !p.bodyPart) continue;
         // Each piece is authored in its body part's own frame, so it lands where the part is.
         p.bodyPart->SetParent(target, false);
-        p.bodyPart->SetLocalPosition({p.at.x, p.at.y, 0});
+        // Torso pieces are authored from the hip, like the torso's own shape.
+        float y = p.at.y - (p.bodyPart_StickMan == BodyPart_StickMan::Torso ? rig->torsoAboveHip : 0.0f);
+        p.bodyPart->SetLocalPosition({p.at.x, y, 0});
         p.bodyPart->SetLocalRotation(p.rotation);
         p.bodyPart->SetLocalScale({1, 1, 1});
         int base = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/match/Manager.h"
+#include "game/match/PanelParts.h"
 #include "game/services/Sdk.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
@@ -38,10 +39,7 @@ void ReviveController::OnDestroy() {
 
 void ReviveController::OnStart() {
     ++offer_;
-    if (level && GameController::instance) {
-        std::string word = UIManager::instance ? UIManager::instance->levelWord : "Level";
-        level->text = word + " " + std::to_string(GameController::instance->level);
-    }
+    if (level && GameController::instance) level->text = panel::LevelText(GameController::instance->level);
     if (noThankBtn) noThankBtn->SetActive(false);
     if (revivePanel) revivePanel->SetActive(true);
     if (progress) progress->fillAmount = 1;

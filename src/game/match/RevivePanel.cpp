@@ -3,7 +3,9 @@
 // bottom (its place kept free until it appears).
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "game/match/PanelParts.h"
 #include "game/match/ReviveController.h"
+#include "game/ui/LanguageManager.h"
 
 namespace game {
 
@@ -64,8 +66,8 @@ ReviveController* BuildRevivePanel(engine::World& w, Transform* parent) {
     rc->time = Label(t, "timeTxt", "", 54, Anchor::Center, {0, 0}, {100, 80});
     rc->time->bold = true;
 
-    Label(c, "videoTxt", "Watch a short video to get back up with full health and a shield.", 24, Anchor::Top,
-          {0, -300}, {520, 64}, Color::Rgb(0xd8e0ea));
+    Label(c, "videoTxt", panel::Extra("reviveVideo").c_str(), 26, Anchor::Top, {0, -300}, {520, 64},
+          Color::Rgb(0xd8e0ea));
 
     engine::Button* revive =
         engine::Button::Create(c, "reviveBtn", Anchor::Bottom, {0, 104}, {360, 84}, Color::Rgb(0x4cae4c));
@@ -86,6 +88,13 @@ ReviveController* BuildRevivePanel(engine::World& w, Transform* parent) {
     no->onClick.AddListener([rc] { rc->NoThanksBtn(); });
     no->MarkCancel();
     rc->noThankBtn = no->gameObject();
+    panel::ButtonLabel(no)->minSize = 16; // a long word shrinks, but stays readable
+    // The table's words follow the language switch.
+    if (LanguageManager* lm = LanguageManager::instance) {
+        lm->continueTitle = title;
+        lm->continueBtn = word;
+        lm->noThankBtn = panel::ButtonLabel(no);
+    }
     panel->SetActive(false);
     return rc;
 }

@@ -10,6 +10,9 @@
 #include "engine/draw/Camera.h"
 #include "engine/draw/ParticleSystem.h"
 #include "engine/motion/Tween.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/state/GameController.h"
+#include "game/state/GamePlayVariable.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -64,7 +67,18 @@ void CoinEffect::OnEnable() {
 }
 
 void CoinEffect::OnStartInGame(int gold) {
+    if (carrying_ && UIManager::instance) UIManager::instance->LandGoldInFlight(coinAdded, false);
     coinAdded = gold;
+    carrying_ = false;
+    if (UIManager::instance) {
+        UIManager::instance->EarnGoldInFlight(gold);
+        carrying_ = true;
+    } else if (GameController* gc = GameController::instance) {
+        gc->gold += gold;
+        gc->maxGold += gold;
+        engine::PlayerPrefs::SetInt(GamePlayVariable::gold, gc->gold);
+        engine::PlayerPrefs::SetInt(GamePlayVariable::maxGold, gc->maxGold);
+    }
     isRun = false;
     if (rb) rb->SetSimulated(true);
     speed = engine::Random::Range(minSpeed, maxSpeed);
@@ -106,9 +120,16 @@ void CoinEffect::Update() {
     transform()->SetPosition({p.x + d.x * t, p.y + d.y * t, p.z});
 }
 
+void CoinEffect::OnDisable() {
+    if (!carrying_) return;
+    carrying_ = false;
+    if (UIManager::instance) UIManager::instance->LandGoldInFlight(coinAdded, false);
+}
+
 void CoinEffect::Arrive() {
     isRun = false;
-    if (UIManager::instance) UIManager::instance->RunEffectGold(coinAdded, false);
+    if (carrying_ && UIManager::instance) UIManager::instance->LandGoldInFlight(coinAdded, true);
+    carrying_ = false;
     transform()->SetLocalScale({1, 1, 1});
     PlayGoldEffect(*world());
     engine::KillTweens(transform());

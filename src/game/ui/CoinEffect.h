@@ -34,7 +34,10 @@ class CoinEffect : public InGameCoin {
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    // The gold is earned and saved here; the counter counts it up when the coin lands.
     void OnStartInGame(int gold) override;
+    // Put away before it landed (the match cleared): the counter shows its gold at once.
+    void OnDisable() override;
 
     // Where the counter sits on the stage (the coin's plane); false without a counter or camera.
     bool TargetPosition(engine::Vec2& out) const;
@@ -45,6 +48,7 @@ class CoinEffect : public InGameCoin {
   private:
     engine::Sequence Fly();
     void Arrive();
+    bool carrying_ = false; // its gold is earned but not yet on the counter
 };
 
 // At the end of a reward animation: credit the "+<amount>" its text shows, then hide.

@@ -4,6 +4,7 @@
 #include "engine/ui/UIText.h"
 #include "game/content/GameContent.h"
 #include "game/state/GameController.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -130,8 +131,7 @@ void LanguageManager::SetLanguageVipAccess() {
 
 void LanguageManager::SetVipText(bool flag) {
     vipPanel = flag;
-    // The access-tier panel is not part of this build yet; say so rather than do nothing quietly.
-    if (flag) engine::LogInfo("access-tier panel asked for: not available in this build");
+    if (flag && UIManager::instance) UIManager::instance->PressedVipAccessBtnMainPanel();
 }
 
 } // namespace game

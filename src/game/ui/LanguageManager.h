@@ -1,6 +1,7 @@
 #pragma once
 // Fills the interface's fixed texts in the player's language from the language table, and keeps a
-// few words for others to compose their texts with. Widgets not built yet stay null and are skipped.
+// few words for others to compose their texts with. UIManager points the widget references at the
+// widgets its panels build; widgets not built yet stay null and are skipped.
 #include <string>
 #include <string_view>
 

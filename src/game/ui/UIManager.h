@@ -1,9 +1,9 @@
 #pragma once
 // The one owner of the interface's panels. Its operations are grouped by feature; each group is
-// defined in its feature's own file. So far it holds the least the campaign needs: a main panel
-// with a campaign button, the in-match display (score, level, level bar, heal and shield buttons,
-// the boss's bar and banner), the player's drag markers, the revive offer and the two result
-// panels. Widget paths start at "UIManager/".
+// defined in its feature's own file: the main menu and its start-up (ui/MainMenu.cpp), settings,
+// rate and page links (ui/SettingsPanel.cpp), the gold change and award panel (ui/GoldChange.cpp),
+// the tutorials (ui/MenuTutorial.cpp), the campaign display and results (match/CampaignHud.cpp)
+// and the two-player match (match/Mode2PlayerHud.cpp). Widget paths start at "UIManager/".
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,6 +53,10 @@ class UIManager : public engine::Component {
     engine::Vec3 startPosItem{};
     engine::GameObject* animBoss = nullptr; // banner; child 0 is its title part
     engine::UIText* nameBoss = nullptr;
+    engine::UIText* titleBossModeCampain = nullptr;       // the banner's word on its title part
+    engine::UIText* scoreLabelModeCampainPanel = nullptr; // says what the score's number is
+    engine::UIText* healLabelModeCampainPanel = nullptr;
+    engine::UIText* shieldLabelModeCampainPanel = nullptr;
 
     // The player's drag markers (stage objects, world points) and the tutorial hand.
     engine::GameObject* startHintFire1 = nullptr;
@@ -77,28 +81,150 @@ class UIManager : public engine::Component {
     engine::GameObject* fxWin = nullptr;
     engine::GameObject* watchAdsWinGame = nullptr;
     engine::GameObject* revivePanel = nullptr;
+    // The result panels' own texts (titles, captions, the video's reward once paid).
+    engine::UIText* titleEndLoseGameModeCampain = nullptr;
+    engine::UIText* titleEndWinGameModeCampain = nullptr;
+    engine::UIText* bestScoreTxtEndWinGameModeCampain = nullptr;
+    engine::UIText* scoreLabelEndWinGameModeCampain = nullptr;
+    engine::UIText* nextBossLabelEndWinGameModeCampain = nullptr;
+    engine::UIImage* figureNextBossEndWinGameModeCampain = nullptr; // the next boss, in its outfit
+    engine::UIText* flawlessTxtEndWinGameModeCampain = nullptr;
+    engine::GameObject* rewardLoseGame = nullptr; // "+70" where the video button was
+    engine::GameObject* rewardWinGame = nullptr;
+
+    // New-item panel (match/NewItemPanel.cpp): a bow or an outfit just won, to wear or leave.
+    engine::GameObject* getNewWeaponPanel = nullptr;
+    engine::GameObject* newBowPanel = nullptr;
+    engine::GameObject* effectNewBow = nullptr;
+    engine::Transform* newBowGetNewWeaponPanel = nullptr; // holds the shown bow
+    engine::GameObject* animGetNewWeapon = nullptr;       // the outfit's figure
+    engine::UIText* nameNewWeapon = nullptr;
+    engine::UIText* titleGetNewWeaponPanel = nullptr;
+    bool isEquipBow = false;
+    int idCurrentBowUnlock = 0;
+    int idCurrentOutfitUnlock = 0; // outfit slot id: outfit index + 1
+    std::vector<int> newOutfits;   // outfit slot ids waiting to be shown, the shown one first
+    bool isOpenWatchAdsPanel = false;
+    // The bow and outfit stores, when they are open, refresh themselves after an equip.
+    std::function<void()> onEquipBowStore, onEquipOutfitStore, onReopenWatchAdsPanel;
 
     // Boss identity by black-list entry (filled by the black list; empty lists give bow 0, no outfit).
     std::vector<int> bowBlackLists, outfitBlackLists;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     // Builds the panels above under this object (which must carry the canvas). Idempotent.
     void Build();
 
-    // --- main panel (least form) -----------------------------------------------------------------
+    // --- main menu and start-up (ui/MainMenu.cpp) -------------------------------------------------
+    engine::UIImage* progressBlackListMainPanel = nullptr;
+    engine::UIImage* progressOutfitMainPanel = nullptr;
+    engine::UIImage* progressBowStoreMainPanel = nullptr;
+    engine::GameObject* noticeBowStore = nullptr;
+    engine::GameObject* noticeOutfitStore = nullptr;
+    engine::GameObject* iconStarterPack = nullptr;
+    engine::GameObject* watchAdsBonusIcon = nullptr;
+    engine::GameObject* watchAdsBonusIconWinPanel = nullptr;
+    engine::GameObject* watchAdsBonusIconLosePanel = nullptr;
+    engine::GameObject* vipAccessMainPanel = nullptr;
+    engine::GameObject* vipAccessContentMainPanel = nullptr;
+    engine::GameObject* proAccessContentMainPanel = nullptr;
+    engine::GameObject* masterAccessContentMainPanel = nullptr;
+    engine::GameObject* sprIconMainPanel = nullptr; // the promoted game's icon
+    // Panels of features still to come: a title and a way back.
+    engine::GameObject *bowStorePanel = nullptr, *outfitPanel = nullptr, *blackListPanel = nullptr,
+                       *coinStorePanel = nullptr, *giftPanel = nullptr, *watchAdsBonusPanel = nullptr,
+                       *starterPackPanel = nullptr, *missionPanel = nullptr, *vipAccessPanel = nullptr;
+    std::vector<int> bowUnlockeds, outfitUnlockeds, oldBowBlackLists, oldOutfitBlackLists;
+    std::vector<int> bowPiece; // pieces held per bow id, counted from "BowUnlocked" at start-up
+    int timeGift = 0;
+    std::vector<int> curGoldBonus;
+    int giftRewarded = 0;
+    bool isRandomGift = false; // the black-list prize spin runs
+    bool startedUp = false;    // the start-up steps have run
+
     void OnHome();
-    void UpdateListOutfitUnlockeds() {}
+    // Outfits whose missions are newly complete are announced one after another (ui/MenuOutfits.cpp).
+    void UpdateListOutfitUnlockeds();
+    // ... each on the new-item panel (GetOutfitUnlockOutfitPanel, below).
     void SetGoldTxtMainPanel(int gold);
     void SetLevelTxtMainPanel();
     void SetBestScoreTxtMainPanel();
-    void OpenRatePanel();
+    void ChangeBGInGame();
+    bool SetNoticeBowStorePanel() const;
+    bool SetNoticeOutfitStorePanel() const;
+    void RandomBlackList();
     void OnCompleteBlackListPanel(bool isOpen);
+    void PressedSettingBtnMainPanel();
+    void PressedBowStoreBtnMainPanel();
+    void PressedOutFitBtnMainPanel();
+    void PressedBlackListBtnMainPanel();
+    void PressedVipAccessBtnMainPanel();
+    void PressedCoinStoreMainPanel();
+    void PressedGiftBtnMainPanel();
+    void PressedWatchAdsBonusMainPanel();
+    void PressedStarterPackMainPanel();
+    void PressedMissionMainPanel();
+    void PressedMoreGameMainPanel();
+    // Opens one of the panels still to come over the hidden main panel; its back button returns.
+    void OpenComingSoonPanel(engine::GameObject* panel);
+    void PressedBackComingSoonPanel(engine::GameObject* panel);
 
-    // --- gold change ------------------------------------------------------------------------------
+    // --- settings, rate panel and pages (ui/SettingsPanel.cpp) ------------------------------------
+    engine::GameObject* settingPanel = nullptr;
+    engine::UIText* controlTxtSettingPanel = nullptr;
+    engine::UIText* languageTxtSettingPanel = nullptr;
+    engine::GameObject* soundSettingPanel[2] = {nullptr, nullptr}; // 0 shown when on, 1 when off
+    engine::GameObject* musicSettingPanel[2] = {nullptr, nullptr};
+    engine::UIText* fbTxtSettingPanel = nullptr;
+    engine::GameObject* fbImgSettingPanel = nullptr;
+    engine::UIText* insTxtSettingPanel = nullptr;
+    engine::GameObject* insImgSettingPanel = nullptr;
+    engine::GameObject* vipAccessSettingPanel = nullptr;
+    void PressedBackBtnSettingPanel();
+    void PressedControlBtnSettingPanel();
+    void SetControlSettingPanel();
+    void PressedSoundBtnSettingPanel();
+    void SetSoundSettingPanel();
+    void PressedMusicBtnSettingPanel();
+    void SetMusicSettingPanel();
+    void PressedLanguageBtnSettingPanel(bool isLeft);
+    void SetLanguageSettingPanel();
+    void PressedFBBtnSettingPanel();
+    void SetFbTxtSettingPanel();
+    void PressedInsBtnSettingPanel();
+    void SetInsTxtSettingPanel();
+    void PressedVipAccessBtnSettingPanel();
+    void OpenRatePanel();
+    void PressedRateNowRatePanel();
+    void PressedLaterNowRatePanel();
+    void PressedTermOfService();
+    void PressedPrivacyPolicy();
+    void showMoreGame();
+    void showGamePrivacy();
+    // The texts this file builds itself, in the current language (after a language change).
+    void SetMenuTexts();
+
+    // --- gold change and gold award panel (ui/GoldChange.cpp) -------------------------------------
+    engine::GameObject* EffectGoldGiftPanel = nullptr;
+    engine::UIText* goldAddEffectGoldGift = nullptr;
+    engine::GameObject* effectGoldGoldGift = nullptr;
     void RunEffectGold(int goldAdded, bool isSound);
     void EffectCoinMoneyPanel(int coinAdd, bool isSound = true);
+    // Shows the award panel for `gold`; the gold is credited when its opening animation ends.
+    void ShowGoldAward(int gold);
+    // Gold carried by coins still flying to the counter: earned and saved at once, counted up on
+    // the counter when each coin lands (or shown at once if it never does).
+    void EarnGoldInFlight(int gold);
+    void LandGoldInFlight(int gold, bool countUp);
+    int goldInFlight = 0;
+
+    // --- tutorials (ui/MenuTutorial.cpp) ----------------------------------------------------------
+    engine::UIText* tutorialCaption = nullptr;
+    // The item tutorial's next step: the hurt player is pointed at heal, else the enemy aims true.
+    void StartTutorialItemStep(bool isHurt);
 
     // --- campaign HUD, results and revive --------------------------------------------------------
     void PressedModeCampainBtnMainPanel();
@@ -115,13 +241,28 @@ class UIManager : public engine::Component {
     void OnLoseGameModeCampain();
     void SetScoreTxtLoseGameModeCampain();
     void SetLevelTxtLoseGameModeCampain();
+    void PressedShareBtnLoseGameModeCampain();
+    void PressedAdsBtnLoseGameModeCampain();
     void PressedRestartLoseGameModeCampain();
     void PressedHomeLoseGameModeCampain();
     void OnWinGameModeCampain(bool isCheckMission);
     void SetScoreTxtWinGameModeCampain();
     void SetLevelTxtWinGameModeCampain();
+    void PressedShareBtnWinGameModeCampain();
+    void PressedAdsBtnWinGameModeCampain();
     void PressedResumeWinGameModeCampain();
     void PressedHomeWinGameModeCampain();
+    // The campaign display's and result panels' own texts in the current language.
+    void SetLanguageTxtModeCampain();
+
+    // --- new-item panel (match/NewItemPanel.cpp) -------------------------------------------------
+    // One more piece of bow `idBow` ("BowUnlocked" saved), shown on the panel.
+    void GetBowUnlockBowStorePanel(int idBow);
+    // Outfit slot `idOutfit` (index + 1) won ("OutfitUnlocked" saved, each once), shown on the panel.
+    void GetOutfitUnlockOutfitPanel(int idOutfit);
+    void PressedEquipGetNewWeaponPanel();
+    void PressedNoThankGetNewWeaponPanel();
+    void TakeNewOutfitsQueue();
 
     // The shown score of the in-match display as a number (what the player reads).
     int shownScore = 0;
@@ -162,15 +303,29 @@ class UIManager : public engine::Component {
 
   private:
     engine::Sequence EffectScoreModeCampainPanel(int coinAdd);
+    engine::Sequence EndTutorialItem1();
+    engine::Sequence EndTutorialItem2();
+    void BuildComingSoonPanels();
+    void BuildSettingPanel();
+    void BuildRatePanel();
+    void BuildGoldAwardPanel();
+    void BuildTutorials();
+    void WireLanguage();
+    void StartUp();
     engine::Sequence SetAnimProgressBarLevel(float expEnough);
     engine::Sequence GoldCountUp(int from, int coinAdd);
+    engine::Sequence GoldAwardOpening();
     void GoHome();
     void BuildMainPanel();
     void BuildModeCampainPanel();
     void BuildResultPanels();
+    void BuildNewItemPanel();
+    void CloseNewItemPanel();
+    void OnVideoRewardEndGame(bool isWin);
     void BuildStageMarkers();
     void BuildMode2PlayerPanels();
     uint64_t barAnim_ = 0;
+    uint64_t awardSeq_ = 0;
     bool built_ = false;
 };
 

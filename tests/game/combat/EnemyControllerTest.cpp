@@ -214,6 +214,27 @@ TEST_P(EnemyExactShot, LeavesWithTheVelocityThatReachesTheAimInNSteps) {
     EXPECT_NEAR(moved.y, t.y - a.y, 2e-2f);
 }
 
+TEST_P(EnemyExactShot, StrikesThePlayersBodyNotItsLegs) {
+    HoldStill(player);
+    HoldStill(enemy);
+    Frame();
+    CaculateAngleAndForceToTarget(*enemy->bow, false);
+    enemy->rdAngleFire = enemy->bow->angleAutoFire * kRad2Deg;
+    enemy->rdForceFire = enemy->bow->forceAutoFire;
+    enemy->angleFire = 55;
+    enemy->forceFire = 0;
+    enemy->isFire = false;
+    enemy->isCountFire = enemy->isFiring = true;
+    Arrow* arrow = enemy->bow->currentArrow.get();
+    ASSERT_NE(arrow, nullptr);
+    for (int f = 0; f < 600 && !arrow->isFly; ++f) Frame();
+    ASSERT_TRUE(arrow->isFly);
+    for (int f = 0; f < 300 && arrow->isFly; ++f) Frame();
+    ASSERT_FALSE(arrow->isFly) << "the exact shot hit nothing";
+    std::string part = arrow->transform()->parent() ? arrow->transform()->parent()->gameObject()->name : "";
+    EXPECT_TRUE(part == "Torso" || part == "Head") << "struck " << part;
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, EnemyExactShot, ::testing::Values(0, 1));
 
 TEST_F(EnemyStage, ATargetUnderOneUnitAwayIsAimedInOneStep) {

@@ -165,6 +165,7 @@ TEST_F(MatchFlow, ALossZeroesTheScoreAndKeepsTheLevel) {
 }
 
 TEST_F(MatchFlow, AWinRaisesTheLevelAndKeepsTheScore) {
+    PlayerPrefs::SetInt(GPV::language, 0); // the first run's language is Chinese
     PlayerPrefs::SetInt(GPV::curScore, 120);
     Start(4);
     M().OnEndWinGameCampain();

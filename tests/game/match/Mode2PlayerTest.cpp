@@ -92,8 +92,8 @@ TEST_F(Mode2Player, TheResultNamesTheWinnerAndItsButtonsLeadOn) {
         int score1, score2, head1, head2;
         const char* notice;
         bool win;
-    } cases[] = {{3, 2, 1, 0, "Player 1 Win", true},
-                 {2, 3, 0, 2, "Player 2 Win", true},
+    } cases[] = {{3, 2, 1, 0, "Player 1 wins", true},
+                 {2, 3, 0, 2, "Player 2 wins", true},
                  {0, 0, 0, 0, "Draw", false},
                  {4, 4, 2, 1, "Draw", false}};
     Start();

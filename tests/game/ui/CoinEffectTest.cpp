@@ -57,7 +57,10 @@ TEST_F(CoinFlight, SpillsHangsShrinksAndFliesIntoTheCounter) {
 
     Seconds(0.2f); // past 2.25 s: shrinking on its way
     EXPECT_TRUE(coin->isRun);
-    EXPECT_EQ(GC().gold, gold0);
+    // Earned and saved when spilled; the counter waits for the coin.
+    EXPECT_EQ(GC().gold, gold0 + 3);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt(GamePlayVariable::gold, -1), gold0 + 3);
+    EXPECT_EQ(UI().goldTxtMainPanel->text, std::to_string(gold0));
     float before = coin->transform()->localScale().x;
     Frames(10);
     EXPECT_LT(coin->transform()->localScale().x, before);
@@ -71,6 +74,8 @@ TEST_F(CoinFlight, SpillsHangsShrinksAndFliesIntoTheCounter) {
     EXPECT_GT(fx->GetComponent<engine::ParticleSystem>()->particleCount(), 0);
     Seconds(1);
     EXPECT_EQ(GC().gold, gold0 + 3);
+    EXPECT_EQ(UI().goldTxtMainPanel->text, std::to_string(gold0 + 3)); // counted up on landing
+    EXPECT_EQ(UI().goldInFlight, 0);
 }
 
 TEST_F(CoinFlight, CoinAlreadyAtTheCounterCountsAtOnce) {
@@ -80,10 +85,12 @@ TEST_F(CoinFlight, CoinAlreadyAtTheCounterCountsAtOnce) {
     ASSERT_TRUE(coin->TargetPosition(target));
     coin->transform()->SetPosition({target.x + 0.05f, target.y, 0});
     while (!coin->isRun) Frames(1);
-    EXPECT_EQ(GC().gold, gold0);
+    EXPECT_EQ(UI().goldTxtMainPanel->text, std::to_string(gold0));
     Frames(1);
     EXPECT_EQ(GC().gold, gold0 + 1);
     EXPECT_FALSE(coin->gameObject()->activeSelf());
+    Frames(3);
+    EXPECT_EQ(UI().goldTxtMainPanel->text, std::to_string(gold0 + 1));
 }
 
 TEST_F(CoinFlight, ReusedCoinStartsWholeAndFliesAgain) {
