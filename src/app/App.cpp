@@ -31,6 +31,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/Game.h"
 #include "game/services/Services.h"
+#include "game/ui/ShowFps.h"
 #include "game/ui/SoundAndAudioManager.h"
 
 namespace app {
@@ -60,7 +61,9 @@ void ToggleFullScreen(SDL_Window* window) {
     engine::Screen::fullScreen = !full;
 }
 
-void HandleEvent(const SDL_Event& e, SDL_Window* window, PlaySession& session) {
+} // namespace
+
+void HandleEvent(const SDL_Event& e, SDL_Window* window, PlaySession& session, engine::Script* script) {
     using engine::Input;
     using engine::Screen;
     // Pointer positions arrive in window pixels; the game measures in render pixels.
@@ -78,13 +81,21 @@ void HandleEvent(const SDL_Event& e, SDL_Window* window, PlaySession& session) {
         if (e.key.keysym.sym == SDLK_F11 ||
             (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
             session.Key(e.key.keysym.sym == SDLK_F11 ? "F11" : "Alt+Return");
-            ToggleFullScreen(window);
+            if (window) ToggleFullScreen(window);
         }
+        if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) game::ShowFps::Toggle();
         break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
             session.WindowSize(e.window.data1, e.window.data2))
             Screen::ApplyWindowSize(e.window.data1, e.window.data2);
+        // A match left alone pauses; coming back leaves it paused until the player resumes. Through
+        // the script's `pause`, so a record keeps it; a replay pauses where its record says instead.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && script && !session.replaying())
+            if (engine::Script::Verb* pause = script->FindVerb("pause")) {
+                engine::ScriptPause ignored;
+                pause->run({}, ignored);
+            }
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -122,6 +133,7 @@ void HandleEvent(const SDL_Event& e, SDL_Window* window, PlaySession& session) {
 // The data directory is made 0700 where missing, and locked for the whole run: a second copy on
 // the same directory would otherwise play too, and the last one to save would win. Returns the
 // exit code to stop with, or 0 to go on.
+namespace {
 int PrepareDataDir(const std::filesystem::path& dir, bool headless, engine::FileLock& lock) {
     std::string why;
     switch (engine::MakeDirectories(dir, 0700, &why)) {
@@ -188,6 +200,7 @@ int Run(const Options& given) {
     engine::SetLogVerbose(options.verbose);
     if (options.seed) engine::Random::Seed(*options.seed);
     if (options.today) engine::Clock::SetToday(*options.today);
+    game::ShowFps::shownAtStart = options.showFps;
     game::ConfigureServices(options.ads, !options.headless);
 
     // The script is checked before anything starts, so a typo costs nothing.
@@ -324,7 +337,7 @@ int Run(const Options& given) {
         while (!engine::Application::quitRequested) {
             if (options.frames && frame >= *options.frames) break;
             SDL_Event e;
-            while (SDL_PollEvent(&e)) HandleEvent(e, window, session);
+            while (SDL_PollEvent(&e)) HandleEvent(e, window, session, &script);
             if (engine::Application::quitRequested) break;
 
             Ticks dt = kHeadlessFrame;

@@ -1,12 +1,22 @@
 #pragma once
 // The program around the game: SDL, the window or headless output, the saved-state file, the
 // frame loop and the automation script.
+#include <SDL.h>
+
 #include "app/CommandLine.h"
+#include "engine/automation/Script.h"
 
 namespace app {
 
+class PlaySession;
+
 // Runs the game until it quits; returns the process exit code.
 int Run(const Options& options);
+
+// One SDL event into the game: pointer and finger touches, keys and controllers, the window's size;
+// F11 or Alt+Enter toggle full screen (with a window), F3 the frame-time counter, and losing the
+// window's focus pauses a match through `script`'s `pause` line (none: no pause).
+void HandleEvent(const SDL_Event& e, SDL_Window* window, PlaySession& session, engine::Script* script);
 
 } // namespace app
 

@@ -42,6 +42,7 @@ std::string HelpText() {
            "  --renderer auto|gpu|software\n"
            "                        how the window draws (default auto: the GPU, unless its OpenGL is\n"
            "                        a software rasterizer such as llvmpipe)\n"
+           "  --show-fps            show the frame-time counter at the top left (F3 shows or hides it)\n"
            "  --verbose             print informational log lines too\n"
            "  --help                show this help\n"
            "\n"
@@ -50,11 +51,14 @@ std::string HelpText() {
            "              revive yes|no | screenshot FILE.png | tap WIDGET/PATH |\n"
            "              touch down|move|up X Y [ID] | drag X0 Y0 X1 Y1 SECONDS [ID] |\n"
            "              key down|up NAME | gamepad attach | gamepad N AXIS VALUE |\n"
-           "              gamepad detach N | ads succeed|close|error | share |\n"
+           "              gamepad detach N | ads succeed|close|error | share | pause |\n"
            "              page store|facebook|instagram|privacy|moreGames\n"
            "              (# starts a comment; X Y are pixels from the top left)\n"
            "\n"
            "In the window: F11 or Alt+Enter toggles full screen; closing the window quits.\n"
+           "Menus take keys: Tab and Shift+Tab move between buttons, Enter or Space presses, Enter\n"
+           "alone the panel's main button, Esc goes back; in a match Esc (or leaving the window)\n"
+           "pauses it.\n"
            "Two players on one keyboard: Left Shift draws and W/S aim for player 1, Right Shift and\n"
            "Up/Down for player 2; controllers aim with the left stick and draw with the right trigger.\n";
 }
@@ -94,6 +98,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--verbose") {
             if (!noValue()) return r;
             o.verbose = true;
+        } else if (arg == "--show-fps") {
+            if (!noValue()) return r;
+            o.showFps = true;
         } else if (arg == "--frames") {
             if (!needValue("a number of frames")) return r;
             o.frames = engine::ParseNumber<int64_t>(value, 0, engine::Script::kMaxFrames);

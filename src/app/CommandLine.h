@@ -18,6 +18,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     bool verbose = false;
+    bool showFps = false; // --show-fps: the frame-time counter from the start (F3 toggles it)
     std::optional<int64_t> frames;
     std::optional<uint64_t> seed;
     std::optional<engine::Date> today;

@@ -14,7 +14,7 @@ namespace {
 
 const std::set<std::string>& PlayVerbs() {
     static const std::set<std::string> verbs = {"tap",   "touch",    "drag",   "start", "seed",
-                                                "today", "autoplay", "revive", "ads",   "unlock"};
+                                                "today", "autoplay", "revive", "ads",   "unlock", "pause"};
     return verbs;
 }
 

@@ -7,6 +7,7 @@
 #include "game/combat/AutoPlayer.h"
 #include "game/match/Manager.h"
 #include "game/match/MatchPanels.h"
+#include "game/match/PausePanel.h"
 #include "game/match/ReviveController.h"
 #include "game/services/DesktopNative.h"
 #include "game/services/Services.h"
@@ -64,6 +65,7 @@ void AddScriptVerbs(engine::Script& script) {
     using Args = std::vector<std::string>;
     AddServiceVerbs(script);
     AddMatchPanelVerbs(script);
+    AddPauseVerbs(script);
     script.AddVerb("start", {1, 1,
                              [](const Args& a) -> std::string {
                                  return a[0] == "campaign" ? "" : "start needs \"campaign\"";

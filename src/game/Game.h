@@ -11,7 +11,8 @@ inline constexpr int kGameScene = 1;
 // Registers the loading and game scenes (the program then loads scene 0) and the dump sections.
 void InstallGame(engine::World& world);
 // Game verbs: `start campaign`, `autoplay on|off [error]`, `revive yes|no` (during a match it waits
-// for the offer), `unlock bow|outfit ID` (game/match/MatchPanels.h), and the services' `ads`,
+// for the offer), `unlock bow|outfit ID` (game/match/MatchPanels.h), `pause` (as losing the window's focus
+// does), and the services' `ads`,
 // `share` and `page` (game/services/Services.h).
 void AddScriptVerbs(engine::Script& script);
 

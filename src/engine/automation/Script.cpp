@@ -63,7 +63,7 @@ Script::Script() {
                                                     std::to_string(kMaxWaitSeconds);
                      },
                      [seconds](const std::vector<std::string>& a, ScriptPause& p) -> std::string {
-                         p.until = Time::ticks + SecondsToTicks(seconds(a[0]).value_or(0));
+                         p.until = Time::unscaledTicks + SecondsToTicks(seconds(a[0]).value_or(0));
                          return "";
                      }});
 }
@@ -181,7 +181,7 @@ bool Script::Advance() {
         return true;
     }
     if (pause_.until >= 0) {
-        if (Time::ticks < pause_.until) return true;
+        if (Time::unscaledTicks < pause_.until) return true;
         pause_.until = -1;
     }
     while (next_ < lines_.size()) {
@@ -203,7 +203,7 @@ bool Script::Advance() {
             pause_.frames = p.frames - 1;
             return true;
         }
-        if (p.until >= 0 && Time::ticks < p.until) {
+        if (p.until >= 0 && Time::unscaledTicks < p.until) {
             pause_.until = p.until;
             return true;
         }

@@ -27,7 +27,7 @@ class Script;
 // What a command asks of the frame loop after it ran.
 struct ScriptPause {
     int64_t frames = 0; // run this many frames before the next command
-    Ticks until = -1;   // or: run frames until the clock reaches this tick
+    Ticks until = -1;   // or: run frames until Time::unscaledTicks reaches this (waits go on while paused)
     // Set with an error by a verb whose target is not there yet (the game scene still loading): the
     // line runs again next frame, and its error stands only after kRetryFrames tries.
     bool again = false;

@@ -19,6 +19,9 @@ class Component : public Object {
     void SetEnabled(bool e);
     // Enabled and on an active object: what Update and friends require.
     bool isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+    // Whether Update, LateUpdate and this component's sequences run while the world is paused (the
+    // interface's do; the stage stands still).
+    bool ticksWhilePaused = false;
     // The frame-loop ticks its class overrides (TickBits; all of them when not known).
     uint8_t ticks() const { return ticks_; }
 

@@ -18,11 +18,12 @@ struct Time {
     static inline float smoothDeltaTime = 0;
     static inline float unscaledDeltaTime = 0;
     static inline float fixedDeltaTime = 0.02f;
-    static inline float time = 0;      // seconds since the loop started (frame start)
-    static inline float fixedTime = 0; // time of the current or last fixed step
-    static inline float realtimeSinceStartup = 0;
+    static inline float time = 0;                 // seconds since the loop started (frame start)
+    static inline float fixedTime = 0;            // time of the current or last fixed step
+    static inline float realtimeSinceStartup = 0; // unscaled: runs on while the world is paused
     static inline int64_t frameCount = 0;
-    static inline Ticks ticks = 0; // frame start, in ticks
+    static inline Ticks ticks = 0;         // frame start, in ticks of game time (stands while paused)
+    static inline Ticks unscaledTicks = 0; // frame start, in ticks of every frame's length
     static inline Ticks fixedStepTicks = SecondsToTicks(0.02);
     static inline bool inFixedStep = false;
     static inline int targetFrameRate = 60;

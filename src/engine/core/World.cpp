@@ -204,15 +204,25 @@ void World::FlushDestroys() {
 void World::BeginFrame(Ticks dt) {
     current_ = this;
     inFrame_ = true;
-    frameTicks_ = dt;
-    float seconds = static_cast<float>(TicksToSeconds(dt));
-    Time::unscaledDeltaTime = seconds;
+    bool wasPaused = paused_;
+    paused_ = pauseWanted_;
+    // Paused, the frame takes no game time at all: integer ticks make that exact.
+    frameTicks_ = paused_ ? 0 : dt;
+    float seconds = static_cast<float>(TicksToSeconds(frameTicks_));
+    Time::unscaledDeltaTime = static_cast<float>(TicksToSeconds(dt));
     Time::deltaTime = seconds;
-    Time::smoothDeltaTime =
-        Time::smoothDeltaTime == 0 ? seconds : Time::smoothDeltaTime * 0.8f + seconds * 0.2f;
-    Time::ticks += dt;
+    if (paused_) {
+        if (!wasPaused) heldSmoothDelta_ = Time::smoothDeltaTime;
+        Time::smoothDeltaTime = 0;
+    } else {
+        if (wasPaused) Time::smoothDeltaTime = heldSmoothDelta_;
+        Time::smoothDeltaTime =
+            Time::smoothDeltaTime == 0 ? seconds : Time::smoothDeltaTime * 0.8f + seconds * 0.2f;
+    }
+    Time::ticks += frameTicks_;
+    Time::unscaledTicks += dt;
     Time::time = static_cast<float>(TicksToSeconds(Time::ticks));
-    Time::realtimeSinceStartup = Time::time;
+    Time::realtimeSinceStartup = static_cast<float>(TicksToSeconds(Time::unscaledTicks));
     Time::frameCount++;
     AdvanceSceneLoad();
 }
@@ -244,12 +254,14 @@ void World::Simulate() {
     RunStarts();
     for (size_t i = 0, n = updateTicks_.size(); i < n; ++i) {
         Component* c = updateTicks_[i];
+        if (paused_ && !c->ticksWhilePaused) continue;
         if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->Update();
     }
     for (WorldService* s : serviceOrder_) s->Update(Time::deltaTime);
     ResumeSequences(WaitKind::Until);
     for (size_t i = 0, n = lateTicks_.size(); i < n; ++i) {
         Component* c = lateTicks_[i];
+        if (paused_ && !c->ticksWhilePaused) continue;
         if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
 }
@@ -329,6 +341,7 @@ void World::ResumeSequences(WaitKind phase) {
     ++SequenceClock::phase;
     for (size_t i = 0, n = seqs_.size(); i < n; ++i) {
         if (seqs_[i].dead) continue;
+        if (paused_ && !seqs_[i].owner->ticksWhilePaused) continue;
         Sequence::Handle leaf = seqs_[i].seq.handle();
         while (leaf.promise().wait == WaitKind::Child && leaf.promise().child) leaf = leaf.promise().child;
         if (Ready(leaf.promise(), phase)) DriveEntry(i, phase, false);

@@ -95,6 +95,15 @@ class World {
     }
     int maxFixedStepsPerFrame = 8;
 
+    // A paused world's clock stands still: its frames take no game time (deltaTime 0, no fixed
+    // steps, waits keep their deadlines, smoothDeltaTime keeps its state), and only components that
+    // tick while paused run their Update, LateUpdate and sequences. Services, starts and the
+    // interface's touches go on. Asked at any time, it takes effect from the next frame, so the frame
+    // it was asked in ends as it began and resuming continues from exactly that state.
+    void SetPaused(bool paused) { pauseWanted_ = paused; }
+    bool paused() const { return paused_; }           // this frame
+    bool pauseWanted() const { return pauseWanted_; } // from the next frame
+
     // --- scenes ---------------------------------------------------------------------------------
     void RegisterScene(int index, std::string name, std::function<std::vector<SceneStep>()> build);
     std::shared_ptr<SceneLoad> LoadSceneAsync(int index);
@@ -168,6 +177,8 @@ class World {
     int nextSceneId_ = 1;
 
     Ticks frameTicks_ = 0;
+    bool paused_ = false, pauseWanted_ = false;
+    float heldSmoothDelta_ = 0; // smoothDeltaTime as the pause found it
     Ticks fixedAccumulator_ = 0;
     Ticks startTicks_ = 0;
     bool inFrame_ = false;

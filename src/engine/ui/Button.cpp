@@ -54,6 +54,12 @@ void Button::OnPointerClick(const PointerEventData&) {
     onClick.Invoke();
 }
 
+bool Button::Press() {
+    if (!IsInteractable()) return false;
+    onClick.Invoke();
+    return true;
+}
+
 void Button::LateUpdate() {
     if (pressed_ && !IsInteractable()) Unpress();
     ApplyLook();

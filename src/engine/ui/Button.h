@@ -3,6 +3,9 @@
 // turned into a drag (a scroll view took it). While held it looks pressed (a darker tint, or a
 // slightly smaller scale); when it cannot be used it looks dimmed and ignores touches, though it
 // still stops them from reaching what lies below.
+//
+// Keys (EventSystem.h): a button may be its panel's default, pressed by Enter, or its cancel, pressed
+// by Escape as its back or close button would be; Tab moves a focus ring over a panel's buttons.
 #include <string>
 
 #include "engine/ui/Canvas.h"
@@ -26,6 +29,10 @@ class Button : public UIBehaviour,
     // What the tint goes on; by default the first graphic of the button's own object.
     Graphic* targetGraphic = nullptr;
 
+    // Pressed by Enter (default) or Escape (cancel) while its panel is the topmost one; a button may
+    // be both (a pause panel's Resume).
+    bool isDefault = false, isCancel = false;
+
     UiEvent<> onClick;
     // Press and release of a usable button (press looks, sounds).
     UiEvent<const PointerEventData&> onPointerDown;
@@ -34,6 +41,18 @@ class Button : public UIBehaviour,
     // Usable: interactable, enabled and allowed by every CanvasGroup above.
     bool IsInteractable() const;
     bool isPressed() const { return pressed_; }
+    // Marks the button as its panel's Enter (default) or Escape (back, close) button; one line per
+    // button where the panel is built.
+    Button* MarkDefault() {
+        isDefault = true;
+        return this;
+    }
+    Button* MarkCancel() {
+        isCancel = true;
+        return this;
+    }
+    // A press from the keyboard: onClick when the button is usable. True when it was.
+    bool Press();
 
     // A rounded-rectangle button under `parent` with an optional centred label (child "Text").
     static Button* Create(Transform* parent, std::string name, Anchor anchor, Vec2 position, Vec2 size,

@@ -48,7 +48,8 @@ class UIBehaviour : public Component {
     RectTransform* rectTransform() const;
 
   protected:
-    explicit UIBehaviour(Kind kind = kOther) : kind_(kind) {}
+    // The interface stays usable while the world is paused.
+    explicit UIBehaviour(Kind kind = kOther) : kind_(kind) { ticksWhilePaused = true; }
 
   private:
     Kind kind_;

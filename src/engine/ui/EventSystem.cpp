@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 
 namespace engine {
 
@@ -171,6 +172,8 @@ void EventSystem::Process() {
         PointerState* s = Find(t.fingerId);
         switch (t.phase) {
         case TouchPhase::Began:
+            // Pointing again puts the keyboard's focus away.
+            if (focused_.get()) SetFocus(nullptr);
             if (s) Release(*s, t.position, true);
             if (!s) {
                 pointers_.push_back({});
@@ -208,6 +211,7 @@ void EventSystem::Process() {
     pointers_.erase(
         std::remove_if(pointers_.begin(), pointers_.end(), [](const PointerState& s) { return s.id < 0; }),
         pointers_.end());
+    ProcessKeys();
 }
 
 void EventSystem::Press(PointerState& s, const Touch& t) {

@@ -19,6 +19,22 @@
 // Game code that must ignore touches on buttons asks EventSystem::IsPointerOverGameObject(): a touch
 // belongs to the interface while it is over an element, and from a press on an element until it
 // lifts, wherever it has moved (a press on a button is never also a draw on the stage).
+//
+// Keys, right after the touches, go to the topmost panel:
+// - the topmost canvas is the first, in the order touches test canvases (sorting layer, then
+//   sortingOrder, then the one drawn last), that is shown, takes touches and holds a shown button;
+// - its panel roots are the canvas's own children and every element stretched over the whole of its
+//   parent (a pop-up's full-screen layer); a button belongs to the nearest panel root above it, and
+//   branches hidden or under a CanvasGroup that blocks no raycasts hold none;
+// - the topmost panel is the panel root, among those holding a shown button, that is drawn last, so a
+//   panel inside another is above it.
+// Escape presses the topmost panel's shown cancel button (Button::MarkCancel); when it has none,
+// escapeNotTaken runs (the game pauses a match there). Return presses the focused button, else the
+// default one (Button::MarkDefault); with Alt held it is the window's full-screen key and does
+// nothing here. Space presses the focused button. Tab moves the focus to the panel's next
+// interactable button in reading order (rows from the top, each from the left), Shift+Tab to the
+// one before; the focused button wears a ring, a child element "focusRing" drawn over it. A new
+// touch drops the focus, and so does the button leaving the topmost panel or becoming unusable.
 #include <functional>
 #include <vector>
 
@@ -27,6 +43,8 @@
 #include "engine/ui/Canvas.h"
 
 namespace engine {
+
+class Button;
 
 struct PointerEventData {
     int pointerId = 0;              // the touch's finger id (0 for the mouse)
@@ -132,6 +150,25 @@ class EventSystem final : public WorldService {
 
     int canvasCount() const { return static_cast<int>(canvases_.size()); }
 
+    // --- keys -------------------------------------------------------------------------------------
+    struct KeyPanel {
+        Canvas* canvas = nullptr;
+        GameObject* root = nullptr;
+        std::vector<Button*> buttons; // shown ones (usable or not), in reading order
+    };
+    // The topmost panel as the keys see it now; false (and `out` empty) when no canvas holds a
+    // shown button.
+    bool TopmostPanel(KeyPanel& out);
+    Button* focused() const;
+    // Puts the focus ring on `b` (null: nowhere), whichever panel it is in.
+    void SetFocus(Button* b);
+    // Reads this frame's keys; Process calls it after the touches.
+    void ProcessKeys();
+    // What Escape does when the topmost panel has no shown cancel button (or there is no panel).
+    std::function<void()> escapeNotTaken;
+    // How far the focus ring stands out around its button, in canvas units.
+    float focusRingMargin = 7;
+
   private:
     friend class Canvas;
     struct PointerState {
@@ -170,6 +207,16 @@ class EventSystem final : public WorldService {
         Vec2 position;
         bool over;
     };
+    struct FoundButton {
+        Button* button;
+        int panel; // index in panelRoots_
+    };
+    void CollectPanel(Transform* t, const Transform* canvasRoot, int panel, bool blocks);
+    bool FocusStillFits();
+    Ref<Button> focused_;
+    Ref<GameObject> ring_;
+    std::vector<GameObject*> panelRoots_; // scratch for CollectPanel, in drawing order
+    std::vector<FoundButton> found_;
     bool OverAt(int key, Vec2 position);
     bool PressedOnElement(int pointerId) const;
     std::vector<OverEntry> over_; // answers given this frame

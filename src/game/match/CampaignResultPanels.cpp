@@ -129,6 +129,8 @@ void UIManager::BuildResultPanels() {
                                         [this] { PressedRestartLoseGameModeCampain(); });
     engine::Button* menuLose = CardButton(lose, "homeBtn", {150, 28}, blue, panel::HomeIcon,
                                           [this] { PressedHomeLoseGameModeCampain(); });
+    replay->MarkDefault();
+    menuLose->MarkCancel();
     endLoseModeCampainPanel->SetActive(false);
 
     endWinModeCampainPanel = panel::Stretched(w, transform(), "endWinModeCampainPanel");
@@ -170,6 +172,8 @@ void UIManager::BuildResultPanels() {
                                       [this] { PressedResumeWinGameModeCampain(); });
     engine::Button* menuWin = CardButton(win, "homeBtn", {150, 28}, blue, panel::HomeIcon,
                                          [this] { PressedHomeWinGameModeCampain(); });
+    next->MarkDefault();
+    menuWin->MarkCancel();
     endWinModeCampainPanel->SetActive(false);
 
     revivePanel = BuildRevivePanel(w, transform())->gameObject();

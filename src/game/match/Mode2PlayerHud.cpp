@@ -166,11 +166,15 @@ void UIManager::BuildMode2PlayerPanels() {
     column(1, -160, kPlayer1Color, score1EndPvP, headShot1EndPvP);
     column(2, 160, kPlayer2Color, score2EndPvP, headShot2EndPvP);
     auto button = [&](const char* name, const char* label, float x, Color c, std::function<void()> f) {
-        engine::Button::Create(card, name, Anchor::Bottom, {x, 36}, {190, 78}, c, label, 30)
-            ->onClick.AddListener(std::move(f));
+        engine::Button* b =
+            engine::Button::Create(card, name, Anchor::Bottom, {x, 36}, {190, 78}, c, label, 30);
+        b->onClick.AddListener(std::move(f));
+        return b;
     };
-    button("replayBtn", "REPLAY", -215, Color::Rgb(0xf0a030), [this] { PressedReplayBtnEndGamePvP(); });
-    button("homeBtn", "HOME", 0, Color::Rgb(0x3a86c8), [this] { PressedHomeBtnEndGamePvP(); });
+    button("replayBtn", "REPLAY", -215, Color::Rgb(0xf0a030), [this] {
+        PressedReplayBtnEndGamePvP();
+    })->MarkDefault();
+    button("homeBtn", "HOME", 0, Color::Rgb(0x3a86c8), [this] { PressedHomeBtnEndGamePvP(); })->MarkCancel();
     button("shareBtn", "SHARE", 215, Color::Rgb(0x5a9e4b), [this] { PressedShareBtnEndGamePvP(); });
     endgamePvPPanel->SetActive(false);
 }

@@ -78,6 +78,7 @@ void UIManager::BuildNewItemPanel() {
     equipTxt->bestFit = true;
     equipTxt->minSize = 16;
     equip->onClick.AddListener([this] { PressedEquipGetNewWeaponPanel(); });
+    equip->MarkDefault();
     engine::Button* no = engine::Button::Create(card, "noThankBtn", Anchor::Bottom, {140, 34}, {250, 84},
                                                 Color::Rgb(0x5a6878), "", 30);
     no->GetComponent<UIImage>()->cornerRadius = 26;
@@ -85,6 +86,7 @@ void UIManager::BuildNewItemPanel() {
     noTxt->bestFit = true;
     noTxt->minSize = 16;
     no->onClick.AddListener([this] { PressedNoThankGetNewWeaponPanel(); });
+    no->MarkCancel();
     if (LanguageManager* lm = LanguageManager::instance) {
         lm->equip = equipTxt;
         lm->noThank = noTxt;

@@ -72,6 +72,7 @@ ReviveController* BuildRevivePanel(engine::World& w, Transform* parent) {
     engine::Button* revive =
         engine::Button::Create(c, "reviveBtn", Anchor::Bottom, {0, 104}, {360, 84}, Color::Rgb(0x4cae4c));
     revive->onClick.AddListener([rc] { rc->PressedReviveBtn(); });
+    revive->MarkDefault();
     // A play mark before the word: the button starts a video.
     UIImage* play = UIImage::Create(revive->transform(), "playIcon", Anchor::Left, {34, 0}, {52, 52},
                                     Color::Rgb(0xffffff));
@@ -85,6 +86,7 @@ ReviveController* BuildRevivePanel(engine::World& w, Transform* parent) {
     engine::Button* no = engine::Button::Create(c, "noThankBtn", Anchor::Bottom, {0, 26}, {260, 58},
                                                 Color::Rgb(0x555f6d), "No thanks", 26);
     no->onClick.AddListener([rc] { rc->NoThanksBtn(); });
+    no->MarkCancel();
     rc->noThankBtn = no->gameObject();
     panel::ButtonLabel(no)->minSize = 16; // a long word shrinks, but stays readable
     // The table's words follow the language switch.

@@ -129,6 +129,7 @@ void SponsoredVideo::Build() {
     closeBtn = engine::Button::Create(root, "closeBtn", Anchor::TopRight, {-28, -26}, {170, 56},
                                       Color::Rgb(0x4a5563), "\xC3\x97  Close", 26);
     closeBtn->onClick.AddListener([this] { Close(); });
+    closeBtn->MarkCancel();
     Label(root, "closeNote", "Closing early gives no reward", 18, Anchor::TopRight, {-28, -88}, {320, 26},
           Color::Rgb(0x9aa6b4))
         ->alignment = engine::TextAnchor::MiddleRight;

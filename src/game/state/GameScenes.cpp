@@ -67,7 +67,7 @@ std::vector<engine::SceneStep> BuildGameScene() {
         cam->AddComponent<StageFit>();
         w.CreateObject("bgImg")->AddComponent<Backdrop>();
         BuildClouds(w);
-        w.CreateObject("ShowFps")->AddComponent<ShowFps>();
+        w.CreateObject("ShowFps")->AddComponent<ShowFps>()->shown = ShowFps::shownAtStart;
     });
     steps.push_back([](engine::World& w) {
         engine::GameObject* obj = w.CreateObject("GameController");

@@ -98,6 +98,7 @@ void UIManager::BuildMainPanel() {
     engine::Button* play =
         MenuButton(mp, "modeCampainBtn", Anchor::Center, {0, -30}, {380, 116}, kOrange, "-", 46, false);
     play->onClick.AddListener([this] { PressedModeCampainBtnMainPanel(); });
+    play->MarkDefault();
 
     // The left column: the stores and the black list, each with its progress.
     struct Tile {
@@ -213,6 +214,7 @@ void UIManager::BuildComingSoonPanels() {
         Label(card, "comingSoonTxt", "", 34, Anchor::Center, {0, 10}, {580, 60});
         GameObject* self = p;
         MenuButton(card, "backBtn", Anchor::Bottom, {0, 34}, {240, 76}, kBlue, "", 30)
+            ->MarkCancel()
             ->onClick.AddListener([this, self] { PressedBackComingSoonPanel(self); });
         p->SetActive(false);
         *s.panel = p;

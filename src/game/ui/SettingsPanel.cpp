@@ -41,6 +41,7 @@ void UIManager::BuildSettingPanel() {
     engine::Button* back = MenuButton(card, "backBtn", Anchor::TopLeft, {20, -20}, {76, 76}, kGrey, "");
     MakeIcon(back->transform(), "icon", Icon::Back, Anchor::Center, {0, 0}, {44, 44});
     back->onClick.AddListener([this] { PressedBackBtnSettingPanel(); });
+    back->MarkCancel();
 
     // Rows: a name on the left, its control on the right.
     auto rowName = [&](const char* name, float y) {
@@ -148,8 +149,10 @@ void UIManager::BuildRatePanel() {
                  {static_cast<float>(i - 2) * 72, 60}, {62, 62});
     Label(card, "bodyTxt", "", 28, Anchor::Center, {0, -20}, {560, 80});
     MenuButton(card, "rateNowBtn", Anchor::Bottom, {-130, 32}, {230, 76}, kGreen, "-", 30)
+        ->MarkDefault()
         ->onClick.AddListener([this] { PressedRateNowRatePanel(); });
     MenuButton(card, "laterBtn", Anchor::Bottom, {130, 32}, {230, 76}, kGrey, "-", 30)
+        ->MarkCancel()
         ->onClick.AddListener([this] { PressedLaterNowRatePanel(); });
     CloseWhenMatchStarts(ratePanel);
     ratePanel->SetActive(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/automation/Automation.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/draw/Font.h"
@@ -12,7 +13,30 @@ namespace game {
 
 ShowFps::ShowFps() {
     SetSortingLayer("UI");
-    sortingOrder = 10000; // above every panel
+    sortingOrder = 10000;    // above every panel
+    ticksWhilePaused = true; // it measures real frames
+}
+
+void ShowFps::Awake() {
+    if (instance) return;
+    instance = this;
+    engine::Automation::SetSection("ShowFps", [] {
+        nlohmann::json j = nlohmann::json::object();
+        if (instance) j["shown"] = instance->shown;
+        return j;
+    });
+}
+
+void ShowFps::OnDestroy() {
+    if (instance != this) return;
+    instance = nullptr;
+    engine::Automation::RemoveSection("ShowFps");
+}
+
+bool ShowFps::Toggle() {
+    if (!instance) return false;
+    instance->shown = !instance->shown;
+    return true;
 }
 
 void ShowFps::Update() { deltaTime += (engine::Time::unscaledDeltaTime - deltaTime) * 0.1f; }
@@ -26,7 +50,7 @@ std::string_view ShowFps::Format(float frameSeconds, std::array<char, 48>& buffe
 int ShowFps::FontSizeFor(int screenHeight) { return std::max(1, screenHeight / 50); }
 
 void ShowFps::Render(engine::Renderer& r) {
-    if (!engine::Fonts::ready()) return;
+    if (!shown || !engine::Fonts::ready()) return;
     std::string_view text = Format(deltaTime, text_);
     engine::TextStyle style;
     style.size = FontSizeFor(r.height());

@@ -1,5 +1,6 @@
 #pragma once
-// A diagnostic overlay: the smoothed frame time and its rate, in yellow at the top left.
+// A diagnostic overlay: the smoothed frame time and its rate, in yellow at the top left. The game's
+// own counter starts hidden (shown with --show-fps) and F3 shows or hides it.
 #include <array>
 #include <string_view>
 
@@ -9,9 +10,19 @@ namespace game {
 
 class ShowFps : public engine::Renderable {
   public:
+    static inline ShowFps* instance = nullptr;
+    // Whether the game scene's counter starts shown (--show-fps).
+    static inline bool shownAtStart = false;
+
     ShowFps();
     float deltaTime = 0; // smoothed unscaled frame time, seconds
+    bool shown = true;   // drawn; it measures either way
 
+    // Shows or hides the game's counter (F3); false when there is none.
+    static bool Toggle();
+
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
     engine::DrawSpace drawSpace() const override { return engine::DrawSpace::Screen; }
     void Render(engine::Renderer& r) override;

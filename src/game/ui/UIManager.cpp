@@ -82,6 +82,7 @@ void UIManager::Build() {
     BuildRatePanel();
     BuildTutorials();
     BuildGoldAwardPanel();
+    BuildPausePanel();
     WireLanguage();
     // The texts wait for the saved values: the start-up fills them on the first frame.
 }

@@ -290,6 +290,10 @@ class UIManager : public engine::Component {
     void PressedHomeBtnEndGamePvP();
     void ConvertScoreTxtMode2PlayerFollowControl();
 
+    // --- pause (match/PausePanel.cpp) ---------------------------------------------------------------
+    engine::GameObject* pausePanel = nullptr; // with its PausePanel on UIManager's own object
+    void BuildPausePanel();
+
     // Boss black-list entry for a level, and the names the banners show.
     int BlackListEntry(int level) const;
     std::string BossName(int level) const;

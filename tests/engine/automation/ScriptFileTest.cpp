@@ -66,8 +66,8 @@ TEST(ScriptFile, AVerbThatThrowsFailsItsLine) {
 
     throwInCheck = false;
     ASSERT_TRUE(s.LoadText("frames 1\nboom\n"));
-    engine::Time::ticks = 0;
-    while (s.Advance()) engine::Time::ticks += engine::kTicksPerSecond / 60;
+    engine::Time::unscaledTicks = 0;
+    while (s.Advance()) engine::Time::unscaledTicks += engine::kTicksPerSecond / 60;
     EXPECT_EQ(s.error(), "script line 2: boom: it broke");
 }
 
@@ -75,10 +75,10 @@ TEST(ScriptFile, TheLongestWaitRunsItsFullDayOfFrames) {
     Script s;
     ASSERT_TRUE(s.LoadText("wait 86400\n"));
     int64_t frames = 0;
-    engine::Time::ticks = 0;
+    engine::Time::unscaledTicks = 0;
     while (s.Advance()) {
         ++frames;
-        engine::Time::ticks += engine::kTicksPerSecond / 60;
+        engine::Time::unscaledTicks += engine::kTicksPerSecond / 60;
     }
     EXPECT_EQ(frames, 86400 * 60);
     EXPECT_FALSE(s.failed());

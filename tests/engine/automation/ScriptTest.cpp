@@ -10,11 +10,11 @@ namespace {
 // Runs the script against a fake frame clock, counting the frames it asked for.
 int RunFrames(Script& s, std::vector<std::string>* ran = nullptr) {
     int frames = 0;
-    engine::Time::ticks = 0;
+    engine::Time::unscaledTicks = 0;
     (void)ran;
     while (s.Advance()) {
         ++frames;
-        engine::Time::ticks += engine::kTicksPerSecond / 60;
+        engine::Time::unscaledTicks += engine::kTicksPerSecond / 60;
     }
     return frames;
 }
