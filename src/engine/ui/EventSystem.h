@@ -31,7 +31,7 @@
 // Escape presses the topmost panel's shown cancel button (Button::MarkCancel); when it has none,
 // escapeNotTaken runs (the game pauses a match there). Return presses the focused button, else the
 // default one (Button::MarkDefault); with Alt held it is the window's full-screen key and does
-// nothing here. Space presses the focused button. Tab moves the focus to the panel's next
+// nothing here, nor does Alt+Tab. Space presses the focused button. Tab moves the focus to the panel's next
 // interactable button in reading order (rows from the top, each from the left), Shift+Tab to the
 // one before; the focused button wears a ring, a child element "focusRing" drawn over it. A new
 // touch drops the focus, and so does the button leaving the topmost panel or becoming unusable.

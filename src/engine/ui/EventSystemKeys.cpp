@@ -136,7 +136,7 @@ void EventSystem::ProcessKeys() {
     const bool escape = Input::GetKeyDown(Key::Escape);
     const bool enter = Input::GetKeyDown(Key::Return) && !alt;
     const bool space = Input::GetKeyDown(Key::Space);
-    const bool tab = Input::GetKeyDown(Key::Tab);
+    const bool tab = Input::GetKeyDown(Key::Tab) && !alt; // Alt+Tab leaves the window
     if (!escape && !enter && !space && !tab) return;
 
     KeyPanel top;

@@ -134,9 +134,13 @@ TEST_F(WidgetKeys, TabWalksTheUsableButtonsInReadingOrderWithAFocusRing) {
         back.push_back(Focus());
     }
     Input::KeyEvent(Key::RightShift, false);
+    Input::KeyEvent(Key::LeftAlt, true);
+    Key(Key::Tab); // leaving the window, not moving the focus
+    Input::KeyEvent(Key::LeftAlt, false);
     Frame();
+    back.push_back(Focus());
     EXPECT_EQ(forward, (std::vector<std::string>{"a", "b", "c", "e", "a"}));
-    EXPECT_EQ(back, (std::vector<std::string>{"e", "c", "b"}));
+    EXPECT_EQ(back, (std::vector<std::string>{"e", "c", "b", "b"}));
 
     // The ring is drawn over the focused button, a little larger, and moves with the focus.
     Transform* ring = p->transform()->Find("b/focusRing");
