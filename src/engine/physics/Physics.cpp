@@ -499,7 +499,9 @@ Rigidbody2D* Physics::FindAttach(const Collider2D* c) const {
 
 bool Physics::ColliderUnchanged(Collider2D* c) const {
     // Not re-attached since the last check (attachment changes go through a full pass first).
-    if (!c->seen_ || !c->live_) return false;
+    if (!c->seen_) return false;
+    // A hidden collider whose fixtures are gone stays so until it is shown (which queues it).
+    if (!c->live_) return true;
     b2Body* body = c->attachedRb_ ? c->attachedRb_->body_ : c->staticBody_;
     if (!body || c->attachedBody_ != body || c->gameObject()->layer != c->layer_) return false;
     uint32_t version = c->transform()->version();
@@ -538,6 +540,7 @@ void Physics::ReconcileCollider(Collider2D* c) {
             c->staticBody_ = nullptr;
         }
         c->attachedRb_ = nullptr;
+        c->seen_ = true; // dropped: nothing more to do while hidden (pooled arrows wait here)
         return;
     }
     Rigidbody2D* rb =

@@ -152,6 +152,19 @@ bool EventSystem::OverAt(int key, Vec2 position) {
     return over;
 }
 
+void EventSystem::RememberOver(int key, Vec2 position, bool over) {
+    if (overFrame_ != Time::frameCount) {
+        overFrame_ = Time::frameCount;
+        over_.clear();
+    }
+    for (OverEntry& e : over_)
+        if (e.key == key && e.position == position) {
+            e.over = over;
+            return;
+        }
+    over_.push_back({key, position, over});
+}
+
 EventSystem::PointerState* EventSystem::Find(int id) {
     for (PointerState& s : pointers_)
         if (s.id == id) return &s;
@@ -238,6 +251,7 @@ void EventSystem::Move(PointerState& s, Vec2 position) {
     s.data.delta = position - s.data.position;
     s.data.position = position;
     s.data.hit = Raycast(position);
+    RememberOver(s.id, position, s.data.hit != nullptr); // game code asks the same this frame
     s.data.pressHit = s.pressHit.get();
     GameObject* drag = s.dragObject.get();
     if (!s.dragging && drag && Distance(position, s.data.pressPosition) >= pixelDragThreshold) {

@@ -217,6 +217,7 @@ class EventSystem final : public WorldService {
     Ref<GameObject> ring_;
     std::vector<GameObject*> panelRoots_; // scratch for CollectPanel, in drawing order
     std::vector<FoundButton> found_;
+    void RememberOver(int key, Vec2 position, bool over);
     bool OverAt(int key, Vec2 position);
     bool PressedOnElement(int pointerId) const;
     std::vector<OverEntry> over_; // answers given this frame

@@ -231,6 +231,9 @@ StickMan* BuildFighter(const FighterTemplate& t, Transform* parent, FighterFacto
         top->sortingOrder = kOrderStand;
         // Solid, so a ragdoll lands on its own ledge; arrows stick in it as in the ground.
         stand->tag = "Ground";
+        // A kinematic body: a patrolling fighter carries its ledge, which moves the body rather
+        // than rebuilding a static one at every step.
+        stand->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
         auto* col = stand->AddComponent<BoxCollider2D>();
         col->size = {2.7f, 0.42f};
         col->offset = {0, -0.21f};
