@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "e2e/QuiverProcess.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
@@ -32,16 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int RunQuiver(const std::string& args, std::string& output) {
-    std::string cmd = std::string(QUIVER_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using quiver_process::RunQuiver;
 
 std::map<std::string, std::string> ReadPrefs(const fs::path& file) {
     std::map<std::string, std::string> rows;

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "e2e/QuiverProcess.h"
 #include "engine/prefs/Prefs.h"
 #include "game/state/GamePlayVariable.h"
 
@@ -21,16 +22,7 @@ using GPV = game::GamePlayVariable;
 
 namespace {
 
-int RunQuiver(const std::string& args, std::string& output) {
-    std::string cmd = std::string(QUIVER_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using quiver_process::RunQuiver;
 
 // "<prefix><n>.json", built in steps (GCC 12 warns falsely on a chain of + with to_string).
 std::string Numbered(const char* prefix, int n) {

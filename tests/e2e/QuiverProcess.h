@@ -32,6 +32,13 @@ inline Result Run(const std::string& args) {
     return r;
 }
 
+// The same, adding the output to `output`: the exit status, or -1 when it did not exit.
+inline int RunQuiver(const std::string& args, std::string& output) {
+    Result r = Run(args);
+    output += r.output;
+    return r.exitCode;
+}
+
 // A copy running in the background, its output going to `log`.
 struct Background {
     pid_t pid = -1;

@@ -19,27 +19,14 @@
 #include "engine/prefs/Prefs.h"
 #include "game/state/GamePlayVariable.h"
 
+#include "e2e/QuiverProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult Quiver(const std::string& args) {
-    std::string cmd = std::string(QUIVER_BINARY) + " " + args + " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using RunResult = quiver_process::Result;
+const auto Quiver = quiver_process::Run;
 
 std::string Read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -1,4 +1,5 @@
 // The script's tap through the real binary: as a script's first line it waits for the game scene
+#include "e2e/QuiverProcess.h"
 // to come up and its widget to be shown, then presses it as a finger would.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -13,16 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int RunQuiver(const std::string& args, std::string& output) {
-    std::string cmd = std::string(QUIVER_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using quiver_process::RunQuiver;
 
 class ScriptTap : public ::testing::Test {
   protected:

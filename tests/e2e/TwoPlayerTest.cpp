@@ -15,22 +15,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/InputEvents.h"
+#include "e2e/QuiverProcess.h"
 #include "engine/automation/Script.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int RunQuiver(const std::string& args, std::string& output) {
-    std::string cmd = std::string(QUIVER_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using quiver_process::RunQuiver;
 
 class TwoPlayers : public ::testing::Test {
   protected:

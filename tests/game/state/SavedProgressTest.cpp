@@ -1,4 +1,5 @@
 // Saved progress through the real binary on a prepared prefs.sqlite3: damaged rows and numbers at
+#include "e2e/QuiverProcess.h"
 // their limits must not cost or wrap the player's progress.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -14,16 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int RunQuiver(const std::string& args, std::string& output) {
-    std::string cmd = std::string(QUIVER_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using quiver_process::RunQuiver;
 
 // Runs `sql` on the file and returns the first column of the first row ("" when there is none).
 std::string Sql(const fs::path& file, const std::string& sql) {
