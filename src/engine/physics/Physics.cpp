@@ -207,13 +207,17 @@ void Physics::BodyCommand(Rigidbody2D* rb, const Op& op) {
 }
 
 void Physics::ColliderChanged(Collider2D* c) {
+    if (!c->registered_) parked_.push_back(0);
     Track(c, colliders_);
     QueueDirty(c, dirtyColliders_);
 }
 
 void Physics::ColliderForget(Collider2D* c) {
     if (!c->registered_) return;
-    EraseValue(colliders_, c);
+    if (auto it = std::find(colliders_.begin(), colliders_.end(), c); it != colliders_.end()) {
+        parked_.erase(parked_.begin() + (it - colliders_.begin()));
+        colliders_.erase(it);
+    }
     EraseValue(dirtyColliders_, c);
     PurgePairs(c);
     DropFixtures(c, true);

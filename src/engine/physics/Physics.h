@@ -187,6 +187,9 @@ class Physics final : public WorldService {
 
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
+    // Beside colliders_, by index: hidden with nothing left in Box2D, so the per-step check skips it
+    // without touching it (pools keep many such colliders).
+    std::vector<uint8_t> parked_;
     std::vector<Joint2D*> joints_;
     std::vector<Rigidbody2D*> dirtyBodies_;
     std::vector<Collider2D*> dirtyColliders_;

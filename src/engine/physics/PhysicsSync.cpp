@@ -134,11 +134,18 @@ void Physics::SyncColliders() {
     for (Collider2D* c : dirtyColliders_) {
         c->dirtyQueued_ = false;
         c->seen_ = false;
+        // Asked for again (shown, changed): back in the per-step check.
+        for (size_t i = 0; i < colliders_.size(); ++i)
+            if (colliders_[i] == c) parked_[i] = 0;
     }
     dirtyColliders_.clear();
     attachDirty_ = false;
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (all || !ColliderUnchanged(colliders_[i])) ReconcileCollider(colliders_[i]);
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (parked_[i] && !all) continue;
+        Collider2D* c = colliders_[i];
+        if (all || !ColliderUnchanged(c)) ReconcileCollider(c);
+        parked_[i] = !c->live_ && c->seen_ && !c->attachedBody_ && !c->staticBody_;
+    }
 }
 
 void Physics::SyncTransforms() { Sync(false); }
