@@ -319,7 +319,7 @@ void Manager::DressPlayer(StickMan* s, int outfitId) {
 void Manager::ReserveForPlay() {
     // Enough arrows for the busiest stage (three-arrow volleys, many stuck at once), made before the
     // first shot rather than in the middle of play.
-    constexpr int kArrows = 96;
+    constexpr int kArrows = 64;
     pool().Reserve(Arrow::kPrefab, kArrows);
     // Every fighter, arrow and effect runs sequences; a busy stage must not reach for the heap.
     engine::ReserveSequenceFrames(24);
