@@ -348,6 +348,12 @@ void Physics::ReconcileBody(Rigidbody2D* rb) {
         return;
     }
 
+    // Hidden: out of Box2D until shown again. A disabled body would stay in the body list that every
+    // step walks, and pools keep many hidden objects.
+    if (!rb->live_) {
+        DestroyBody(rb);
+        return;
+    }
     b2Body* b = rb->body_;
     // A held part let go (or any change of kind) starts from where its transform is.
     if (rb->deferQueued_ && b->IsEnabled()) SyncPose(rb);

@@ -191,7 +191,8 @@ TEST(PhysicsTrigger, HiddenArrowLeavesContactsAndComesBackWithoutAStaleSweep) {
     s.Steps(1);
     EXPECT_EQ(Log(ground)->exits, Names{"arrow"});
     EXPECT_TRUE(Log(arrow)->exits.empty()); // a hidden object hears nothing
-    EXPECT_FALSE(Body(arrow)->body()->IsEnabled());
+    // Out of the simulation: no body in Box2D at all while it waits in the pool.
+    EXPECT_TRUE(Body(arrow)->body() == nullptr || !Body(arrow)->body()->IsEnabled());
     EXPECT_EQ(s.physics.fixtureCount(), fixtures - 1);
 
     // Taken out again on the far side of the wall: it must not "cross" the wall on the way.
