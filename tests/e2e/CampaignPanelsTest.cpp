@@ -66,21 +66,7 @@ class CampaignPanelsRun : public ::testing::Test {
         std::ifstream in(dir / name);
         return nlohmann::json::parse(in, nullptr, false);
     }
-    std::map<std::string, std::string> Prefs() {
-        std::map<std::string, std::string> rows;
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2((dir / "data" / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);
-            while (st && sqlite3_step(st) == SQLITE_ROW)
-                rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
-                    reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return rows;
-    }
+    std::map<std::string, std::string> Prefs() { return quiver_process::SavedValues(dir / "data"); }
 
     // The AutoPlayer wins level 1; the script then waits on the win panel for its coins to land.
     static constexpr const char* kWinLevelOne = "start campaign\nautoplay on\nwait 300\n"

@@ -6,7 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,23 @@ inline int RunQuiver(const std::string& args, std::string& output) {
     Result r = Run(args);
     output += r.output;
     return r.exitCode;
+}
+
+// Every saved key and its value as text, read straight from a data directory's file.
+inline std::map<std::string, std::string> SavedValues(const std::filesystem::path& dataDir) {
+    std::map<std::string, std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((dataDir / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW)
+            rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+                reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return rows;
 }
 
 // A copy running in the background, its output going to `log`.

@@ -140,26 +140,32 @@ void CoinEffect::Arrive() {
         gameObject()->SetActive(false);
 }
 
+engine::ParticleSystem* CoinEffect::AddGoldSparks(engine::GameObject* fx, int capacity, float scale,
+                                                  int sortingOrder) {
+    auto* ps = fx->AddComponent<engine::ParticleSystem>(capacity);
+    ps->playOnAwake = false;
+    ps->looping = false;
+    ps->rateOverTime = 0;
+    ps->shape = engine::EmitShape::Circle;
+    ps->startLifetime = {0.35f * scale, 0.6f * scale};
+    ps->startSpeed = {2.5f * scale, 5.0f * scale};
+    ps->startSize = {0.12f * scale, 0.26f * scale};
+    ps->startColor = Color::Rgb(0xffd34d);
+    ps->startColor2 = Color::Rgb(0xfff3b0);
+    ps->sizeOverLifetime = true;
+    ps->colorOverLifetime = true;
+    ps->look = engine::ParticleLook::Spark;
+    ps->simulationSpace = engine::SimulationSpace::World;
+    ps->SetSortingLayer("UI");
+    ps->sortingOrder = sortingOrder;
+    return ps;
+}
+
 void CoinEffect::PlayGoldEffect(engine::World& world) {
     engine::GameObject* fx = world.Find(kGoldEffect);
     if (!fx) {
         fx = world.CreateObject(kGoldEffect);
-        auto* ps = fx->AddComponent<engine::ParticleSystem>(64);
-        ps->playOnAwake = false;
-        ps->looping = false;
-        ps->rateOverTime = 0;
-        ps->shape = engine::EmitShape::Circle;
-        ps->startLifetime = {0.35f, 0.6f};
-        ps->startSpeed = {2.5f, 5.0f};
-        ps->startSize = {0.12f, 0.26f};
-        ps->startColor = Color::Rgb(0xffd34d);
-        ps->startColor2 = Color::Rgb(0xfff3b0);
-        ps->sizeOverLifetime = true;
-        ps->colorOverLifetime = true;
-        ps->look = engine::ParticleLook::Spark;
-        ps->simulationSpace = engine::SimulationSpace::World;
-        ps->SetSortingLayer("UI");
-        ps->sortingOrder = 500;
+        AddGoldSparks(fx, 64, 1.0f, 500);
     }
     // Over the counter wherever the layout put it.
     engine::Camera* cam = engine::Camera::main();

@@ -9,6 +9,10 @@
 #include "engine/ui/UIText.h"
 #include "game/combat/CombatMarkers.h"
 
+namespace engine {
+class ParticleSystem;
+}
+
 namespace game {
 
 // A gold coin drawn as a rimmed disc with a shine.
@@ -44,6 +48,9 @@ class CoinEffect : public InGameCoin {
 
     // The main panel's burst of gold, over the counter.
     static void PlayGoldEffect(engine::World& world);
+    // Gold sparks over a counter or an award (`scale` grows their life, speed and size together).
+    static engine::ParticleSystem* AddGoldSparks(engine::GameObject* fx, int capacity, float scale,
+                                                 int sortingOrder);
 
   private:
     engine::Sequence Fly();

@@ -131,22 +131,7 @@ void UIManager::BuildGoldAwardPanel() {
     goldAddEffectGoldGift->outline = 4;
     // Sparks over the coin while the panel opens.
     engine::GameObject* fx = world()->CreateObject("effectGoldGoldGift");
-    auto* ps = fx->AddComponent<engine::ParticleSystem>(48);
-    ps->playOnAwake = false;
-    ps->looping = false;
-    ps->rateOverTime = 0;
-    ps->shape = engine::EmitShape::Circle;
-    ps->startLifetime = {0.4f, 0.8f};
-    ps->startSpeed = {3, 6};
-    ps->startSize = {0.15f, 0.3f};
-    ps->startColor = Color::Rgb(0xffd34d);
-    ps->startColor2 = Color::Rgb(0xfff3b0);
-    ps->sizeOverLifetime = true;
-    ps->colorOverLifetime = true;
-    ps->look = engine::ParticleLook::Spark;
-    ps->simulationSpace = engine::SimulationSpace::World;
-    ps->SetSortingLayer("UI");
-    ps->sortingOrder = 600;
+    CoinEffect::AddGoldSparks(fx, 48, 1.2f, 600);
     effectGoldGoldGift = fx;
     auto* end = EffectGoldGiftPanel->AddComponent<EndAnimation>();
     end->goldAddCoin = goldAddEffectGoldGift;
