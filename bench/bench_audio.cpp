@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/audio/Synth.h"
-#include "game/ui/SoundBank.h"
-#include "game/ui/SoundBankRecipes.h"
+#include "game/presentation/SoundBank.h"
+#include "game/presentation/SoundBankRecipes.h"
 
 namespace {
 

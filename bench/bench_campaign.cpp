@@ -30,14 +30,14 @@
 #include "engine/prefs/Prefs.h"
 #include "game/Game.h"
 #include "game/combat/Arrow.h"
-#include "game/combat/AutoPlayer.h"
+#include "game/match/AutoPlayer.h"
 #include "game/combat/BowScript.h"
 #include "game/combat/StickMan.h"
 #include "game/match/Manager.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/LoadingManager.h"
-#include "game/ui/UIManager.h"
+#include "game/frontend/UIManager.h"
 
 // --- allocation hook -------------------------------------------------------------------------------
 // Counts allocations made on the thread that switched counting on; everything else passes through.

@@ -19,8 +19,8 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "game/content/SceneryCatalogue.h"
-#include "game/ui/Backdrop.h"
-#include "game/ui/StageEffects.h"
+#include "game/presentation/Backdrop.h"
+#include "game/presentation/StageEffects.h"
 
 using namespace engine;
 

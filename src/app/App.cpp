@@ -31,8 +31,8 @@
 #include "engine/prefs/Prefs.h"
 #include "game/Game.h"
 #include "game/services/Services.h"
-#include "game/ui/ShowFps.h"
-#include "game/ui/SoundAndAudioManager.h"
+#include "game/presentation/ShowFps.h"
+#include "game/presentation/SoundAndAudioManager.h"
 
 namespace app {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Parse.h"
-#include "game/combat/AutoPlayer.h"
+#include "game/match/AutoPlayer.h"
 #include "game/match/Manager.h"
 #include "game/match/MatchPanels.h"
 #include "game/match/PausePanel.h"
@@ -12,8 +12,8 @@
 #include "game/services/DesktopNative.h"
 #include "game/services/Services.h"
 #include "game/state/GameController.h"
-#include "game/state/GameScenes.h"
-#include "game/ui/UIManager.h"
+#include "game/GameScenes.h"
+#include "game/frontend/UIManager.h"
 
 namespace game {
 
@@ -36,30 +36,6 @@ void RequestAtLaunch(const LaunchRequest& request) {
     Manager::launchRequest = request;
     if (request.demo) Manager::launchRequest.startCampaign = true;
 }
-
-bool StartCampaign(std::string& error) {
-    GameController* gc = GameController::instance;
-    if (!gc || !UIManager::instance || !Manager::instance) {
-        error = "start campaign: the game scene did not come up";
-        return false;
-    }
-    if (gc->stateGame == StateGame::RunningGame) {
-        error = "start campaign: a match is already running";
-        return false;
-    }
-    // From a result panel the way on is its own button; from the main panel the campaign button.
-    if (UIManager::instance->endLoseModeCampainPanel &&
-        UIManager::instance->endLoseModeCampainPanel->activeSelf())
-        UIManager::instance->PressedRestartLoseGameModeCampain();
-    else if (UIManager::instance->endWinModeCampainPanel &&
-             UIManager::instance->endWinModeCampainPanel->activeSelf())
-        UIManager::instance->PressedResumeWinGameModeCampain();
-    else
-        UIManager::instance->PressedModeCampainBtnMainPanel();
-    return true;
-}
-
-void EnableAutoPlay(bool on, float error) { AutoPlayer::SetEnabled(on, error); }
 
 void AddScriptVerbs(engine::Script& script) {
     using Args = std::vector<std::string>;

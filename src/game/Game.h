@@ -2,6 +2,8 @@
 // The game's entry points for the program: its scenes, its automation sections and script verbs.
 #include "engine/automation/Script.h"
 #include "engine/core/World.h"
+#include "game/match/MatchScene.h"
+#include "game/state/LaunchRequest.h"
 
 namespace game {
 
@@ -16,17 +18,9 @@ void InstallGame(engine::World& world);
 // `share` and `page` (game/services/Services.h).
 void AddScriptVerbs(engine::Script& script);
 
-// What the command line can ask for before the game scene is up; done on its first frame.
-struct LaunchRequest {
-    bool startCampaign = false;
-    bool demo = false; // the campaign played by the AutoPlayer in the window
-};
+// What the command line asked for (state/LaunchRequest.h), done on the game scene's first frame.
 void RequestAtLaunch(const LaunchRequest& request);
 
-// The campaign button, as a person presses it on the main panel. False (with `error`) when the
-// game scene is not up or a match is already running.
-bool StartCampaign(std::string& error);
-// The AutoPlayer on or off, `error` world units of aim error per shot.
-void EnableAutoPlay(bool on, float error);
+// StartCampaign and EnableAutoPlay, for the command line and the script: game/match/MatchScene.h.
 
 } // namespace game

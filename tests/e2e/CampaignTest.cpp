@@ -27,7 +27,7 @@
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/LoadingManager.h"
-#include "game/ui/UIManager.h"
+#include "game/frontend/UIManager.h"
 
 namespace fs = std::filesystem;
 

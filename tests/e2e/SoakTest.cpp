@@ -34,8 +34,8 @@
 #include "game/match/ReviveController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/LoadingManager.h"
-#include "game/ui/CoinEffect.h"
-#include "game/ui/UIManager.h"
+#include "game/presentation/CoinEffect.h"
+#include "game/frontend/UIManager.h"
 
 namespace fs = std::filesystem;
 using namespace engine;

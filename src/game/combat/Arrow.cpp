@@ -10,7 +10,7 @@
 #include "game/combat/CombatSound.h"
 #include "game/combat/StickMan.h"
 #include "game/content/FighterTemplate.h"
-#include "game/match/Manager.h"
+#include "game/combat/MatchHost.h"
 #include "game/state/GameController.h"
 
 namespace game {
@@ -163,7 +163,7 @@ void Arrow::OnStart(float dmg, float fire, float freeze, float dmgFreeze) {
 }
 
 void Arrow::OnAddItem() {
-    Manager* m = Manager::instance;
+    MatchHost* m = MatchHost::instance;
     Vec3 tip = TipPosition();
     if (isFireArrow) {
         if (!effectFireArrow && m && m->effectFireArrow)
@@ -184,8 +184,8 @@ void Arrow::OnAddItem() {
 
 void Arrow::ResetToPool() {
     isFly = false;
-    if (Manager::instance)
-        Manager::instance->pool().Recycle(gameObject());
+    if (MatchHost::instance)
+        MatchHost::instance->pool().Recycle(gameObject());
     else
         engine::Destroy(gameObject());
 }
@@ -252,7 +252,7 @@ void Arrow::Stick(Transform* into, bool bombFirst) {
 }
 
 ParticleSystem* Arrow::BloodEffect(bool head) {
-    Manager* m = Manager::instance;
+    MatchHost* m = MatchHost::instance;
     ParticleSystem*& slot = head ? effectBloodHead : effectBloodBody;
     if (!slot && m) {
         const Prefab* p = head ? m->effectBloodHead : m->effectBloodBody;
@@ -360,7 +360,7 @@ void Arrow::OnTrigger(Collider2D* collision) {
     if (other->CompareTag("CheckTeleport")) {
         if (ownArrow != OwnArrow::Player) return;
         auto* zone = other->GetComponent<CheckTeleport>();
-        if (zone && Manager::instance) Manager::instance->BossTeleport(zone->boss);
+        if (zone && MatchHost::instance) MatchHost::instance->BossTeleport(zone->boss);
         return;
     }
 }
@@ -389,7 +389,7 @@ void Arrow::AffectBombArrow() {
     Vec2 at = transform()->position().xy();
     Collider2D* found = world()->Service<Physics>().OverlapCircle(at, CombatData::Get().tuning.bombRadius,
                                                                   layerPlayerAndArrow);
-    Manager* m = Manager::instance;
+    MatchHost* m = MatchHost::instance;
     if (m && m->effectExplosionArrow) {
         // On the stage rather than on the arrow: a pooled arrow hidden mid-blast
         // must not replay it.

@@ -10,7 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/content/BowCatalogue.h"
-#include "game/state/GameTypes.h"
+#include "game/content/GameTypes.h"
 
 namespace game {
 

@@ -11,7 +11,7 @@
 #include "game/combat/GamePlayProcess.h"
 #include "game/combat/StickMan.h"
 #include "game/combat/StickManAnimation.h"
-#include "game/match/Manager.h"
+#include "game/combat/MatchHost.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 
@@ -59,7 +59,7 @@ void BowScript::OnStart(float dmg) {
 
 Arrow* BowScript::TakeArrow(Transform* parent) {
     const Prefab& prefab = ArrowPrefab ? *ArrowPrefab : Arrow::kPrefab;
-    GameObject* obj = Manager::instance ? Manager::instance->pool().Spawn(prefab, parent->position(), parent)
+    GameObject* obj = MatchHost::instance ? MatchHost::instance->pool().Spawn(prefab, parent->position(), parent)
                                         : Instantiate(prefab, parent);
     auto* a = obj->GetComponent<Arrow>();
     // One template serves every bow, so effects a previous bow gave this pooled
@@ -274,7 +274,7 @@ void BowScript::CaculateArmToLineBow() {
 void BowScript::AddHintSeries(Vec2 v, float g, int c) {
     Vec2 p0 = armFollow->position().xy();
     Vec2 p = GamePlayProcess::FlightPoint(p0, v, g, c, Time::fixedDeltaTime);
-    Manager* m = Manager::instance;
+    MatchHost* m = MatchHost::instance;
     const Prefab& prefab = hintFire ? *hintFire : Arrow::kHintPrefab;
     GameObject* dot = m ? m->pool().Spawn(prefab, {p.x, p.y, 0}, m->poolTF) : nullptr;
     if (dot) dot->transform()->SetRotation(0);
@@ -309,7 +309,7 @@ void BowScript::CaculateHintFire(Vec3 diff, float angle) {
 }
 
 void BowScript::ClearHintFire() {
-    Manager* m = Manager::instance;
+    MatchHost* m = MatchHost::instance;
     if (!m || !m->poolTF) return;
     Transform* tf = m->poolTF;
     for (int i = tf->childCount() - 1; i >= 0; --i) {

@@ -40,14 +40,6 @@ class GiftTarget : public engine::Component {
     virtual void OnGiftExplosion() = 0;
 };
 
-// A coin spilled by a killed fighter, flying on to the gold counter; the coin effect derives
-// from this.
-class InGameCoin : public engine::Component {
-  public:
-    // Starts the flight; each coin adds `gold` when it arrives.
-    virtual void OnStartInGame(int gold) = 0;
-};
-
 // One spawn rectangle of the computer fighters.
 struct PostionEnemy {
     engine::Vec2 minXAndY, maxXAndY;

@@ -2,8 +2,8 @@
 // Plays one of the game's clips on a fighter's or an arrow's own source.
 // Without the sound manager (tools, some tests) nothing plays.
 #include "engine/audio/AudioSource.h"
-#include "game/ui/SoundAndAudioManager.h"
-#include "game/ui/SoundBank.h"
+#include "game/presentation/SoundAndAudioManager.h"
+#include "game/presentation/SoundBank.h"
 
 namespace game {
 

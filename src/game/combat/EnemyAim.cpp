@@ -8,7 +8,7 @@
 #include "game/combat/BowScript.h"
 #include "game/combat/GamePlayProcess.h"
 #include "game/combat/StickMan.h"
-#include "game/match/Manager.h"
+#include "game/combat/MatchHost.h"
 #include "game/state/GameController.h"
 
 namespace game {
@@ -87,7 +87,7 @@ bool StepComputerDraw(BowScript& bow, float dt, float& angleFire, float& forceFi
 }
 
 void CaculateAngleAndForceToTarget(BowScript& bow, bool isShot) {
-    Manager* m = Manager::instance;
+    MatchHost* m = MatchHost::instance;
     StickMan* player = m ? m->player1.get() : nullptr;
     StickMan* self = bow.stickMan;
     if (!player || !player->torsoBody() || !self || !self->armToBowParent) {

@@ -10,11 +10,10 @@
 #include "game/combat/EnemyAim.h"
 #include "game/combat/StickManAnimation.h"
 #include "game/content/FighterTemplate.h"
-#include "game/match/Manager.h"
+#include "game/combat/MatchHost.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -71,7 +70,7 @@ void EnemyController::Update() {
 
 void EnemyController::Decide() {
     GameController* gc = GameController::instance;
-    Manager* m = Manager::instance;
+    MatchHost* m = MatchHost::instance;
     // Before the tutorial has been played the enemy only stands there.
     if (gc->isPlayTutorial != 1) {
         isCountFire = false;
@@ -158,10 +157,7 @@ void EnemyController::CaculateBonus(const std::string& bodyPartName) {
     }
     int coins = gc ? CoinsForKill(k, gc->isVipAccess, gc->isProAccess, gc->isMasterAccess) : k;
     PayKill(exp, score, coins);
-    if (UIManager* ui = UIManager::instance) {
-        ui->SetHealTxtModeCampain();
-        ui->SetShieldTxtModeCampain();
-    }
+    if (MatchHost* m = MatchHost::instance) m->ShowItemCounts();
     StartSequence(DestroyGameObject());
 }
 
@@ -178,17 +174,16 @@ void EnemyController::GetBomb(float dmg) {
 void EnemyController::PayKill(int exp, int score, int coins) {
     if (GameController* gc = GameController::instance) gc->exp += exp;
     SpawnCoinEffect(coins);
-    if (UIManager* ui = UIManager::instance) ui->RunEffectScoreModeCampain(score);
+    if (MatchHost* m = MatchHost::instance) m->ShowKillScore(score);
 }
 
 Sequence EnemyController::DestroyGameObject() {
     GameController* gc = GameController::instance;
-    Manager* m = Manager::instance;
-    UIManager* ui = UIManager::instance;
+    MatchHost* m = MatchHost::instance;
     Show(effectShield, false);
     if (gc && gc->isPlayTutorial == 1) {
         int count = AddToSavedCount(GamePlayVariable::enemyCount, 1);
-        if (ui && m) ui->SetProgressBarLevel(m->expEnough);
+        if (m) m->ShowLevelProgress();
         // The first kill ever teaches the heal button.
         if (count == 1 && gc->heal > 0 && m) {
             Show(m->bgTutorialItem, true);
@@ -196,10 +191,7 @@ Sequence EnemyController::DestroyGameObject() {
             Show(m->tutorialItem1, true);
         }
     }
-    if (ui && ui->animTutorial && ui->animTutorial->activeSelf()) {
-        ui->animTutorial->SetActive(false);
-        if (gc) gc->isSpawnSuperHintFire = 1;
-    }
+    if (m && m->HideTutorialHand() && gc) gc->isSpawnSuperHintFire = 1;
     co_await Wait(1);
     if (m && !m->isSpawnBoss) m->NextEnemyOrBoss(isMove);
     DestroyEnemy();

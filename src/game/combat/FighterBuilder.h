@@ -35,7 +35,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/combat/StickMan.h"
 #include "game/content/FighterTemplate.h"
-#include "game/state/GameTypes.h"
+#include "game/content/GameTypes.h"
 
 namespace game {
 

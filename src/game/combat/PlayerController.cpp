@@ -11,10 +11,9 @@
 #include "engine/ui/EventSystem.h"
 #include "game/combat/BowScript.h"
 #include "game/combat/StickManAnimation.h"
-#include "game/match/Manager.h"
+#include "game/combat/MatchHost.h"
 #include "game/state/GameController.h"
 #include "game/state/Limits.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -46,15 +45,15 @@ Vec3 PlayerController::TouchToWorld(Vec2 screen) {
 void PlayerController::Start() {
     StickMan::Start();
     isClick = false;
-    if (UIManager* ui = UIManager::instance) {
-        tay0 = ui->tay0;
-        tay1 = ui->tay1;
+    if (MatchHost* m = MatchHost::instance) {
+        tay0 = m->TutorialMarker(0);
+        tay1 = m->TutorialMarker(1);
     }
 }
 
 void PlayerController::Update() {
     GameController* gc = GameController::instance;
-    Manager* m = Manager::instance;
+    MatchHost* m = MatchHost::instance;
     if (!gc || gc->stateGame != StateGame::RunningGame || isFreeze || !bow) return;
     if (m && Shown(m->tutorialItem)) return;
     if (gc->modePlay == Mode::PvP)
@@ -172,37 +171,31 @@ void PlayerController::UpdateCampaign() {
     // Asked of the touch read, not the primary pointer: a second finger on a button is not a draw.
     if (EventSystem::IsPointerOverGameObject(t.fingerId)) return;
     Vec3 p = TouchToWorld(t.position);
-    UIManager* ui = UIManager::instance;
+    MatchHost::DragMarkers marks = MatchHost::instance ? MatchHost::instance->Markers(true) : MatchHost::DragMarkers{};
     if (t.phase == TouchPhase::Began) {
         // A new finger restarts the draw.
         isClick = false;
         bow->isInitial = true;
     }
     if (isClick) {
-        if (ui) {
-            if (ui->endHintFire1) ui->endHintFire1->transform()->SetPosition(p);
-            Show(ui->endHintFire1, true);
-            if (ui->lineHintFire1) ui->lineHintFire1->SetPosition(1, p);
-            ShowLine(ui->lineHintFire1, true);
-        }
+        if (marks.end) marks.end->transform()->SetPosition(p);
+        Show(marks.end, true);
+        if (marks.line) marks.line->SetPosition(1, p);
+        ShowLine(marks.line, true);
         if (bow->drawingBow) bow->ContinueBowDraw(p - bow->startPos, false);
     } else {
-        if (ui) {
-            if (ui->startHintFire1) ui->startHintFire1->transform()->SetPosition(p);
-            Show(ui->startHintFire1, true);
-            if (ui->lineHintFire1) {
-                ui->lineHintFire1->SetPosition(0, p);
-                ui->lineHintFire1->SetPosition(1, p);
-            }
+        if (marks.start) marks.start->transform()->SetPosition(p);
+        Show(marks.start, true);
+        if (marks.line) {
+            marks.line->SetPosition(0, p);
+            marks.line->SetPosition(1, p);
         }
         BeginDraw(p);
     }
     if (IsEnded(t)) {
-        if (ui) {
-            ShowLine(ui->lineHintFire1, false);
-            Show(ui->endHintFire1, false);
-            Show(ui->startHintFire1, false);
-        }
+        ShowLine(marks.line, false);
+        Show(marks.end, false);
+        Show(marks.start, false);
         isClick = false;
         if (bow->drawingBow) bow->FireArrow(p - bow->startPos, false);
     }
@@ -227,7 +220,7 @@ void PlayerController::GetHit(float dmg, const std::string& bodyPartName, Partic
     StickMan::GetHit(dmg, bodyPartName, effectBody, effectHead, angle);
     CaculateBonus(bodyPartName);
     // The item tutorial's forced hit has landed: now the heal button is taught.
-    Manager* m = Manager::instance;
+    MatchHost* m = MatchHost::instance;
     if (m && m->autoExactly == 2) {
         Show(m->tutorialItem1, false);
         Show(m->tutorialItem2, true);
@@ -244,7 +237,7 @@ void PlayerController::OnDeath(int points) {
         bool scorer1 = !OnPlayer1Side();
         int& score = scorer1 ? gc->score1 : gc->score2;
         score = AddScore(score, points, scorer1 ? "score1" : "score2");
-        if (UIManager::instance) UIManager::instance->SetScoreTxtPlayer(scorer1);
+        if (MatchHost::instance) MatchHost::instance->ShowPlayerScore(scorer1);
     }
     StartSequence(DestroyGameObject());
 }
@@ -264,18 +257,18 @@ void PlayerController::ReleaseOutfit() { ReleaseHelmet(); }
 
 Sequence PlayerController::DestroyGameObject() {
     GameController* gc = GameController::instance;
-    UIManager* ui = UIManager::instance;
     bool pvp = gc && gc->modePlay == Mode::PvP;
     bool side1 = !pvp || OnPlayer1Side();
     if (bow) bow->ClearHintFire();
     Show(effectShield, false);
-    if (ui) {
-        Show(side1 ? ui->startHintFire1 : ui->startHintFire2, false);
-        Show(side1 ? ui->endHintFire1 : ui->endHintFire2, false);
-        ShowLine(side1 ? ui->lineHintFire1 : ui->lineHintFire2, false);
+    if (MatchHost* host = MatchHost::instance) {
+        MatchHost::DragMarkers marks = host->Markers(side1);
+        Show(marks.start, false);
+        Show(marks.end, false);
+        ShowLine(marks.line, false);
     }
     co_await Wait(3);
-    Manager* m = Manager::instance;
+    MatchHost* m = MatchHost::instance;
     if (m && pvp) {
         // The same player comes back with a shield.
         Ref<StickMan>& ref = side1 ? m->player1 : m->player2;

@@ -12,7 +12,7 @@
 #include "game/combat/HeathBar.h"
 #include "game/combat/ShakeCamera.h"
 #include "game/combat/StickManAnimation.h"
-#include "game/match/Manager.h"
+#include "game/combat/MatchHost.h"
 #include "game/state/GameController.h"
 
 namespace game {
@@ -24,7 +24,7 @@ namespace {
 const Color kDamageBody = Color::Rgb(0xffffff);
 const Color kDamageHead = Color::Rgb(0xffe14d);
 
-bool MatchEnded() { return Manager::instance && Manager::instance->isEndGame; }
+bool MatchEnded() { return MatchHost::instance && MatchHost::instance->isEndGame; }
 
 } // namespace
 

@@ -12,7 +12,7 @@
 #include "engine/core/Pool.h"
 #include "engine/draw/ParticleSystem.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/state/GameTypes.h"
+#include "game/content/GameTypes.h"
 
 namespace engine {
 class SpriteRenderer;

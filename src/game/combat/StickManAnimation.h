@@ -4,7 +4,7 @@
 // ankle every frame.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/state/GameTypes.h"
+#include "game/content/GameTypes.h"
 
 namespace game {
 

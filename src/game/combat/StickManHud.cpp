@@ -8,8 +8,9 @@
 #include "game/combat/CombatMarkers.h"
 #include "game/combat/HeathBar.h"
 #include "game/combat/StickMan.h"
-#include "game/match/Manager.h"
-#include "game/match/MatchHud.h"
+#include "game/combat/MatchHost.h"
+#include "game/presentation/CoinEffect.h"
+#include "game/presentation/MatchHud.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ using namespace engine;
 namespace {
 
 GameObject* SpawnPooled(const Prefab& prefab, Vec3 at, Transform* parent) {
-    if (Manager::instance) return Manager::instance->pool().Spawn(prefab, at, parent);
+    if (MatchHost::instance) return MatchHost::instance->pool().Spawn(prefab, at, parent);
     GameObject* o = Instantiate(prefab, parent);
     o->transform()->SetPosition(at);
     return o;
@@ -80,8 +81,8 @@ void StickMan::ReturnHealthBar() {
     healthBar = nullptr;
     if (bar->isDestroyed()) return;
     if (auto* hb = bar->GetComponent<HeathBar>()) hb->stickMan.reset();
-    if (Manager::instance)
-        Manager::instance->pool().Recycle(bar);
+    if (MatchHost::instance)
+        MatchHost::instance->pool().Recycle(bar);
     else
         engine::Destroy(bar);
 }
@@ -110,7 +111,7 @@ void StickMan::SpawnHeadShot() {
 
 void StickMan::SpawnCoinEffect(int coinAdd) {
     if (!prefabCoinEffect) return;
-    Transform* parent = Manager::instance ? Manager::instance->poolTF : nullptr;
+    Transform* parent = MatchHost::instance ? MatchHost::instance->poolTF : nullptr;
     for (int i = 0; i < coinAdd; ++i) {
         GameObject* coin = SpawnPooled(*prefabCoinEffect, bodyRoot()->position(), parent);
         float fy = static_cast<float>(Random::Range(50, 70));

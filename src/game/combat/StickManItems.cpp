@@ -4,8 +4,8 @@
 #include "game/combat/CombatEffects.h"
 #include "game/combat/CombatSound.h"
 #include "game/combat/StickMan.h"
-#include "game/match/Manager.h"
-#include "game/match/MatchHud.h"
+#include "game/combat/MatchHost.h"
+#include "game/presentation/GoldChange.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
@@ -20,7 +20,7 @@ constexpr int kBurnTicks = 100; // 2 s of physics steps
 constexpr float kBurnPerTick = 0.011f;
 constexpr int kItemPrice = 100;
 
-bool MatchEnded() { return Manager::instance && Manager::instance->isEndGame; }
+bool MatchEnded() { return MatchHost::instance && MatchHost::instance->isEndGame; }
 
 void Hide(GameObject* o) {
     if (o) o->SetActive(false);
@@ -40,7 +40,7 @@ ParticleSystem* StickMan::ShowEffect(ParticleSystem*& slot, const Prefab* prefab
 
 void StickMan::GetFireArrow(float timeDie) {
     ShowEffect(effectSmallFire,
-               Manager::instance ? Manager::instance->effectSmallFire : &CombatEffects::kSmallFire,
+               MatchHost::instance ? MatchHost::instance->effectSmallFire : &CombatEffects::kSmallFire,
                effectSmallFireParent);
     PlayClip(audioSource, &SoundBank::fireGrowSmall);
     StartSequence(ActiveFire(timeDie));
@@ -62,7 +62,7 @@ Sequence StickMan::ActiveFire(float timeDie) {
     if (effectSmallFire && burning_ == 0) effectSmallFire->Stop();
     if (curHp <= 0) {
         ShowEffect(effectDeadFire,
-                   Manager::instance ? Manager::instance->effectBigFire : &CombatEffects::kBigFire,
+                   MatchHost::instance ? MatchHost::instance->effectBigFire : &CombatEffects::kBigFire,
                    effectDeadFireParent);
         PlayClip(audioSource, &SoundBank::fireGrowSmall);
     }
@@ -100,12 +100,9 @@ bool StickMan::PayItem(int& stock, const char* stockKey) {
     }
     GameController* gc = GameController::instance;
     if (!gc || gc->gold < kItemPrice) return false;
-    if (MatchHud::instance) {
-        MatchHud::instance->EffectCoinMoneyPanel(-kItemPrice);
-    } else {
-        gc->gold -= kItemPrice;
-        PlayerPrefs::SetInt(GamePlayVariable::gold, gc->gold);
-    }
+    GoldChange* change = GoldChange::instance;
+    if (!change) return false; // nothing to pay through: no purchase
+    change->EffectCoinMoneyPanel(-kItemPrice);
     return true;
 }
 
@@ -114,13 +111,10 @@ void StickMan::GetHealItem(bool isRevive) {
     if (!isRevive) {
         GameController* gc = GameController::instance;
         if (!gc || !PayItem(gc->heal, GamePlayVariable::heal)) return;
-        if (MatchHud* hud = MatchHud::instance) {
-            hud->SetHealTxtModeCampain();
-            hud->SetShieldTxtModeCampain();
-        }
+        if (MatchHost* m = MatchHost::instance) m->ShowItemCounts();
         AddToSavedCount(GamePlayVariable::countUseHeal, 1);
     }
-    if (Manager* m = Manager::instance; m && m->tutorialItem && m->tutorialItem->activeSelf()) {
+    if (MatchHost* m = MatchHost::instance; m && m->tutorialItem && m->tutorialItem->activeSelf()) {
         Hide(m->tutorialItem);
         Hide(m->bgTutorialItem);
     }
@@ -138,10 +132,7 @@ void StickMan::GetShieldItem(float timeWait, bool isRevive) {
     if (!isRevive) {
         GameController* gc = GameController::instance;
         if (!gc || !PayItem(gc->shield, GamePlayVariable::shield)) return;
-        if (MatchHud* hud = MatchHud::instance) {
-            hud->SetHealTxtModeCampain();
-            hud->SetShieldTxtModeCampain();
-        }
+        if (MatchHost* m = MatchHost::instance) m->ShowItemCounts();
         if (isPlayer) AddToSavedCount(GamePlayVariable::countUseShield, 1);
     }
     isShield = true;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/state/GameTypes.h"
+#include "game/content/GameTypes.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/draw/SpriteRenderer.h"
-#include "game/state/GameTypes.h"
+#include "game/content/GameTypes.h"
 
 namespace game {
 

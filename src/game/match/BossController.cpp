@@ -18,7 +18,7 @@
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
-#include "game/ui/UIManager.h"
+#include "game/match/MatchUi.h"
 
 namespace game {
 
@@ -183,7 +183,7 @@ void BossController::Pay(bool head, bool bomb) {
     if (head) AddToSavedCount(GamePlayVariable::headshotCount, 1);
     int gold = gc ? GoldForKill(base, head, gc->isVipAccess, gc->isProAccess, gc->isMasterAccess) : base;
     SpawnCoinEffect(gold);
-    if (UIManager* ui = UIManager::instance) {
+    if (MatchUi* ui = MatchUi::instance) {
         ui->RunEffectScoreModeCampain(head ? 10 * L : 5 * L);
         if (bomb) {
             ui->SetShieldTxtModeCampain();

@@ -17,9 +17,9 @@
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
-#include "game/ui/SoundAndAudioManager.h"
-#include "game/ui/TutorialHand.h"
-#include "game/ui/UIManager.h"
+#include "game/presentation/SoundAndAudioManager.h"
+#include "game/match/TutorialHand.h"
+#include "game/match/MatchUi.h"
 
 namespace game {
 
@@ -78,7 +78,7 @@ engine::Button* ItemButton(Transform* bar, const char* name, float x, Color colo
 
 } // namespace
 
-void UIManager::BuildModeCampainPanel() {
+void MatchUi::BuildModeCampainPanel() {
     engine::World& w = *world();
     modeCampainPanel = panel::Stretched(w, transform(), "modeCampainPanel");
     Transform* p = modeCampainPanel->transform();
@@ -160,7 +160,7 @@ void UIManager::BuildModeCampainPanel() {
     if (!gameObject()->GetComponent<MatchPanels>()) gameObject()->AddComponent<MatchPanels>();
 }
 
-void UIManager::BuildStageMarkers() {
+void MatchUi::BuildStageMarkers() {
     engine::World& w = *world();
     GameObject* root = w.CreateObject("UIStage");
     auto marker = [&](const char* name, float radius, Color c) {
@@ -195,7 +195,7 @@ void UIManager::BuildStageMarkers() {
 
 // --- boss identity -------------------------------------------------------------------------------
 
-int UIManager::BlackListEntry(int level) const {
+int MatchUi::BlackListEntry(int level) const {
     GameController* gc = GameController::instance;
     int start = gc ? gc->startLv : 0, end = gc ? gc->endLv : 0;
     int span = end - start + 1;
@@ -204,7 +204,7 @@ int UIManager::BlackListEntry(int level) const {
     return k < 0 ? k + span : k;
 }
 
-std::string UIManager::BossName(int level) const {
+std::string MatchUi::BossName(int level) const {
     // The boss is named after the outfit it wears.
     if (Manager* m = Manager::instance) {
         int id = m->BossOutfitId(level);
@@ -215,31 +215,47 @@ std::string UIManager::BossName(int level) const {
     return "Boss";
 }
 
+// --- into and out of a match ---------------------------------------------------------------------
+
+void MatchUi::EnterMatch(Mode mode) {
+    GameController* gc = GameController::instance;
+    Manager* m = Manager::instance;
+    if (!gc || !m) return;
+    bool campaign = mode == Mode::Endless;
+    ShowMenu(false);
+    if (item) item->gameObject()->SetActive(true);
+    Show(campaign ? modeCampainPanel : mode2PlayerPanel, true);
+    if (campaign) {
+        m->OnStartGameModeCampain();
+        OnStartModeCampain();
+    } else {
+        m->OnStartGameMode2Player();
+        OnStartMode2Player();
+    }
+    gc->stateGame = StateGame::RunningGame;
+    panel::SetBackgroundPlayer(true);
+}
+
+void MatchUi::ReturnToMenu() {
+    if (GameController* gc = GameController::instance) gc->stateGame = StateGame::StartGame;
+    ShowMenu(true);
+    if (item) item->gameObject()->SetActive(false);
+    Show(modeCampainPanel, false);
+    Show(mode2PlayerPanel, false);
+}
+
 // --- the campaign display ------------------------------------------------------------------------
 
-void UIManager::PressedModeCampainBtnMainPanel() {
+void MatchUi::PressedModeCampainBtnMainPanel() {
     if (!GameController::instance || !Manager::instance) return;
-    auto start = [this] {
-        GameController* gc = GameController::instance;
-        if (!gc || !Manager::instance) return;
-        Show(goldPanel, false);
-        Show(mainPanel, false);
-        Show(bgMainPanel, false);
-        if (item) item->gameObject()->SetActive(true);
-        Show(bgInGame, true);
-        Show(modeCampainPanel, true);
-        Manager::instance->OnStartGameModeCampain();
-        OnStartModeCampain();
-        gc->stateGame = StateGame::RunningGame;
-        panel::SetBackgroundPlayer(true);
-    };
+    auto start = [this] { EnterMatch(Mode::Endless); };
     if (BridgeController::instance)
         BridgeController::instance->ShowIntersitialAd(false, start); // answers at once
     else
         start();
 }
 
-void UIManager::OnStartModeCampain() {
+void MatchUi::OnStartModeCampain() {
     GameController* gc = GameController::instance;
     if (!gc) return;
     if (item) {
@@ -271,16 +287,16 @@ void UIManager::OnStartModeCampain() {
     }
 }
 
-void UIManager::SetScoreTxtModeCampain(int score) {
+void MatchUi::SetScoreTxtModeCampain(int score) {
     shownScore = score;
     if (scoreTxtModeCampainPanel) scoreTxtModeCampainPanel->text = std::to_string(score);
 }
 
-void UIManager::RunEffectScoreModeCampain(int coinAdd) {
+void MatchUi::RunEffectScoreModeCampain(int coinAdd) {
     StartSequence(EffectScoreModeCampainPanel(coinAdd));
 }
 
-engine::Sequence UIManager::EffectScoreModeCampainPanel(int coinAdd) {
+engine::Sequence MatchUi::EffectScoreModeCampainPanel(int coinAdd) {
     GameController* gc = GameController::instance;
     if (!gc) co_return;
     int shown = gc->score;
@@ -306,7 +322,7 @@ engine::Sequence UIManager::EffectScoreModeCampainPanel(int coinAdd) {
     }
 }
 
-void UIManager::SetProgressBarLevel(float expEnough) {
+void MatchUi::SetProgressBarLevel(float expEnough) {
     GameController* gc = GameController::instance;
     if (!gc || !progressBarModeCampainPanel) return;
     if (barAnim_) StopSequence(barAnim_);
@@ -318,7 +334,7 @@ void UIManager::SetProgressBarLevel(float expEnough) {
     barAnim_ = StartSequence(SetAnimProgressBarLevel(expEnough));
 }
 
-engine::Sequence UIManager::SetAnimProgressBarLevel(float expEnough) {
+engine::Sequence MatchUi::SetAnimProgressBarLevel(float expEnough) {
     while (GameController::instance && progressBarModeCampainPanel && expEnough > 0) {
         float target = static_cast<float>(GameController::instance->exp) / expEnough;
         float& fill = progressBarModeCampainPanel->fillAmount;
@@ -354,26 +370,26 @@ void SetItemButton(int count, engine::UIText* txt, engine::Button* btn, GameObje
 
 } // namespace
 
-void UIManager::SetHealTxtModeCampain() {
+void MatchUi::SetHealTxtModeCampain() {
     if (GameController* gc = GameController::instance)
         SetItemButton(gc->heal, healTxtModeCampainPanel, healImgModeCampainPanel, valueHealModeCampain);
 }
 
-void UIManager::SetShieldTxtModeCampain() {
+void MatchUi::SetShieldTxtModeCampain() {
     if (GameController* gc = GameController::instance)
         SetItemButton(gc->shield, shieldTxtModeCampainPanel, shieldImgModeCampainPanel,
                       valueShieldModeCampain);
 }
 
-void UIManager::PressedHealBtnModeCampain() {
+void MatchUi::PressedHealBtnModeCampain() {
     if (Manager::instance && Manager::instance->player1) Manager::instance->player1->GetHealItem(false);
 }
 
-void UIManager::PressedShieldBtnModeCampain() {
+void MatchUi::PressedShieldBtnModeCampain() {
     if (Manager::instance && Manager::instance->player1) Manager::instance->player1->GetShieldItem(5, false);
 }
 
-void UIManager::OnBossStartAppear() {
+void MatchUi::OnBossStartAppear() {
     GameController* gc = GameController::instance;
     if (animBoss) {
         if (animBoss->transform()->childCount() > 0)
@@ -392,12 +408,12 @@ void UIManager::OnBossStartAppear() {
         progressBarModeCampainPanel->transform()->parent()->gameObject()->SetActive(false);
 }
 
-void UIManager::OnBossEndAppear() {
+void MatchUi::OnBossEndAppear() {
     if (animBoss && animBoss->transform()->childCount() > 0)
         animBoss->transform()->GetChild(0)->gameObject()->SetActive(false);
 }
 
-void UIManager::SetLanguageTxtModeCampain() {
+void MatchUi::SetLanguageTxtModeCampain() {
     auto set = [](engine::UIText* t, const std::string& s) {
         if (t) t->text = s;
     };

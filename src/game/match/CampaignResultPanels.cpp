@@ -14,8 +14,9 @@
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
-#include "game/ui/LanguageManager.h"
-#include "game/ui/UIManager.h"
+#include "game/presentation/LanguageManager.h"
+#include "game/match/MatchUi.h"
+#include "game/presentation/GoldChange.h"
 
 namespace game {
 
@@ -108,7 +109,7 @@ void ShowNextBoss(engine::UIImage* figure, int level) {
 
 // --- builders ------------------------------------------------------------------------------------
 
-void UIManager::BuildResultPanels() {
+void MatchUi::BuildResultPanels() {
     engine::World& w = *world();
     LanguageManager* lm = LanguageManager::instance;
     const Color orange = Color::Rgb(0xf0a030), blue = Color::Rgb(0x3a86c8), violet = Color::Rgb(0x7a5cc8);
@@ -196,7 +197,7 @@ void UIManager::BuildResultPanels() {
 
 // --- lose panel ----------------------------------------------------------------------------------
 
-void UIManager::OnLoseGameModeCampain() {
+void MatchUi::OnLoseGameModeCampain() {
     GameController* gc = GameController::instance;
     if (!gc) return;
     panel::SetBackgroundPlayer(false);
@@ -220,33 +221,33 @@ void UIManager::OnLoseGameModeCampain() {
     engine::LogInfo("campaign: " + resultLine);
 }
 
-void UIManager::SetScoreTxtLoseGameModeCampain() {
+void MatchUi::SetScoreTxtLoseGameModeCampain() {
     // The best score, not the match's: the match's score is gone with the loss.
     if (scoreTxtEndLoseGameModeCampain && GameController::instance)
         scoreTxtEndLoseGameModeCampain->text = std::to_string(GameController::instance->bestScore);
 }
 
-void UIManager::SetLevelTxtLoseGameModeCampain() {
+void MatchUi::SetLevelTxtLoseGameModeCampain() {
     if (levelTxtEndLoseGameModeCampain && GameController::instance)
         levelTxtEndLoseGameModeCampain->text = panel::LevelText(GameController::instance->level);
 }
 
-void UIManager::PressedShareBtnLoseGameModeCampain() {
+void MatchUi::PressedShareBtnLoseGameModeCampain() {
     auto counted = [] { AddToSavedCount(GPV::countShareGame, 1); };
     if (BridgeController::instance) BridgeController::instance->ShareGame(counted);
 }
 
-void UIManager::PressedAdsBtnLoseGameModeCampain() {
+void MatchUi::PressedAdsBtnLoseGameModeCampain() {
     if (!BridgeController::instance) return;
     // Only a video watched while this panel is up pays, and only once.
     BridgeController::instance->ShowRewardedAd(
-        [self = engine::Ref<UIManager>(this), panel = engine::Ref<GameObject>(endLoseModeCampainPanel)] {
+        [self = engine::Ref<MatchUi>(this), panel = engine::Ref<GameObject>(endLoseModeCampainPanel)] {
             if (self && panel && panel->activeInHierarchy()) self->OnVideoRewardEndGame(false);
         },
         nullptr);
 }
 
-void UIManager::OnVideoRewardEndGame(bool isWin) {
+void MatchUi::OnVideoRewardEndGame(bool isWin) {
     GameObject* button = isWin ? watchAdsWinGame : watchAdsLoseGame;
     if (!button || !button->activeSelf()) return;
     engine::LogInfo(isWin ? "Watch Ads bonus coin end win game " : "Watch Ads bonus coin end lose game");
@@ -255,10 +256,10 @@ void UIManager::OnVideoRewardEndGame(bool isWin) {
     GameObject* reward = isWin ? rewardWinGame : rewardLoseGame;
     SetRewardText(reward);
     Show(reward, true);
-    RunEffectGold(kVideoGold, true);
+    if (GoldChange::instance) GoldChange::instance->RunEffectGold(kVideoGold, true);
 }
 
-void UIManager::PressedRestartLoseGameModeCampain() {
+void MatchUi::PressedRestartLoseGameModeCampain() {
     GameController* gc = GameController::instance;
     if (!gc || !Manager::instance) return;
     Manager::instance->OnStartGameModeCampain();
@@ -271,30 +272,23 @@ void UIManager::PressedRestartLoseGameModeCampain() {
     ZQ::Sdk::showBanner();
 }
 
-void UIManager::GoHome() {
+void MatchUi::GoHome() {
     if (BridgeController::instance) BridgeController::instance->ShowIntersitialAd(true, nullptr);
-    GameController* gc = GameController::instance;
-    if (gc) gc->stateGame = StateGame::StartGame;
-    Show(mainPanel, true);
-    Show(bgMainPanel, true);
-    if (item) item->gameObject()->SetActive(false);
-    Show(bgInGame, false);
-    Show(modeCampainPanel, false);
-    Show(goldPanel, true);
+    ReturnToMenu();
     panel::SetBackgroundPlayer(true);
     ZQ::Sdk::hideInter();
     ZQ::Sdk::hideBanner();
     OnHome();
 }
 
-void UIManager::PressedHomeLoseGameModeCampain() {
+void MatchUi::PressedHomeLoseGameModeCampain() {
     Show(endLoseModeCampainPanel, false);
     GoHome();
 }
 
 // --- win panel -----------------------------------------------------------------------------------
 
-void UIManager::OnWinGameModeCampain(bool isCheckMission) {
+void MatchUi::OnWinGameModeCampain(bool isCheckMission) {
     GameController* gc = GameController::instance;
     if (!gc) return;
     panel::SetBackgroundPlayer(false);
@@ -322,7 +316,7 @@ void UIManager::OnWinGameModeCampain(bool isCheckMission) {
     engine::LogInfo("campaign: " + resultLine);
 }
 
-void UIManager::SetScoreTxtWinGameModeCampain() {
+void MatchUi::SetScoreTxtWinGameModeCampain() {
     GameController* gc = GameController::instance;
     if (!gc) return;
     if (scoreTxtEndWinGameModeCampain) scoreTxtEndWinGameModeCampain->text = std::to_string(gc->score);
@@ -330,26 +324,26 @@ void UIManager::SetScoreTxtWinGameModeCampain() {
         bestScoreTxtEndWinGameModeCampain->text = std::to_string(gc->bestScore);
 }
 
-void UIManager::SetLevelTxtWinGameModeCampain() {
+void MatchUi::SetLevelTxtWinGameModeCampain() {
     if (levelTxtEndWinGameModeCampain && GameController::instance)
         levelTxtEndWinGameModeCampain->text = panel::LevelText(GameController::instance->level - 1);
 }
 
-void UIManager::PressedShareBtnWinGameModeCampain() {
+void MatchUi::PressedShareBtnWinGameModeCampain() {
     auto counted = [] { AddToSavedCount(GPV::countShareGame, 1); };
     if (BridgeController::instance) BridgeController::instance->ShowInstagram(counted);
 }
 
-void UIManager::PressedAdsBtnWinGameModeCampain() {
+void MatchUi::PressedAdsBtnWinGameModeCampain() {
     if (!BridgeController::instance) return;
     BridgeController::instance->ShowRewardedAd(
-        [self = engine::Ref<UIManager>(this), panel = engine::Ref<GameObject>(endWinModeCampainPanel)] {
+        [self = engine::Ref<MatchUi>(this), panel = engine::Ref<GameObject>(endWinModeCampainPanel)] {
             if (self && panel && panel->activeInHierarchy()) self->OnVideoRewardEndGame(true);
         },
         nullptr);
 }
 
-void UIManager::PressedResumeWinGameModeCampain() {
+void MatchUi::PressedResumeWinGameModeCampain() {
     GameController* gc = GameController::instance;
     if (!gc || !Manager::instance) return;
     gc->stateGame = StateGame::RunningGame;
@@ -368,7 +362,7 @@ void UIManager::PressedResumeWinGameModeCampain() {
     ZQ::Sdk::showBanner();
 }
 
-void UIManager::PressedHomeWinGameModeCampain() {
+void MatchUi::PressedHomeWinGameModeCampain() {
     Show(endWinModeCampainPanel, false);
     GoHome();
 }

@@ -23,9 +23,10 @@
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
-#include "game/ui/CoinEffect.h"
-#include "game/ui/SoundAndAudioManager.h"
-#include "game/ui/UIManager.h"
+#include "game/presentation/CoinEffect.h"
+#include "game/presentation/SoundAndAudioManager.h"
+#include "game/match/MatchScene.h"
+#include "game/match/MatchUi.h"
 
 namespace game {
 
@@ -151,6 +152,7 @@ EnemyPlacement PlaceRespawn(int idPosY, float prev, bool isMove, bool mirrored, 
 
 void Manager::Awake() {
     if (!instance) instance = this;
+    if (!MatchHost::instance) MatchHost::instance = this;
     engine::World& w = *world();
     if (!poolTF) poolTF = w.CreateObject("poolTF", transform())->transform();
     if (!characterTF) characterTF = w.CreateObject("characterTF", transform())->transform();
@@ -169,6 +171,7 @@ void Manager::Awake() {
 }
 
 void Manager::OnDestroy() {
+    if (MatchHost::instance == this) MatchHost::instance = nullptr;
     if (instance != this) return;
     instance = nullptr;
     if (engine::Pool::main() == pool_.get()) engine::Pool::SetMain(nullptr);
@@ -197,7 +200,7 @@ void Manager::Update() {
 void Manager::DemoStep() {
     // The demo answers the panels a person would: it takes the revive and, a little after a
     // result, plays the next level or the same one again.
-    UIManager* ui = UIManager::instance;
+    MatchUi* ui = MatchUi::instance;
     GameController* gc = GameController::instance;
     if (!ui || !gc) return;
     bool revive = ui->revivePanel && ui->revivePanel->activeSelf();
@@ -262,7 +265,7 @@ void Manager::OnStartGameModeCampain() {
     hpBoss = s.hpBoss;
     damageBoss = s.damageBoss;
 
-    if (UIManager::instance) UIManager::instance->SetProgressBarLevel(expEnough);
+    if (MatchUi::instance) MatchUi::instance->SetProgressBarLevel(expEnough);
 
     if (L >= 2) {
         int p = static_cast<int>(std::clamp<int64_t>(2 * int64_t{L} + 5, 5, 50));
@@ -443,7 +446,7 @@ void Manager::NextEnemyOrBoss(bool isMove) {
         RespawnStickManEnemy(row, pos, isMove);
     } else {
         isSpawnBoss = true;
-        if (UIManager::instance) UIManager::instance->OnBossStartAppear();
+        if (MatchUi::instance) MatchUi::instance->OnBossStartAppear();
         SpawnStickManBoss(row, pos, isMove);
     }
 }
@@ -452,12 +455,12 @@ void Manager::OnPlayerRemovedCampain() {
     if (isEndGame) return;
     if (player1) lastReviveMove = player1->isMove;
     if (isRevive) {
-        if (UIManager::instance) UIManager::instance->OnLoseGameModeCampain();
+        if (MatchUi::instance) MatchUi::instance->OnLoseGameModeCampain();
         OnEndLoseGameCampain();
         return;
     }
-    if (UIManager::instance && UIManager::instance->revivePanel)
-        UIManager::instance->revivePanel->SetActive(true);
+    if (MatchUi::instance && MatchUi::instance->revivePanel)
+        MatchUi::instance->revivePanel->SetActive(true);
     StartReviveOffer();
     isRevive = true;
 }
@@ -471,7 +474,7 @@ void Manager::Revive() {
 // --- match end -----------------------------------------------------------------------------------
 
 void Manager::HideHints() {
-    if (UIManager* ui = UIManager::instance) {
+    if (MatchUi* ui = MatchUi::instance) {
         if (ui->lineHintFire1) ui->lineHintFire1->gameObject()->SetActive(false);
         if (ui->endHintFire1) ui->endHintFire1->SetActive(false);
         if (ui->startHintFire1) ui->startHintFire1->SetActive(false);
@@ -506,11 +509,11 @@ void Manager::OnEndLoseGameCampain() {
     if (gc->countPlay == 1) {
         // The daily gift check comes with the login gift.
     } else if (gc->countPlay == 5 && PlayerPrefs::GetInt(GPV::isRate, 0) == 0 && !gc->isShowRatePanel) {
-        if (UIManager::instance) UIManager::instance->OpenRatePanel();
+        if (MatchUi::instance) MatchUi::instance->OpenRatePanel();
         gc->isShowRatePanel = true;
     }
     StopAllSequences();
-    if (UIManager::instance && UIManager::instance->animBoss) UIManager::instance->animBoss->SetActive(false);
+    if (MatchUi::instance && MatchUi::instance->animBoss) MatchUi::instance->animBoss->SetActive(false);
     ClearStage();
     gc->score = 0;
     PlayerPrefs::SetInt(GPV::curScore, 0);
@@ -519,7 +522,7 @@ void Manager::OnEndLoseGameCampain() {
 void Manager::OnEndWinGameCampain() {
     GameController* gc = GameController::instance;
     if (!gc) return;
-    UIManager* ui = UIManager::instance;
+    MatchUi* ui = MatchUi::instance;
     AddSavedInt(GPV::countPlayModeCampain, 1);
     AddSavedInt(GPV::countPassLevel, 1);
     if (barrier) barrier->gameObject()->SetActive(false);

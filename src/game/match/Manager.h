@@ -10,7 +10,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Pool.h"
 #include "engine/core/Sequence.h"
-#include "game/Game.h"
+#include "game/combat/MatchHost.h"
+#include "game/state/LaunchRequest.h"
 
 namespace engine {
 class ParticleSystem;
@@ -53,47 +54,26 @@ EnemyPlacement PlaceRespawn(int idPosY, float prevX, bool isMove, bool mirrored,
 
 enum class FighterKind { Player, Enemy, Boss };
 
-class Manager : public engine::Component {
+class Manager : public MatchHost {
   public:
     static inline Manager* instance = nullptr;
 
-    bool isEndGame = false;
-    bool isRevive = false;
     float startExpEnough = 5;
     float startHp = 50;
-    engine::Transform* poolTF = nullptr;      // parent of pooled stage objects (hint dots, coins)
-    engine::Transform* characterTF = nullptr; // parent of every fighter of a match
     std::vector<const BowTemplate*> bows;
     std::vector<OutfitOfPlayer*> outfitOfPlayers;
     const FighterTemplate* enemyPrefab = nullptr;
     const FighterTemplate* bossPrefab = nullptr;
     const FighterTemplate* playerPrefab = nullptr;
-    const engine::Prefab* effectBloodBody = nullptr;
-    const engine::Prefab* effectBloodHead = nullptr;
-    const engine::Prefab* effectFireArrow = nullptr;
-    const engine::Prefab* effectIceArrow = nullptr;
-    const engine::Prefab* effectExplosionArrow = nullptr;
-    const engine::Prefab* effectSmallFire = nullptr;
-    const engine::Prefab* effectBigFire = nullptr;
-    const engine::Prefab* effectTeleport = nullptr;
     engine::Color player2Skin = engine::Color::Rgb(0x2e7d4f); // player 2's body in the two-player match
-    float expEnough = 5;
     float hpBoss = 50;
     float hpEnemy = 6;
     float damageBoss = 3;
-    engine::Ref<StickMan> player1, player2;
-    bool isSpawnBoss = false;
     BarrierController* barrier = nullptr; // the stage's moving barrier
-    int autoExactly = 0;
-    engine::GameObject* bgTutorialItem = nullptr;
-    engine::GameObject* tutorialItem = nullptr;
-    engine::GameObject* tutorialItem1 = nullptr;
-    engine::GameObject* tutorialItem2 = nullptr;
 
     static constexpr float kEnemyDamage = 3;
 
-    // The one pool of prepared objects for arrows, dots, bars, texts and coins.
-    engine::Pool& pool();
+    engine::Pool& pool() override;
 
     void Awake() override;
     void OnDestroy() override;
@@ -104,25 +84,34 @@ class Manager : public engine::Component {
 
     // --- campaign ---------------------------------------------------------------------------------
     void OnStartGameModeCampain();
-    StickMan* SpawnStickManPlayer(bool isPlayer1, bool isMove, bool isSpawnShield);
+    StickMan* SpawnStickManPlayer(bool isPlayer1, bool isMove, bool isSpawnShield) override;
     // (x as placed, y, row).
     engine::Vec3 SpawnStickManEnemy(bool isMove);
     StickMan* RespawnStickManEnemy(int idPosY, engine::Vec2 prevPos, bool isMove);
     void SpawnStickManBoss(int idPosY, engine::Vec2 prevPos, bool isMove);
     // The boss's teleport, set off by a player's arrow in its zone.
-    void BossTeleport(StickMan* boss);
+    void BossTeleport(StickMan* boss) override;
     void OnEndLoseGameCampain();
     void OnEndWinGameCampain();
 
     // The decision an enemy's removal makes one second after its death: the next enemy near the
     // first living one, or the boss once experience has reached the target. Nothing once the boss
     // has been called.
-    void NextEnemyOrBoss(bool isMove);
+    void NextEnemyOrBoss(bool isMove) override;
     // What the player's removal does three seconds after the death in the campaign: the revive
     // offer the first time, the loss the second time. Nothing once the match is ending.
-    void OnPlayerRemovedCampain();
+    void OnPlayerRemovedCampain() override;
     // The revive accepted: a fresh archer with a 5-second shield; the stage stays as it was.
     void Revive();
+
+    // --- the fighters' reports, shown on the match's display (ManagerFighters.cpp) ---------------
+    void ShowItemCounts() override;
+    void ShowKillScore(int score) override;
+    void ShowLevelProgress() override;
+    void ShowPlayerScore(bool isPlayer1) override;
+    bool HideTutorialHand() override;
+    DragMarkers Markers(bool player1Side) override;
+    engine::GameObject* TutorialMarker(int which) override;
 
     // --- two-player match (ManagerMode2Player.cpp) ------------------------------------------------
     void OnStartGameMode2Player();

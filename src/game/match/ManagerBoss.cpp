@@ -17,16 +17,16 @@
 #include "game/match/Manager.h"
 #include "game/match/OufitController.h"
 #include "game/state/GameController.h"
-#include "game/ui/CoinEffect.h"
-#include "game/ui/SoundAndAudioManager.h"
-#include "game/ui/UIManager.h"
+#include "game/presentation/CoinEffect.h"
+#include "game/presentation/SoundAndAudioManager.h"
+#include "game/match/MatchUi.h"
 
 namespace game {
 
 int Manager::BossOutfitId(int level) const {
     if (outfitOfPlayers.empty()) return -1;
     int n = static_cast<int>(outfitOfPlayers.size());
-    if (UIManager* ui = UIManager::instance) {
+    if (MatchUi* ui = MatchUi::instance) {
         int k = ui->BlackListEntry(level);
         if (k >= 0 && k < static_cast<int>(ui->outfitBlackLists.size())) {
             int id = ui->outfitBlackLists[static_cast<size_t>(k)];
@@ -79,7 +79,7 @@ engine::Sequence Manager::BossEntrance(int idPosY, engine::Vec2 prevPos, bool is
     }
 
     const BowTemplate* bowT = bows.empty() ? nullptr : bows[0];
-    if (UIManager* ui = UIManager::instance) {
+    if (MatchUi* ui = MatchUi::instance) {
         int k = ui->BlackListEntry(gc->level);
         if (k < static_cast<int>(ui->bowBlackLists.size())) {
             int id = ui->bowBlackLists[static_cast<size_t>(k)];
@@ -110,7 +110,7 @@ engine::Sequence Manager::OnBossEndAppear(engine::Ref<StickMan> boss) {
     if (!boss) co_return;
     engine::Transform* t = boss->transform();
     if (boss->isMove && t->childCount() > 1) t->GetChild(1)->SetParent(t->GetChild(0), true);
-    UIManager* ui = UIManager::instance;
+    MatchUi* ui = MatchUi::instance;
     if (ui) ui->OnBossEndAppear();
     // The boss's bar is the campaign panel's large one, never one from the pool.
     if (ui && ui->healthBarModeCampainPanel) {

@@ -10,8 +10,8 @@
 #include "game/match/OufitController.h"
 #include "game/match/ReviveController.h"
 #include "game/state/GameController.h"
-#include "game/ui/SoundAndAudioManager.h"
-#include "game/ui/UIManager.h"
+#include "game/presentation/SoundAndAudioManager.h"
+#include "game/match/MatchUi.h"
 
 namespace game {
 
@@ -116,6 +116,47 @@ void Manager::RegisterDump() {
         }
         return list;
     });
+}
+
+// --- the fighters' reports ----------------------------------------------------------------------
+
+void Manager::ShowItemCounts() {
+    if (MatchUi* ui = MatchUi::instance) {
+        ui->SetHealTxtModeCampain();
+        ui->SetShieldTxtModeCampain();
+    }
+}
+
+void Manager::ShowKillScore(int score) {
+    if (MatchUi::instance) MatchUi::instance->RunEffectScoreModeCampain(score);
+}
+
+void Manager::ShowLevelProgress() {
+    if (MatchUi::instance) MatchUi::instance->SetProgressBarLevel(expEnough);
+}
+
+void Manager::ShowPlayerScore(bool isPlayer1) {
+    if (MatchUi::instance) MatchUi::instance->SetScoreTxtPlayer(isPlayer1);
+}
+
+bool Manager::HideTutorialHand() {
+    MatchUi* ui = MatchUi::instance;
+    if (!ui || !ui->animTutorial || !ui->animTutorial->activeSelf()) return false;
+    ui->animTutorial->SetActive(false);
+    return true;
+}
+
+MatchHost::DragMarkers Manager::Markers(bool player1Side) {
+    MatchUi* ui = MatchUi::instance;
+    if (!ui) return {};
+    if (player1Side) return {ui->startHintFire1, ui->endHintFire1, ui->lineHintFire1};
+    return {ui->startHintFire2, ui->endHintFire2, ui->lineHintFire2};
+}
+
+engine::GameObject* Manager::TutorialMarker(int which) {
+    MatchUi* ui = MatchUi::instance;
+    if (!ui) return nullptr;
+    return which == 0 ? ui->tay0 : ui->tay1;
 }
 
 } // namespace game

@@ -7,7 +7,7 @@
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
-#include "game/ui/UIManager.h"
+#include "game/match/MatchUi.h"
 
 namespace game {
 
@@ -32,7 +32,7 @@ void Manager::OnEndGamePvP() {
     AddToSavedCount(GPV::countPlayMode2Player, 1);
     if (barrier) barrier->gameObject()->SetActive(false);
     HideHints();
-    if (UIManager* ui = UIManager::instance) {
+    if (MatchUi* ui = MatchUi::instance) {
         if (ui->lineHintFire2) ui->lineHintFire2->gameObject()->SetActive(false);
         if (ui->endHintFire2) ui->endHintFire2->SetActive(false);
         if (ui->startHintFire2) ui->startHintFire2->SetActive(false);

@@ -5,8 +5,8 @@
 #include "engine/ui/Button.h"
 #include "game/combat/HeathBar.h"
 #include "game/content/GameContent.h"
-#include "game/ui/LanguageManager.h"
-#include "game/ui/UIManager.h"
+#include "game/presentation/LanguageManager.h"
+#include "game/match/MatchUi.h"
 
 namespace game {
 
@@ -22,7 +22,7 @@ nlohmann::json Item(const engine::UIText* count, const engine::Button* b, const 
 
 nlohmann::json Dump() {
     nlohmann::json j = nlohmann::json::object();
-    const UIManager* ui = UIManager::instance;
+    const MatchUi* ui = MatchUi::instance;
     if (!ui) return j;
     const engine::GameObject* title = ui->animBoss && ui->animBoss->transform()->childCount() > 0
                                           ? ui->animBoss->transform()->GetChild(0)->gameObject()
@@ -77,7 +77,7 @@ void MatchPanels::Start() {
     // The saved language is known from GameController's first frame (its Start ran before this
     // one): the panels' texts are filled again in it.
     if (LanguageManager::instance) LanguageManager::instance->SetLanguageTxt();
-    if (UIManager::instance) UIManager::instance->SetLanguageTxtModeCampain();
+    if (MatchUi::instance) MatchUi::instance->SetLanguageTxtModeCampain();
 }
 
 void MatchPanels::OnDestroy() { engine::Automation::RemoveSection("MatchPanels"); }
@@ -95,7 +95,7 @@ void AddMatchPanelVerbs(engine::Script& script) {
                                   return "";
                               },
                               [range](const Args& a, engine::ScriptPause& p) -> std::string {
-                                  UIManager* ui = UIManager::instance;
+                                  MatchUi* ui = MatchUi::instance;
                                   if (!ui) {
                                       p.again = true; // the game scene may still be loading
                                       return "unlock: the game scene did not come up";

@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "engine/physics/Collider2D.h"
-#include "engine/ui/Canvas.h"
 #include "game/content/FighterTemplate.h"
 #include "game/content/GameContent.h"
 #include "game/match/BarrierController.h"
+#include "game/match/AutoPlayer.h"
 #include "game/match/Manager.h"
-#include "game/match/MatchHud.h"
+#include "game/match/MatchUi.h"
+#include "game/state/GameController.h"
+#include "game/presentation/MatchHud.h"
 #include "game/match/OufitController.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -35,9 +36,30 @@ void BuildMatchObjects(engine::World& w) {
     ground->transform()->SetPosition({0, groundY - 1, 0});
     ground->AddComponent<engine::BoxCollider2D>()->size = {120, 2};
     ground->transform()->ReserveChildren(128); // the arrows that miss stick here
-
-    engine::Canvas* canvas = engine::Canvas::Create(w, "UIManager", 10);
-    canvas->gameObject()->AddComponent<UIManager>();
 }
+
+bool StartCampaign(std::string& error) {
+    GameController* gc = GameController::instance;
+    if (!gc || !MatchUi::instance || !Manager::instance) {
+        error = "start campaign: the game scene did not come up";
+        return false;
+    }
+    if (gc->stateGame == StateGame::RunningGame) {
+        error = "start campaign: a match is already running";
+        return false;
+    }
+    // From a result panel the way on is its own button; from the main panel the campaign button.
+    if (MatchUi::instance->endLoseModeCampainPanel &&
+        MatchUi::instance->endLoseModeCampainPanel->activeSelf())
+        MatchUi::instance->PressedRestartLoseGameModeCampain();
+    else if (MatchUi::instance->endWinModeCampainPanel &&
+             MatchUi::instance->endWinModeCampainPanel->activeSelf())
+        MatchUi::instance->PressedResumeWinGameModeCampain();
+    else
+        MatchUi::instance->PressedModeCampainBtnMainPanel();
+    return true;
+}
+
+void EnableAutoPlay(bool on, float error) { AutoPlayer::SetEnabled(on, error); }
 
 } // namespace game

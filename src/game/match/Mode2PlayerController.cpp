@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "game/content/FighterTemplate.h"
 #include "game/state/GameController.h"
-#include "game/ui/UIManager.h"
+#include "game/match/MatchUi.h"
 
 namespace game {
 
@@ -31,7 +31,7 @@ void Mode2PlayerController::Awake() {
         j["headShot2"] = gc->headShot2;
         j["isPlayMode2Player"] = gc->isPlayMode2Player;
         // What the players read: the score texts by player (wherever they stand) and the result.
-        if (UIManager* ui = UIManager::instance) {
+        if (MatchUi* ui = MatchUi::instance) {
             auto text = [](engine::UIText* t) { return t ? t->text : std::string(); };
             j["scoreTxtPlayer1"] = text(ui->scorePlayer1TxtMode2Player);
             j["scoreTxtPlayer2"] = text(ui->scorePlayer2TxtMode2Player);
@@ -70,7 +70,7 @@ void Mode2PlayerController::OnStartMode2Player() {
 
 void Mode2PlayerController::Update() {
     GameController* gc = GameController::instance;
-    UIManager* ui = UIManager::instance;
+    MatchUi* ui = MatchUi::instance;
     if (!gc || !gc->isPlayMode2Player) return;
     if (timePlayCurMode2Player < static_cast<float>(timeMode2Player * 60)) {
         timePlayCurMode2Player += engine::Time::deltaTime;

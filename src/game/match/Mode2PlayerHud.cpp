@@ -7,12 +7,13 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/match/Manager.h"
 #include "game/match/Mode2PlayerController.h"
+#include "game/match/PanelParts.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
-#include "game/ui/LanguageManager.h"
-#include "game/ui/SoundAndAudioManager.h"
-#include "game/ui/UIManager.h"
+#include "game/presentation/LanguageManager.h"
+#include "game/presentation/SoundAndAudioManager.h"
+#include "game/match/MatchUi.h"
 
 namespace game {
 
@@ -22,15 +23,14 @@ using engine::GameObject;
 using engine::PlayerPrefs;
 using engine::Transform;
 using GPV = GamePlayVariable;
+using panel::PlayOther;
+using panel::SetBackgroundPlayer;
+using panel::Show;
 
 namespace {
 
 constexpr Color kPlayer1Color = Color::Rgb(0x8fc6ff);
 constexpr Color kPlayer2Color = Color::Rgb(0xffa58f);
-
-void Show(GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
 
 engine::UIText* Label(Transform* parent, const char* name, const std::string& text, float size, Anchor a,
                       engine::Vec2 pos, engine::Vec2 box, Color c = {1, 1, 1, 1}) {
@@ -44,27 +44,6 @@ engine::UIImage* Backing(Transform* parent, const char* name, Anchor a, engine::
     img->cornerRadius = size.y / 2;
     img->raycastTarget = false;
     return img;
-}
-
-void PlayOther(const engine::AudioClip* SoundBank::*clip) {
-    GameController* gc = GameController::instance;
-    SoundAndAudioManager* sm = SoundAndAudioManager::instance;
-    if (!gc || !sm || gc->music != 1) return;
-    sm->SetAudioOther(sm->clips().*clip);
-}
-
-void SetBackgroundPlayer(bool on) {
-    SoundAndAudioManager* sm = SoundAndAudioManager::instance;
-    GameController* gc = GameController::instance;
-    if (!sm || !gc || !sm->audioSourceBG) return;
-    if (!on) {
-        sm->audioSourceBG->SetEnabled(false);
-        return;
-    }
-    if (gc->sound != 1) return;
-    sm->isRunBG = true;
-    sm->curTime = 0;
-    sm->audioSourceBG->SetEnabled(true);
 }
 
 // The interstitial before a match; the desktop shows none, so the match starts at once.
@@ -96,11 +75,11 @@ std::string KeysLine(bool player1OnLeft) {
 
 // --- builders ------------------------------------------------------------------------------------
 
-void UIManager::BuildMode2PlayerPanels() {
+void MatchUi::BuildMode2PlayerPanels(Transform* menuPanel) {
     engine::World& w = *world();
 
-    if (mainPanel) {
-        engine::Button::Create(mainPanel->transform(), "mode2PlayerBtn", Anchor::Center, {0, -240}, {320, 80},
+    if (menuPanel) {
+        engine::Button::Create(menuPanel, "mode2PlayerBtn", Anchor::Center, {0, -240}, {320, 80},
                                Color::Rgb(0x3a86c8), "2 PLAYERS", 36)
             ->onClick.AddListener([this] { PressedMode2PlayerBtnMainPanel(); });
     }
@@ -181,29 +160,16 @@ void UIManager::BuildMode2PlayerPanels() {
 
 // --- the match -----------------------------------------------------------------------------------
 
-void UIManager::PressedMode2PlayerBtnMainPanel() {
+void MatchUi::PressedMode2PlayerBtnMainPanel() {
     GameController* gc = GameController::instance;
     if (!gc || !Manager::instance || gc->stateGame == StateGame::RunningGame) return;
-    ShowInterstitialThen([this] {
-        GameController* g = GameController::instance;
-        if (!g || !Manager::instance) return;
-        Show(goldPanel, false);
-        Show(mainPanel, false);
-        Show(bgMainPanel, false);
-        if (item) item->gameObject()->SetActive(true);
-        Show(bgInGame, true);
-        Show(mode2PlayerPanel, true);
-        Manager::instance->OnStartGameMode2Player();
-        OnStartMode2Player();
-        g->stateGame = StateGame::RunningGame;
-        SetBackgroundPlayer(true);
-    });
+    ShowInterstitialThen([this] { EnterMatch(Mode::PvP); });
 }
 
-void UIManager::OnStartMode2Player() {
+void MatchUi::OnStartMode2Player() {
     GameController* gc = GameController::instance;
     if (item) item->gameObject()->SetActive(false);
-    Show(goldPanel, false);
+    ShowGoldPanel(false);
     Show(endgamePvPPanel, false);
     bool player1OnLeft = !gc || gc->control == 0;
     // Each score text stays with its archer, however the layout came to change.
@@ -229,39 +195,30 @@ void UIManager::OnStartMode2Player() {
     if (gc) gc->isPlayMode2Player = true;
 }
 
-void UIManager::SetTimeTxtMode2Player(int time) {
+void MatchUi::SetTimeTxtMode2Player(int time) {
     if (timeMode2PlayerTxt) timeMode2PlayerTxt->text = Mode2PlayerController::TimeText(time);
 }
 
-void UIManager::SetScoreTxtPlayer(bool isPlayer1) {
+void MatchUi::SetScoreTxtPlayer(bool isPlayer1) {
     GameController* gc = GameController::instance;
     engine::UIText* t = isPlayer1 ? scorePlayer1TxtMode2Player : scorePlayer2TxtMode2Player;
     if (gc && t) t->text = std::to_string(isPlayer1 ? gc->score1 : gc->score2);
 }
 
-void UIManager::ConvertScoreTxtMode2PlayerFollowControl() {
+void MatchUi::ConvertScoreTxtMode2PlayerFollowControl() {
     std::swap(scorePlayer1TxtMode2Player, scorePlayer2TxtMode2Player);
 }
 
-void UIManager::PressedBackBtnMode2Player() {
-    GameController* gc = GameController::instance;
-    if (gc) {
-        gc->stateGame = StateGame::StartGame;
-        gc->isPlayMode2Player = false;
-    }
-    Show(goldPanel, true);
-    Show(mainPanel, true);
-    Show(bgMainPanel, true);
-    if (item) item->gameObject()->SetActive(false);
-    Show(bgInGame, false);
-    Show(mode2PlayerPanel, false);
+void MatchUi::PressedBackBtnMode2Player() {
+    if (GameController* gc = GameController::instance) gc->isPlayMode2Player = false;
+    ReturnToMenu();
     if (Manager::instance) Manager::instance->OnEndGamePvP();
     OnHome();
 }
 
 // --- the result ----------------------------------------------------------------------------------
 
-void UIManager::OnEndGamePvP() {
+void MatchUi::OnEndGamePvP() {
     GameController* gc = GameController::instance;
     if (!gc) return;
     SetBackgroundPlayer(false);
@@ -286,11 +243,11 @@ void UIManager::OnEndGamePvP() {
     engine::LogInfo("two players: " + resultLine);
 }
 
-void UIManager::PressedShareBtnEndGamePvP() {
+void MatchUi::PressedShareBtnEndGamePvP() {
     ShareGame([] { AddToSavedCount(GPV::countShareGame, 1); });
 }
 
-void UIManager::PressedReplayBtnEndGamePvP() {
+void MatchUi::PressedReplayBtnEndGamePvP() {
     GameController* gc = GameController::instance;
     if (!gc || !Manager::instance) return;
     Show(endgamePvPPanel, false);
@@ -300,16 +257,10 @@ void UIManager::PressedReplayBtnEndGamePvP() {
     SetBackgroundPlayer(true);
 }
 
-void UIManager::PressedHomeBtnEndGamePvP() {
+void MatchUi::PressedHomeBtnEndGamePvP() {
     ShowInterstitialThen(nullptr);
     Show(endgamePvPPanel, false);
-    if (GameController* gc = GameController::instance) gc->stateGame = StateGame::StartGame;
-    Show(mainPanel, true);
-    Show(bgMainPanel, true);
-    if (item) item->gameObject()->SetActive(false);
-    Show(bgInGame, false);
-    Show(mode2PlayerPanel, false);
-    Show(goldPanel, true);
+    ReturnToMenu();
     SetBackgroundPlayer(true);
 }
 

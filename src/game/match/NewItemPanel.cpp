@@ -12,9 +12,9 @@
 #include "game/match/PanelParts.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
-#include "game/ui/LanguageManager.h"
-#include "game/ui/MenuWidgets.h"
-#include "game/ui/UIManager.h"
+#include "game/presentation/LanguageManager.h"
+#include "game/presentation/MenuWidgets.h"
+#include "game/match/MatchUi.h"
 
 namespace game {
 
@@ -46,7 +46,7 @@ void Rays(UIImage* i) {
 
 } // namespace
 
-void UIManager::BuildNewItemPanel() {
+void MatchUi::BuildNewItemPanel() {
     engine::World& w = *world();
     getNewWeaponPanel = panel::Stretched(w, transform(), "getNewWeaponPanel");
     // An announcement still open when a match starts would take the player's touches.
@@ -108,7 +108,7 @@ void ClearHolder(Transform* holder) {
     }
 }
 
-void OpenPanel(UIManager& ui, const std::string& title, const std::string& name) {
+void OpenPanel(MatchUi& ui, const std::string& title, const std::string& name) {
     if (ui.titleGetNewWeaponPanel) ui.titleGetNewWeaponPanel->text = title;
     if (ui.nameNewWeapon) ui.nameNewWeapon->text = name;
     Show(ui.newBowPanel, true);
@@ -133,7 +133,7 @@ void OpenPanel(UIManager& ui, const std::string& title, const std::string& name)
 
 } // namespace
 
-void UIManager::GetBowUnlockBowStorePanel(int idBow) {
+void MatchUi::GetBowUnlockBowStorePanel(int idBow) {
     const BowTemplate* bow = GameContent::Get().bows.Find(idBow);
     if (!bow) {
         engine::LogWarning("new bow " + std::to_string(idBow) + ": no such bow");
@@ -154,7 +154,7 @@ void UIManager::GetBowUnlockBowStorePanel(int idBow) {
     OpenPanel(*this, panel::Extra("newBow"), bow->nameBow);
 }
 
-void UIManager::GetOutfitUnlockOutfitPanel(int idOutfit) {
+void MatchUi::GetOutfitUnlockOutfitPanel(int idOutfit) {
     const OutfitCatalogue& outfits = GameContent::Get().outfits;
     if (idOutfit < 1 || idOutfit > outfits.size()) {
         engine::LogWarning("new outfit " + std::to_string(idOutfit) + ": no such outfit");
@@ -178,23 +178,23 @@ void UIManager::GetOutfitUnlockOutfitPanel(int idOutfit) {
     OpenPanel(*this, panel::Extra("newOutfit"), t.nameOutfit);
 }
 
-void UIManager::CloseNewItemPanel() {
+void MatchUi::CloseNewItemPanel() {
     if (effectNewBow) engine::KillTweens(effectNewBow);
     Show(effectNewBow, false);
     Show(getNewWeaponPanel, false);
     Show(newBowPanel, false);
 }
 
-void UIManager::TakeNewOutfitsQueue() {
+void MatchUi::TakeNewOutfitsQueue() {
     // Outfits won together are shown one after another; after the last, home shows what was won.
     if (!newOutfits.empty()) newOutfits.erase(newOutfits.begin());
     if (!newOutfits.empty())
         GetOutfitUnlockOutfitPanel(newOutfits.front());
-    else if (mainPanel && mainPanel->activeInHierarchy())
+    else if (MenuShown())
         OnHome();
 }
 
-void UIManager::PressedEquipGetNewWeaponPanel() {
+void MatchUi::PressedEquipGetNewWeaponPanel() {
     if (!getNewWeaponPanel || !getNewWeaponPanel->activeSelf()) return;
     CloseNewItemPanel();
     GameController* gc = GameController::instance;
@@ -213,7 +213,7 @@ void UIManager::PressedEquipGetNewWeaponPanel() {
     TakeNewOutfitsQueue();
 }
 
-void UIManager::PressedNoThankGetNewWeaponPanel() {
+void MatchUi::PressedNoThankGetNewWeaponPanel() {
     if (!getNewWeaponPanel || !getNewWeaponPanel->activeSelf()) return;
     CloseNewItemPanel();
     if (isEquipBow) {

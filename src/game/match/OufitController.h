@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "game/content/OutfitCatalogue.h"
-#include "game/state/GameTypes.h"
+#include "game/content/GameTypes.h"
 
 namespace engine {
 class SpriteRenderer;

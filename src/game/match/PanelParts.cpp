@@ -4,8 +4,8 @@
 #include "engine/core/World.h"
 #include "game/content/GameContent.h"
 #include "game/state/GameController.h"
-#include "game/ui/LanguageManager.h"
-#include "game/ui/SoundAndAudioManager.h"
+#include "game/presentation/LanguageManager.h"
+#include "game/presentation/SoundAndAudioManager.h"
 
 namespace game::panel {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/UIText.h"
 #include "game/content/LanguageTable.h"
 #include "game/content/OutfitCatalogue.h"
-#include "game/ui/SoundBank.h"
+#include "game/presentation/SoundBank.h"
 
 namespace game::panel {
 

@@ -11,8 +11,8 @@
 #include "game/match/Manager.h"
 #include "game/match/ReviveController.h"
 #include "game/state/GameController.h"
-#include "game/ui/LanguageManager.h"
-#include "game/ui/UIManager.h"
+#include "game/presentation/LanguageManager.h"
+#include "game/match/MatchUi.h"
 
 namespace game {
 
@@ -49,7 +49,7 @@ void RegisterDump() {
 
 } // namespace
 
-void UIManager::BuildPausePanel() {
+void MatchUi::BuildPausePanel() {
     engine::World& w = *world();
     pausePanel = w.CreateObject("pausePanel", transform());
     pausePanel->AddComponent<engine::RectTransform>()->Stretch();
@@ -101,7 +101,7 @@ bool PausePanel::isPaused() const { return world()->pauseWanted(); }
 
 bool PausePanel::CanPause() const {
     GameController* gc = GameController::instance;
-    UIManager* ui = UIManager::instance;
+    MatchUi* ui = MatchUi::instance;
     if (!gc || !ui || !Manager::instance || !panel || gc->stateGame != StateGame::RunningGame) return false;
     if (isPaused()) return false;
     engine::EventSystem::KeyPanel top;
@@ -130,7 +130,7 @@ void PausePanel::Resume() {
 void PausePanel::Home() {
     Resume();
     GameController* gc = GameController::instance;
-    UIManager* ui = UIManager::instance;
+    MatchUi* ui = MatchUi::instance;
     if (!gc || !ui || gc->stateGame != StateGame::RunningGame) return;
     if (gc->modePlay == Mode::PvP) {
         ui->PressedBackBtnMode2Player();

@@ -11,7 +11,7 @@
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
-#include "game/ui/UIManager.h"
+#include "game/match/MatchUi.h"
 
 namespace game {
 
@@ -54,7 +54,7 @@ void ReviveController::Update() {
     curTime += engine::Time::deltaTime;
     if (curTime > timeCountDown) {
         isCountDown = false;
-        if (UIManager::instance) UIManager::instance->OnLoseGameModeCampain();
+        if (MatchUi::instance) MatchUi::instance->OnLoseGameModeCampain();
         if (Manager::instance) Manager::instance->OnEndLoseGameCampain();
         Hide();
         return;
@@ -91,7 +91,7 @@ void ReviveController::OnVideoAnswer(AdState state) {
 
 void ReviveController::NoThanksBtn() {
     isCountDown = false;
-    if (UIManager::instance) UIManager::instance->OnLoseGameModeCampain();
+    if (MatchUi::instance) MatchUi::instance->OnLoseGameModeCampain();
     if (Manager::instance) Manager::instance->OnEndLoseGameCampain();
     Hide();
 }

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
-#include "game/state/GameTypes.h"
+#include "game/content/GameTypes.h"
 
 namespace game {
 

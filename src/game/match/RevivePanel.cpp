@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "game/match/PanelParts.h"
 #include "game/match/ReviveController.h"
-#include "game/ui/LanguageManager.h"
+#include "game/presentation/LanguageManager.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/state/GameTypes.h"
+#include "game/content/GameTypes.h"
 
 namespace game {
 

@@ -6,7 +6,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
-#include "game/state/Stage.h"
+#include "engine/core/Screen.h"
+#include "engine/draw/Camera.h"
 
 namespace game {
 
@@ -28,6 +29,21 @@ void GameController::OnDestroy() {
     engine::Automation::RemoveSection("GameController");
 }
 
+namespace {
+
+// World x of the right screen edge and world y of the top edge, through the main camera.
+void StageEdges(float& width, float& height) {
+    if (engine::Camera* cam = engine::Camera::main()) {
+        width = cam->ScreenToWorldPoint({static_cast<float>(engine::Screen::width), 0, 0}).x;
+        height = cam->ScreenToWorldPoint({0, 0, 0}).y;
+        return;
+    }
+    height = 9.0f;
+    width = 9.0f * static_cast<float>(engine::Screen::width) / static_cast<float>(engine::Screen::height);
+}
+
+} // namespace
+
 int GameController::TypePackFor(int vip, int pro, int master) {
     if (vip != 1) return 0;
     if (pro == 1 && master == 1) return 3;
@@ -38,7 +54,7 @@ int GameController::TypePackFor(int vip, int pro, int master) {
 void GameController::Start() {
     // D.1: the launch's scenery.
     rdBG = engine::Random::Range(0, static_cast<int>(bg.size()));
-    ShowScenery(*this);
+    if (stageLinks.showScenery) stageLinks.showScenery(*this);
 
     // D.2: the stage's edges as the main camera sees them.
     StageEdges(width, height);
@@ -78,7 +94,7 @@ void GameController::Start() {
     countPlay = 0;
 
     // D.6: this object's audio source plays the background music.
-    HandBackgroundPlayer(*this);
+    if (stageLinks.handBackgroundPlayer) stageLinks.handBackgroundPlayer(*this);
 
     // D.7
     BuildBowFamilies();

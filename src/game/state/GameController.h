@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
-#include "game/state/GameTypes.h"
+#include "game/content/GameTypes.h"
 
 namespace engine {
 class AudioSource;
@@ -19,9 +19,19 @@ struct SceneryDef;
 class OutfitOfPlayer;
 class Backdrop;
 
+class GameController;
+
+// What the start-up asks of the stage and its music, which lie in a layer above this one
+// (presentation/Stage.h installs them; without them the start-up shows and plays nothing).
+struct StageLinks {
+    void (*showScenery)(GameController&) = nullptr;
+    void (*handBackgroundPlayer)(GameController&) = nullptr;
+};
+
 class GameController : public engine::Component {
   public:
     static inline GameController* instance = nullptr;
+    static inline StageLinks stageLinks{};
 
     Mode modePlay = Mode::Endless;
     StateGame stateGame = StateGame::StartGame;

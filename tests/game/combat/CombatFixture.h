@@ -24,6 +24,7 @@
 #include "game/content/BowCatalogue.h"
 #include "game/content/FighterTemplate.h"
 #include "game/match/Manager.h"
+#include "game/presentation/GoldChange.h"
 #include "game/state/GameController.h"
 
 namespace combat_test {
@@ -79,6 +80,8 @@ struct CombatStage {
         state.height = 9;
         state.isSpawnSuperHintFire = 0;
         manager = world.CreateObject("Manager")->AddComponent<Manager>();
+        // Gold changes only through the gold change, on the stage as in the game.
+        world.CreateObject("GoldChange")->AddComponent<GoldChange>();
         clock = world.CreateObject("clock")->AddComponent<StepCounter>();
         ground = world.CreateObject("Ground");
         ground->tag = "Ground";

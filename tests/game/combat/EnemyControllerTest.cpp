@@ -11,7 +11,7 @@
 #include "game/combat/PlayerController.h"
 #include "game/combat/PlayerFixture.h"
 #include "game/state/GamePlayVariable.h"
-#include "game/ui/UIManager.h"
+#include "game/frontend/UIManager.h"
 
 namespace control_test {
 namespace {

@@ -14,7 +14,7 @@
 #include "game/combat/HeathBar.h"
 #include "game/combat/ShakeCamera.h"
 #include "game/combat/StickManAnimation.h"
-#include "game/match/MatchHud.h"
+#include "game/presentation/MatchHud.h"
 
 namespace fighter_test {
 

@@ -8,7 +8,7 @@
 #include "engine/draw/Renderer.h"
 #include "game/combat/FighterFixture.h"
 #include "game/content/SceneryCatalogue.h"
-#include "game/ui/Backdrop.h"
+#include "game/presentation/Backdrop.h"
 
 namespace fighter_test {
 namespace {

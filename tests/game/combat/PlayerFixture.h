@@ -13,6 +13,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/combat/CombatFixture.h"
 #include "game/combat/CombatMarkers.h"
+#include "game/presentation/CoinEffect.h"
 #include "game/combat/FighterBuilder.h"
 #include "game/combat/StickManAnimation.h"
 

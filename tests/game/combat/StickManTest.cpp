@@ -5,7 +5,7 @@
 #include "engine/physics/Joint2D.h"
 #include "game/combat/FighterFixture.h"
 #include "game/state/GamePlayVariable.h"
-#include "game/ui/LanguageManager.h"
+#include "game/presentation/LanguageManager.h"
 
 namespace fighter_test {
 namespace {

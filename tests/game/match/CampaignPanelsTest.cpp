@@ -7,7 +7,7 @@
 #include "game/match/MatchPanels.h"
 #include "game/match/ReviveController.h"
 #include "game/services/DesktopNative.h"
-#include "game/ui/LanguageManager.h"
+#include "game/presentation/LanguageManager.h"
 
 using namespace game;
 using engine::PlayerPrefs;

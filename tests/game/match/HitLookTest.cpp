@@ -10,7 +10,7 @@
 #include "game/combat/CombatEffects.h"
 #include "game/combat/FighterBuilder.h"
 #include "game/match/MatchFixture.h"
-#include "game/ui/Backdrop.h"
+#include "game/presentation/Backdrop.h"
 
 using namespace game;
 using engine::PlayerPrefs;

@@ -8,7 +8,7 @@
 #include "game/combat/BowScript.h"
 #include "game/match/BarrierController.h"
 #include "game/match/MatchFixture.h"
-#include "game/match/MatchHud.h"
+#include "game/presentation/MatchHud.h"
 #include "game/match/ReviveController.h"
 
 using namespace game;

@@ -6,7 +6,7 @@
 #include "game/combat/FighterBuilder.h"
 #include "game/match/MatchFixture.h"
 #include "game/match/Mode2PlayerController.h"
-#include "game/ui/SoundAndAudioManager.h"
+#include "game/presentation/SoundAndAudioManager.h"
 
 using namespace game;
 using engine::PlayerPrefs;

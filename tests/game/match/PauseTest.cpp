@@ -21,7 +21,7 @@
 #include "game/match/ReviveController.h"
 #include "game/services/DesktopNative.h"
 #include "game/services/Services.h"
-#include "game/ui/ShowFps.h"
+#include "game/presentation/ShowFps.h"
 
 using namespace game;
 using engine::Input;

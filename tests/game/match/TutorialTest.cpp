@@ -3,7 +3,7 @@
 
 #include "engine/core/Input.h"
 #include "game/combat/BowScript.h"
-#include "game/ui/TutorialHand.h"
+#include "game/match/TutorialHand.h"
 
 namespace {
 

@@ -1,0 +1,68 @@
+// UIManager's half of the home refresh that concerns outfits: outfits earned by missions are
+// judged at every return to the main panel and announced one after another on the new-item panel
+// (match/NewItemPanel.cpp), whose equip button wears the outfit.
+#include <algorithm>
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/content/GameContent.h"
+#include "game/state/GameController.h"
+#include "game/state/GamePlayVariable.h"
+#include "game/presentation/LanguageManager.h"
+#include "game/presentation/MenuWidgets.h"
+#include "game/presentation/SoundAndAudioManager.h"
+#include "game/frontend/UIManager.h"
+
+namespace game {
+
+using engine::Anchor;
+using engine::PlayerPrefs;
+using GPV = GamePlayVariable;
+using namespace menu;
+
+namespace {
+
+constexpr int kOrdinaryOutfits = 18; // store slots 1 to 18; the tier's and Christmas outfits follow flags
+
+// The progress of a mission from its counter.
+int Progress(MissionToAchiveOutFit m) {
+    switch (m) {
+    case MissionToAchiveOutFit::PlayGameNDays:
+        return PlayerPrefs::GetInt(GPV::day, 0);
+    case MissionToAchiveOutFit::ShootNArrow:
+        return PlayerPrefs::GetInt(GPV::arrowShootedCount, 0);
+    case MissionToAchiveOutFit::HeadshotNTime:
+        return PlayerPrefs::GetInt(GPV::headshotCount, 0);
+    case MissionToAchiveOutFit::KillNEnemy:
+        return PlayerPrefs::GetInt(GPV::enemyCount, 0);
+    case MissionToAchiveOutFit::KillNBoss:
+        return PlayerPrefs::GetInt(GPV::level, 1) - 1;
+    case MissionToAchiveOutFit::EarnGold:
+        return PlayerPrefs::GetInt(GPV::maxGold, 0);
+    case MissionToAchiveOutFit::None:
+        return 0;
+    }
+    return 0;
+}
+
+bool Has(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
+
+} // namespace
+
+void UIManager::UpdateListOutfitUnlockeds() {
+    newOutfits.clear();
+    const OutfitCatalogue& outfits = GameContent::Get().outfits;
+    for (int i = 0; i < kOrdinaryOutfits && i < outfits.size(); ++i) {
+        const int id = i + 1;
+        const OutfitTemplate& o = outfits.Get(i);
+        // Outfits without a mission are won in the store, not here.
+        if (Has(outfitUnlockeds, id) || o.mission == MissionToAchiveOutFit::None || o.countMission <= 0)
+            continue;
+        if (Progress(o.mission) >= o.countMission) newOutfits.push_back(id);
+    }
+    if (!newOutfits.empty())
+        GetOutfitUnlockOutfitPanel(newOutfits.front());
+    else
+        OpenRatePanel();
+}
+
+} // namespace game

@@ -1,0 +1,151 @@
+#pragma once
+// The one owner of the interface's panels. The match's panels and their operations come from
+// MatchUi (match/MatchUi.h), the gold change from GoldChange (presentation/GoldChange.h); this class
+// adds the menu's groups, each defined in its own file: the main menu and its start-up
+// (frontend/MainMenu.cpp), settings, rate and page links (frontend/SettingsPanel.cpp), the outfits'
+// announcements (frontend/MenuOutfits.cpp) and the texts (frontend/MenuTexts.cpp). Widget paths
+// start at "UIManager/".
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/ui/UIText.h"
+#include "game/match/MatchUi.h"
+
+namespace game {
+
+class GoldChange;
+
+class UIManager : public MatchUi {
+  public:
+    static inline UIManager* instance = nullptr;
+
+    // Panels switched when a match starts or ends.
+    engine::GameObject* mainPanel = nullptr;
+    engine::GameObject* goldPanel = nullptr;
+    engine::GameObject* bgMainPanel = nullptr;
+    engine::GameObject* bgInGame = nullptr;
+    engine::GameObject* ratePanel = nullptr;
+    engine::UIText* goldTxtMainPanel = nullptr;
+    engine::UIText* levelTxtMainPanel = nullptr;
+    engine::UIText* bestScoreTxtMainPanel = nullptr;
+    GoldChange* goldChange = nullptr; // on this object
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Builds the panels above under this object (which must carry the canvas). Idempotent.
+    void Build();
+
+    // --- main menu and start-up (frontend/MainMenu.cpp) -------------------------------------------------
+    engine::UIImage* progressBlackListMainPanel = nullptr;
+    engine::UIImage* progressOutfitMainPanel = nullptr;
+    engine::UIImage* progressBowStoreMainPanel = nullptr;
+    engine::GameObject* noticeBowStore = nullptr;
+    engine::GameObject* noticeOutfitStore = nullptr;
+    engine::GameObject* iconStarterPack = nullptr;
+    engine::GameObject* watchAdsBonusIcon = nullptr;
+    engine::GameObject* watchAdsBonusIconWinPanel = nullptr;
+    engine::GameObject* watchAdsBonusIconLosePanel = nullptr;
+    engine::GameObject* vipAccessMainPanel = nullptr;
+    engine::GameObject* vipAccessContentMainPanel = nullptr;
+    engine::GameObject* proAccessContentMainPanel = nullptr;
+    engine::GameObject* masterAccessContentMainPanel = nullptr;
+    engine::GameObject* sprIconMainPanel = nullptr; // the promoted game's icon
+    // Panels of features still to come: a title and a way back.
+    engine::GameObject *bowStorePanel = nullptr, *outfitPanel = nullptr, *blackListPanel = nullptr,
+                       *coinStorePanel = nullptr, *giftPanel = nullptr, *watchAdsBonusPanel = nullptr,
+                       *starterPackPanel = nullptr, *missionPanel = nullptr, *vipAccessPanel = nullptr;
+    std::vector<int> bowUnlockeds, oldBowBlackLists, oldOutfitBlackLists;
+    std::vector<int> bowPiece; // pieces held per bow id, counted from "BowUnlocked" at start-up
+    int timeGift = 0;
+    std::vector<int> curGoldBonus;
+    int giftRewarded = 0;
+    bool startedUp = false;    // the start-up steps have run
+
+    void OnHome() override;
+    // Outfits whose missions are newly complete are announced one after another (frontend/MenuOutfits.cpp).
+    void UpdateListOutfitUnlockeds() override;
+    // ... each on the new-item panel (GetOutfitUnlockOutfitPanel).
+    void SetGoldTxtMainPanel(int gold);
+    void SetLevelTxtMainPanel() override;
+    void SetBestScoreTxtMainPanel() override;
+    void ChangeBGInGame();
+    bool SetNoticeBowStorePanel() const;
+    bool SetNoticeOutfitStorePanel() const;
+    void RandomBlackList();
+    void OnCompleteBlackListPanel(bool isOpen) override;
+    void PressedSettingBtnMainPanel();
+    void PressedBowStoreBtnMainPanel();
+    void PressedOutFitBtnMainPanel();
+    void PressedBlackListBtnMainPanel();
+    void PressedVipAccessBtnMainPanel();
+    void PressedCoinStoreMainPanel();
+    void PressedGiftBtnMainPanel();
+    void PressedWatchAdsBonusMainPanel();
+    void PressedStarterPackMainPanel();
+    void PressedMissionMainPanel();
+    void PressedMoreGameMainPanel();
+    // Opens one of the panels still to come over the hidden main panel; its back button returns.
+    void OpenComingSoonPanel(engine::GameObject* panel);
+    void PressedBackComingSoonPanel(engine::GameObject* panel);
+
+    // --- settings, rate panel and pages (frontend/SettingsPanel.cpp) ------------------------------------
+    engine::GameObject* settingPanel = nullptr;
+    engine::UIText* controlTxtSettingPanel = nullptr;
+    engine::UIText* languageTxtSettingPanel = nullptr;
+    engine::GameObject* soundSettingPanel[2] = {nullptr, nullptr}; // 0 shown when on, 1 when off
+    engine::GameObject* musicSettingPanel[2] = {nullptr, nullptr};
+    engine::UIText* fbTxtSettingPanel = nullptr;
+    engine::GameObject* fbImgSettingPanel = nullptr;
+    engine::UIText* insTxtSettingPanel = nullptr;
+    engine::GameObject* insImgSettingPanel = nullptr;
+    engine::GameObject* vipAccessSettingPanel = nullptr;
+    void PressedBackBtnSettingPanel();
+    void PressedControlBtnSettingPanel();
+    void SetControlSettingPanel();
+    void PressedSoundBtnSettingPanel();
+    void SetSoundSettingPanel();
+    void PressedMusicBtnSettingPanel();
+    void SetMusicSettingPanel();
+    void PressedLanguageBtnSettingPanel(bool isLeft);
+    void SetLanguageSettingPanel();
+    void PressedFBBtnSettingPanel();
+    void SetFbTxtSettingPanel();
+    void PressedInsBtnSettingPanel();
+    void SetInsTxtSettingPanel();
+    void PressedVipAccessBtnSettingPanel();
+    void OpenRatePanel() override;
+    void PressedRateNowRatePanel();
+    void PressedLaterNowRatePanel();
+    void PressedTermOfService();
+    void PressedPrivacyPolicy();
+    void showMoreGame();
+    void showGamePrivacy();
+    // The texts this file builds itself, in the current language (after a language change).
+    void SetMenuTexts();
+
+    // --- the gold change and award panel, forwarded to GoldChange ---------------------------------
+    void RunEffectGold(int goldAdded, bool isSound);
+    void EffectCoinMoneyPanel(int coinAdd, bool isSound = true);
+    void ShowGoldAward(int gold);
+    void EarnGoldInFlight(int gold);
+    void LandGoldInFlight(int gold, bool countUp);
+
+    // --- what the match asks of the menu ----------------------------------------------------------
+    void ShowMenu(bool menu) override;
+    bool MenuShown() const override;
+    void ShowGoldPanel(bool shown) override;
+
+  private:
+    void BuildComingSoonPanels();
+    void BuildSettingPanel();
+    void BuildRatePanel();
+    void WireLanguage();
+    void StartUp();
+    void BuildMainPanel();
+    bool built_ = false;
+};
+
+} // namespace game

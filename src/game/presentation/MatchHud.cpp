@@ -1,0 +1,107 @@
+#include "game/presentation/MatchHud.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "game/state/GameController.h"
+#include "game/state/GamePlayVariable.h"
+#include "game/state/Limits.h"
+#include "game/presentation/LanguageManager.h"
+
+namespace game {
+
+namespace {
+// Canvas units per world unit of the texts' canvas.
+constexpr float kUnit = 0.02f;
+} // namespace
+
+void MatchHud::Awake() {
+    if (!instance) instance = this;
+    if (!canvas) canvas = world()->CreateObject("canvas", transform())->transform();
+    stageCanvas_ = engine::Canvas::CreateWorldSpace(*world(), "floatingTexts", {1, 1}, kUnit, 40);
+    // A root of its own: a world-space canvas below another object is not drawn.
+}
+
+void MatchHud::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void MatchHud::SpawnText(std::string text, engine::Color color, engine::Vec3 position,
+                         engine::Vec2 velocity) {
+    Show(text, color, position, velocity, true, 54);
+    Record(std::move(text), color, position, velocity);
+}
+
+void MatchHud::SpawnHeadShot(engine::Vec3 position) {
+    ++headShotCount;
+    const engine::Color gold = engine::Color::Rgb(0xffd23f);
+    // Kept clear of the stage's edges: an archer near the edge still shows the whole word.
+    position.x = std::clamp(position.x, -11.0f, 11.0f);
+    const std::string& word = LanguageManager::ExtraText("headshotPopup");
+    Show(word, gold, position, {0, 1.0f / kSpeedScale}, false, 68); // rises, does not fall
+    Record(word, gold, position, {});
+}
+
+void MatchHud::Record(std::string text, engine::Color color, engine::Vec3 position, engine::Vec2 velocity) {
+    if (texts.size() >= kMaxTexts) texts.erase(texts.begin());
+    texts.push_back({std::move(text), color, position, velocity});
+}
+
+void MatchHud::Show(const std::string& text, engine::Color color, engine::Vec3 position,
+                    engine::Vec2 velocity, bool falls, float size) {
+    if (!stageCanvas_) return;
+    Shown* s = nullptr;
+    if (shown_.size() < kMaxTexts) {
+        engine::UIText* t = engine::UIText::Create(stageCanvas_->transform(), "floatingText", "", size,
+                                                   engine::Anchor::Center, {0, 0}, {400, 80});
+        t->bold = true;
+        t->outline = 3;
+        t->horizontalOverflow = engine::HorizontalWrap::Overflow;
+        shown_.push_back({t});
+        s = &shown_.back();
+    } else {
+        // Every text is in use: the oldest gives way.
+        s = &shown_[oldest_];
+        oldest_ = (oldest_ + 1) % shown_.size();
+    }
+    s->text->text = text;
+    s->text->fontSize = size;
+    s->text->color = color;
+    s->velocity = velocity * kSpeedScale;
+    s->age = 0;
+    s->falls = falls;
+    s->text->gameObject()->SetActive(true);
+    s->text->transform()->SetPosition({position.x, position.y, 0});
+    s->text->transform()->SetLocalScale({falls ? 1.0f : 1.35f, falls ? 1.0f : 1.35f, 1});
+}
+
+void MatchHud::Update() {
+    float dt = engine::Time::deltaTime;
+    for (Shown& s : shown_) {
+        engine::GameObject* o = s.text->gameObject();
+        if (!o->activeSelf()) continue;
+        s.age += dt;
+        if (s.age >= kLife) {
+            o->SetActive(false);
+            continue;
+        }
+        engine::Vec3 p = s.text->transform()->position();
+        s.text->transform()->SetPosition({p.x + s.velocity.x * dt, p.y + s.velocity.y * dt, 0});
+        if (s.falls) s.velocity.y -= kGravity * dt;
+        // A rising text (the headshot) lands with a punch: big at first, then its own size.
+        float pop = s.falls ? 1.0f : 1.0f + 0.35f * std::max(0.0f, 1.0f - s.age / 0.18f);
+        s.text->transform()->SetLocalScale({pop, pop, 1});
+        float left = kLife - s.age;
+        s.text->color.a = left < kFade ? left / kFade : 1.0f;
+    }
+}
+
+int MatchHud::shownTextCount() const {
+    int n = 0;
+    for (const Shown& s : shown_) n += s.text->gameObject()->activeSelf() ? 1 : 0;
+    return n;
+}
+
+} // namespace game
