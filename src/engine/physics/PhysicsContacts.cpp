@@ -261,7 +261,6 @@ struct CircleQuery final : b2QueryCallback {
     b2Transform identity;
     const Physics* physics = nullptr;
     int mask = 0;
-    bool firstOnly = false;
     std::vector<Collider2D*>* out = nullptr;
     bool (*queryable)(const Physics*, const Collider2D*, int) = nullptr;
     CircleQuery() { identity.SetIdentity(); }
@@ -271,7 +270,7 @@ struct CircleQuery final : b2QueryCallback {
         if (std::find(out->begin(), out->end(), c) != out->end()) return true;
         if (!b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform())) return true;
         out->push_back(c);
-        return !firstOnly;
+        return true;
     }
 };
 
@@ -325,20 +324,8 @@ int Physics::OverlapCircleAll(Vec2 center, float radius, std::vector<Collider2D*
 }
 
 Collider2D* Physics::OverlapCircle(Vec2 center, float radius, int layerMask) {
-    scratch_.clear();
-    SyncTransforms();
-    CircleQuery q;
-    q.circle.m_p = B(center);
-    q.circle.m_radius = std::max(0.0f, radius);
-    q.physics = this;
-    q.mask = layerMask;
-    q.firstOnly = true;
-    q.out = &scratch_;
-    q.queryable = [](const Physics* p, const Collider2D* c, int m) { return p->Queryable(c, m); };
-    b2AABB box;
-    box.lowerBound = B(center - Vec2{radius, radius});
-    box.upperBound = B(center + Vec2{radius, radius});
-    b2_->QueryAABB(&q, box);
+    // The same query as OverlapCircleAll; the first it finds, in the same order.
+    OverlapCircleAll(center, radius, scratch_, layerMask);
     Collider2D* first = scratch_.empty() ? nullptr : scratch_.front();
     scratch_.clear();
     return first;

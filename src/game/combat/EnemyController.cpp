@@ -27,45 +27,11 @@ void Show(GameObject* o, bool on) {
 
 } // namespace
 
-void EnemyController::Awake() {
-    StickMan::Awake();
-    const CombatTuning& t = CombatData::Get().tuning;
-    accelAngle = t.accelAngle;
-    accelForce = t.accelForce;
-}
-
 void EnemyController::Start() {
     StickMan::Start();
     // Idle for its first second on the stage.
     isFire = true;
     StartSequence(RespawnArrow(false, 1));
-}
-
-void EnemyController::OnStart(float dmg, float health) {
-    damage = dmg;
-    hp = health;
-    curHp = health;
-}
-
-void EnemyController::Update() {
-    GameController* gc = GameController::instance;
-    if (!gc || gc->stateGame != StateGame::RunningGame || isFreeze) return;
-    StickManUpdate();
-    if (isFire || isDie || !bow) return;
-    if (!isCountFire) {
-        isCountFire = true;
-        isFiring = false;
-        curTime = 0;
-        waitTime = EnemyOdds::WaitTime(gc->level);
-        float a = std::fmod(bow->BowShaft->localRotation(), 360.0f);
-        angleFire = a < 0 ? a + 360 : a;
-        forceFire = 0;
-    } else if (isFiring) {
-        Fire();
-    } else {
-        curTime += Time::deltaTime;
-        if (curTime >= waitTime && !isDie) Decide();
-    }
 }
 
 void EnemyController::Decide() {
@@ -94,39 +60,9 @@ void EnemyController::Decide() {
         }
     }
     float exact = EnemyOdds::ExactChance(level, autoExactly, m && m->isRevive);
-    CaculateAngleAndForceToTarget(*bow, !(Random::Range(0.0f, 1.0f) < exact));
+    Aim(Random::Range(0.0f, 1.0f) < exact);
     if (m && m->autoExactly == 1) m->autoExactly = 2;
-    rdAngleFire = bow->angleAutoFire * kRad2Deg;
-    rdForceFire = bow->forceAutoFire;
-    if (stickManAnimation) {
-        stickManAnimation->stateStickMan = StateStickMan::Shooting;
-        stickManAnimation->OnShooting();
-    }
-    Fire();
-    isFiring = true;
-}
-
-void EnemyController::Fire() {
-    if (StepComputerDraw(*bow, Time::smoothDeltaTime, angleFire, forceFire, rdAngleFire, rdForceFire,
-                         accelAngle, accelForce)) {
-        isFire = true;
-        StartSequence(RespawnArrow(true, 1));
-    }
-}
-
-Sequence EnemyController::RespawnArrow(bool isSpawnArrow, float timeRespawn) {
-    co_await Wait(timeRespawn);
-    if (isDie) co_return;
-    if (isSpawnArrow) {
-        if (bow) bow->BeginBowDraw(false);
-        if (stickManAnimation) {
-            stickManAnimation->stateStickMan = StateStickMan::Idle;
-            stickManAnimation->OnIdle();
-        }
-    }
-    isFire = false;
-    isCountFire = false;
-    isFiring = false;
+    StartDraw();
 }
 
 void EnemyController::GetHit(float dmg, const std::string& bodyPartName, ParticleSystem* effectBody,

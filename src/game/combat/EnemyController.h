@@ -4,33 +4,15 @@
 // visibly turns its bow and pulls before releasing. Killed, it pays the player and asks the
 // campaign for the next enemy or the boss.
 #include <string>
-#include <vector>
 
 #include "engine/core/Sequence.h"
-#include "game/combat/CombatMarkers.h"
-#include "game/combat/StickMan.h"
+#include "game/combat/ComputerArcher.h"
 
 namespace game {
 
-class EnemyController : public StickMan {
+class EnemyController : public ComputerArcher {
   public:
-    std::vector<PostionEnemy> postionEnemys; // spawn rectangles (authored; read by the campaign)
-    int idPostion = 0;
-    float damage = 0;
-    float accelAngle = 120; // degrees per second
-    float accelForce = 6;   // force per second
-    float curTime = 0, waitTime = 0;
-    bool isFire = false, isCountFire = false, isFiring = false;
-    float angleFire = 0, forceFire = 0;     // degrees, force
-    float rdAngleFire = 0, rdForceFire = 0; // the aim to reach
-
-    void Awake() override;
     void Start() override;
-    void Update() override;
-
-    void OnStart(float damage, float hp);
-    void Fire();
-    engine::Sequence RespawnArrow(bool isSpawnArrow, float timeRespawn);
 
     void GetHit(float damage, const std::string& bodyPart, engine::ParticleSystem* effectBody,
                 engine::ParticleSystem* effectHead, float angle) override;
@@ -43,7 +25,7 @@ class EnemyController : public StickMan {
     static int CoinsForKill(int k, int vip, int pro, int master);
 
   private:
-    void Decide();
+    void Decide() override;
     void PayKill(int exp, int score, int coins);
     engine::Sequence DestroyEnemyAfter();
 };

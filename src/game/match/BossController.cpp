@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -55,10 +56,7 @@ int BossController::GoldForKill(int base, bool head, int vip, int pro, int maste
 }
 
 void BossController::Awake() {
-    StickMan::Awake();
-    const CombatTuning& t = CombatData::Get().tuning;
-    accelAngle = t.accelAngle;
-    accelForce = t.accelForce;
+    ComputerArcher::Awake();
     isBoss = true;
     if (!checkTeleport) BuildTeleportZone();
 }
@@ -88,32 +86,14 @@ void BossController::Start() {
 }
 
 void BossController::OnStart(float dmg, float health) {
-    damage = dmg;
+    ComputerArcher::OnStart(dmg, health);
     isMove = false;
-    hp = curHp = health;
 }
 
-void BossController::Update() {
-    GameController* gc = GameController::instance;
-    if (!gc || gc->stateGame != StateGame::RunningGame || isFreeze) return;
-    StickManUpdate();
-    if (isFire || isDie || !bow) return;
-    if (!isCountFire) {
-        isCountFire = true;
-        isFiring = false;
-        curTime = 0;
-        waitTime = EnemyOdds::WaitTime(gc->level);
-        rdAngleFire = bow->angleAutoFire * 57.29578f;
-        rdForceFire = bow->forceAutoFire;
-        float a = bow->BowShaft ? std::fmod(bow->BowShaft->localRotation(), 360.0f) : 0.0f;
-        angleFire = a < 0 ? a + 360 : a;
-        forceFire = 0;
-    } else if (isFiring) {
-        Fire();
-    } else {
-        curTime += engine::Time::deltaTime;
-        if (curTime >= waitTime && !isDie) Decide();
-    }
+void BossController::OnCountdown() {
+    // The aim of the last shot stands until the next decision.
+    rdAngleFire = bow->angleAutoFire * engine::kRad2Deg;
+    rdForceFire = bow->forceAutoFire;
 }
 
 void BossController::Decide() {
@@ -130,37 +110,11 @@ void BossController::Decide() {
         ShieldTerm(L, waitTime) > static_cast<float>(Random::Range(0, 100)))
         GetShieldItem(1.5f, true);
     float exact = EnemyOdds::ExactChance(L, 0, m && m->isRevive);
-    CaculateAngleAndForceToTarget(*bow, !(Random::Range(0.0f, 1.0f) < exact));
-    rdAngleFire = bow->angleAutoFire * 57.29578f;
-    rdForceFire = bow->forceAutoFire;
-    if (stickManAnimation) {
-        stickManAnimation->stateStickMan = StateStickMan::Shooting;
-        stickManAnimation->OnShooting();
-    }
-    Fire();
-    isFiring = true;
+    Aim(Random::Range(0.0f, 1.0f) < exact);
+    StartDraw();
 }
 
-void BossController::Fire() {
-    if (StepComputerDraw(*bow, engine::Time::smoothDeltaTime, angleFire, forceFire, rdAngleFire, rdForceFire,
-                         accelAngle, accelForce)) {
-        isFire = true;
-        StartSequence(RespawnArrow(true, 1));
-    }
-}
-
-engine::Sequence BossController::RespawnArrow(bool isSpawnArrow, float timeRespawn) {
-    co_await engine::Wait(timeRespawn);
-    if (isDie) co_return;
-    if (isSpawnArrow) {
-        if (bow) bow->BeginBowDraw(false);
-        if (stickManAnimation) {
-            stickManAnimation->stateStickMan = StateStickMan::Idle;
-            stickManAnimation->OnIdle();
-        }
-    }
-    isFire = false;
-    isCountFire = false;
+void BossController::OnReady() {
     // waitTime is still 0 after the entrance's pause, so the zone never opens then.
     const int L = Level();
     if (!isMove && L >= 31 && TeleportTerm(L, waitTime) > static_cast<float>(Random::Range(0, 100)))

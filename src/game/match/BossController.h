@@ -4,37 +4,21 @@
 // player's arrow sets off, and pays gold and score when killed (no experience). Its death wins the
 // level three seconds later.
 #include <string>
-#include <vector>
 
 #include "engine/core/Sequence.h"
-#include "game/combat/CombatMarkers.h"
-#include "game/combat/StickMan.h"
+#include "game/combat/ComputerArcher.h"
 
 namespace game {
 
-class BossController : public StickMan {
+class BossController : public ComputerArcher {
   public:
-    std::vector<PostionEnemy> postionEnemys; // not used: placement reads the enemy template's rows
-    int idPostion = 0;
-    float damage = 0;
     bool rdFire = false;
-    float accelAngle = 120; // degrees per second
-    float accelForce = 6;   // force per second
-    float curTime = 0;
-    bool isFire = false, isCountFire = false, isFiring = false;
     float timeFire = 0;
-    float rdAngleFire = 0, rdForceFire = 0; // degrees, force
-    float angleFire = 0, forceFire = 0;
-    float waitTime = 0;
     engine::GameObject* checkTeleport = nullptr; // the teleport zone in front of the boss
 
     void Awake() override;
     void Start() override;
-    void Update() override;
-
     void OnStart(float damage, float hp);
-    void Fire();
-    engine::Sequence RespawnArrow(bool isSpawnArrow, float timeRespawn);
 
     void GetHit(float damage, const std::string& bodyPart, engine::ParticleSystem* effectBody,
                 engine::ParticleSystem* effectHead, float angle) override;
@@ -51,7 +35,9 @@ class BossController : public StickMan {
     static int GoldForKill(int base, bool head, int vip, int pro, int master);
 
   private:
-    void Decide();
+    void Decide() override;
+    void OnCountdown() override;
+    void OnReady() override;
     void Pay(bool head, bool bomb);
     void BuildTeleportZone();
     bool paid_ = false;
