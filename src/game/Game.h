@@ -1,4 +1,7 @@
 #pragma once
+// src/game: the scene assembly (Game.cpp, GameScenes.cpp), the top of the game: it builds the
+// scenes, hands each layer the interfaces it needs, and may use every game layer.
+//
 // The game's entry points for the program: its scenes, its automation sections and script verbs.
 #include "engine/automation/Script.h"
 #include "engine/core/World.h"

@@ -1,4 +1,8 @@
 #pragma once
+// game/combat: the bow, arrows and firing patterns, the fighter, touch and key control, the
+// computer's archer. Uses the engine and the layers up to presentation/; everything it needs of
+// the match it reaches through MatchHost (combat/MatchHost.h), which the match implements.
+//
 // The fighter: a jointed stick figure holding a bow. It owns the health, takes
 // hits, bombs, fire and ice, raises a shield, heals, shows its texts and bar,
 // and collapses into a ragdoll at death. The player's, the computer's and the

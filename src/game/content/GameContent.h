@@ -1,4 +1,8 @@
 #pragma once
+// game/content: the authored data (catalogues of bows, outfits, sceneries, fighter templates, the
+// language table) read and validated from assets/data/*.json, and the shared game types. The bottom
+// layer of the game: uses only the engine.
+//
 // Every authored data file, loaded and checked once per launch while the loading bar fills.
 #include "game/content/BowCatalogue.h"
 #include "game/content/LanguageTable.h"

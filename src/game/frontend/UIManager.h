@@ -1,4 +1,7 @@
 #pragma once
+// game/frontend: UIManager, the main menu, settings, pages and panel switching. Uses the engine and
+// every game layer below it (progression/ too, once it exists); only the scene assembly is above.
+//
 // The one owner of the interface's panels. The match's panels and their operations come from
 // MatchUi (match/MatchUi.h), the gold change from GoldChange (presentation/GoldChange.h); this class
 // adds the menu's groups, each defined in its own file: the main menu and its start-up

@@ -1,4 +1,4 @@
-// UIManager's campaign group, the in-match display: score, level and its bar, the heal and shield
+// MatchUi's campaign group, the in-match display: score, level and its bar, the heal and shield
 // buttons, the boss banner and the boss's bar, with the builders of their widgets. The result
 // panels are in CampaignResultPanels.cpp, the new-item panel in NewItemPanel.cpp.
 #include <algorithm>

@@ -1,4 +1,4 @@
-// UIManager's campaign group, the end of a match: the lose and win panels with their buttons (share,
+// MatchUi's campaign group, the end of a match: the lose and win panels with their buttons (share,
 // a video for 70 gold, restart or next level, home) and the builders of both, and of the revive
 // offer's panel (RevivePanel.cpp) and the new-item panel (NewItemPanel.cpp).
 #include "engine/core/Log.h"

@@ -1,4 +1,9 @@
 #pragma once
+// game/match: the campaign flow and level scaling, bosses, the barrier, the two-player match, the
+// AutoPlayer and tutorials, outfits on fighters, and the match's panels (MatchUi: display, results,
+// revive, new-item, pause). Uses the engine and the layers up to combat/; what it needs of the menu
+// it reaches through MatchUi's hooks, which the front end implements.
+//
 // The match singleton: scales the campaign to the saved level, places the fighters, brings the
 // next enemy or the boss, and closes a match as a win or a loss. It also owns the pool of prepared
 // stage objects and the effect templates the fighters use.

@@ -1,4 +1,4 @@
-// UIManager's tutorial group: the first match's hand (its look and caption) and the item
+// MatchUi's tutorial group: the first match's hand (its look and caption) and the item
 // tutorial's cards, with the timed steps between them.
 #include "engine/core/World.h"
 #include "engine/draw/SpriteRenderer.h"

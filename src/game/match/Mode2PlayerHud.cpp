@@ -1,4 +1,4 @@
-// UIManager's two-player group: the main panel's two-player button, the in-match display (a score
+// MatchUi's two-player group: the main panel's two-player button, the in-match display (a score
 // near each archer, the clock, the keys line, the back button) and the result panel.
 #include <functional>
 

@@ -1,4 +1,4 @@
-// UIManager's new-item panel: every bow piece and outfit won, whatever gave it, is saved and shown
+// MatchUi's new-item panel: every bow piece and outfit won, whatever gave it, is saved and shown
 // here, to wear at once or to leave for later. Outfits won together wait in `newOutfits` and are
 // shown one after another. The panel lies above every other panel when it opens.
 #include <algorithm>

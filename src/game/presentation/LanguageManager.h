@@ -1,4 +1,10 @@
 #pragma once
+// game/presentation: what every layer above shows or plays: the language manager, the sound bank
+// and its manager, the gold change and its award panel, coins, floating texts, the menu's widgets
+// and press looks, the backdrop, clouds and stage effects. Uses the engine, content/, state/ and
+// services/; what it must ask of the front end it takes as a callback (LanguageManager's
+// openVipAccess).
+//
 // Fills the interface's fixed texts in the player's language from the language table, and keeps a
 // few words for others to compose their texts with. UIManager points the widget references at the
 // widgets its panels build; widgets not built yet stay null and are skipped.

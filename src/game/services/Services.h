@@ -1,4 +1,7 @@
 #pragma once
+// game/services: the native part's stand-in, the bridge (videos, interstitials, banners, rating,
+// sharing, pages) and the service settings. Uses the engine, content/ and state/.
+//
 // How the program and the game scene bring the platform services up.
 #include <string>
 

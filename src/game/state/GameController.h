@@ -1,4 +1,8 @@
 #pragma once
+// game/state: the saved-state keys, GameController (the live copy of the saved values), the limits
+// every saved number is held to, and the loading scene. Uses the engine and content/; the stage it
+// shows at start-up is reached through StageLinks, which a higher layer installs.
+//
 // The live copy of the most used saved values for one launch, and the bow families.
 #include <string>
 #include <vector>
