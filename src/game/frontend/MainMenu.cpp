@@ -9,6 +9,7 @@
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/presentation/Stage.h"
+#include "game/services/Sdk.h"
 #include "game/presentation/GoldChange.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/MenuWidgets.h"
@@ -373,6 +374,16 @@ void UIManager::OpenComingSoonPanel(GameObject* panel) {
     if (!panel) return;
     Show(mainPanel, false);
     Show(panel, true);
+    // The interstitial the panel asks for when it opens: the stores and the video bonus hide the
+    // banner first; the black list, starter pack, missions and access tiers wait for the
+    // interstitial's answer to bring the banner back. The timed gift opens no panel of its own.
+    if (panel == blackListPanel || panel == starterPackPanel || panel == missionPanel ||
+        panel == vipAccessPanel) {
+        ZQ::Sdk::showInter(BannerAfterInter());
+    } else if (panel != giftPanel) {
+        ZQ::Sdk::hideBanner();
+        ZQ::Sdk::showInter();
+    }
 }
 
 void UIManager::PressedBackComingSoonPanel(GameObject* panel) {
@@ -381,6 +392,10 @@ void UIManager::PressedBackComingSoonPanel(GameObject* panel) {
     // The bow store's close runs OnHome alone; the others the whole home refresh.
     if (panel != bowStorePanel) UpdateListOutfitUnlockeds();
     OnHome();
+    if (panel != giftPanel) {
+        ZQ::Sdk::hideInter();
+        ZQ::Sdk::hideBanner();
+    }
 }
 
 void UIManager::PressedBowStoreBtnMainPanel() { OpenComingSoonPanel(bowStorePanel); }
