@@ -216,7 +216,7 @@ void UIManager::BuildComingSoonPanels() {
         Label(card, "titleTxt", "", 52, Anchor::Top, {0, -34}, {580, 72}, kGold)->bold = true;
         Label(card, "comingSoonTxt", "", 34, Anchor::Center, {0, 10}, {580, 60});
         GameObject* self = p;
-        MenuButton(card, "backBtn", Anchor::Bottom, {0, 34}, {240, 76}, kBlue, "", 30)
+        MenuButton(card, "backBtn", Anchor::Bottom, {0, 34}, {240, 76}, kBlue, "-", 30)
             ->MarkCancel()
             ->onClick.AddListener([this, self] { PressedBackComingSoonPanel(self); });
         p->SetActive(false);
