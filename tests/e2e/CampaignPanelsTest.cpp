@@ -103,6 +103,8 @@ TEST_F(CampaignPanelsRun, KillingTheBossWinsTheLevelAndOpensTheWinPanel) {
             winSeen = i;
             EXPECT_FALSE(shown["bossBanner"].get<bool>());
             EXPECT_FALSE(shown["bossHealthBar"].get<bool>());
+            // The killing blow leaves the boss's bar empty, never below.
+            EXPECT_FLOAT_EQ(d["MatchPanels"]["hud"]["bossHealth"].get<float>(), 0.0f);
             EXPECT_FALSE(shown["lose"].get<bool>());
             EXPECT_TRUE(shown["hud"].get<bool>()) << "the campaign display stays beneath the win panel";
             const nlohmann::json& win = d["MatchPanels"]["win"];

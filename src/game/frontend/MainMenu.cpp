@@ -299,11 +299,12 @@ void UIManager::OnHome() {
     // 1: no cross promotion without its configuration.
     if (sprIconMainPanel && sprIconMainPanel->transform()->parent())
         sprIconMainPanel->transform()->parent()->gameObject()->SetActive(false);
-    // 2: the black list's progress over its range of levels.
+    // 2: the black list's progress over its range of levels; until the black list draws its range
+    // (an empty list) it shows empty, as a range just begun does.
     if (progressBlackListMainPanel) {
         int span = gc->endLv - gc->startLv + 1;
         float f = span > 0 ? static_cast<float>(gc->level - gc->startLv) / static_cast<float>(span) : 0.0f;
-        progressBlackListMainPanel->fillAmount = std::clamp(f, 0.0f, 1.0f);
+        progressBlackListMainPanel->fillAmount = bowBlackLists.empty() ? 0.0f : std::clamp(f, 0.0f, 1.0f);
     }
     // 3: bows held of the 35.
     if (progressBowStoreMainPanel) {

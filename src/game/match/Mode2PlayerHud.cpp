@@ -115,7 +115,7 @@ void MatchUi::BuildMode2PlayerPanels(Transform* menuPanel) {
         ->GetComponent<engine::RectTransform>()
         ->Stretch();
     auto* cardImg =
-        engine::UIImage::Create(e, "card", Anchor::Center, {0, 0}, {700, 500}, Color::Rgb(0x243447, 0.95f));
+        engine::UIImage::Create(e, "card", Anchor::Center, {0, 0}, {700, 500}, Color::Rgb(0x243447));
     cardImg->cornerRadius = 28;
     cardImg->borderWidth = 4;
     cardImg->borderColor = Color::Rgb(0xf0a030);

@@ -17,7 +17,7 @@ inline constexpr engine::Color kRed = engine::Color::Rgb(0xe0493b);
 inline constexpr engine::Color kPurple = engine::Color::Rgb(0x8e5cc8);
 inline constexpr engine::Color kGrey = engine::Color::Rgb(0x5d6b7a);
 inline constexpr engine::Color kGold = engine::Color::Rgb(0xffd23f);
-inline constexpr engine::Color kCard = engine::Color::Rgb(0x243447, 0.96f);
+inline constexpr engine::Color kCard = engine::Color::Rgb(0x243447); // cards are opaque: nothing ghosts through
 inline constexpr engine::Color kStrip = engine::Color::Rgb(0x1b1f27, 0.72f);
 
 enum class Icon { Coin, Gear, Bow, Shirt, Skull, Gift, Star, Crown, Video, Scroll, Back, Left, Right, Bag };
