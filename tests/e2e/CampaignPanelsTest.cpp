@@ -103,6 +103,8 @@ TEST_F(CampaignPanelsRun, KillingTheBossWinsTheLevelAndOpensTheWinPanel) {
             winSeen = i;
             EXPECT_FALSE(shown["bossBanner"].get<bool>());
             EXPECT_FALSE(shown["bossHealthBar"].get<bool>());
+            // The killing blow leaves the boss's bar empty, never below.
+            EXPECT_FLOAT_EQ(d["MatchPanels"]["hud"]["bossHealth"].get<float>(), 0.0f);
             EXPECT_FALSE(shown["lose"].get<bool>());
             EXPECT_TRUE(shown["hud"].get<bool>()) << "the campaign display stays beneath the win panel";
             const nlohmann::json& win = d["MatchPanels"]["win"];
@@ -142,9 +144,11 @@ TEST_F(CampaignPanelsRun, TheWinPanelsVideoPays70GoldOnlyForAVideoWatchedToTheEn
         Player(1);
         std::string watch = c.watch;
         for (size_t at; (at = watch.find("VIDEO")) != std::string::npos;) watch.replace(at, 5, kVideoBtn);
+        // A paid video opens the gold award panel, which credits the 70 when it has opened.
         std::string script = std::string(kWinLevelOne) + DumpLine("before.json") + watch +
-                             "expect native.lastAnswers \"" + c.answers + "\"\nwait 1\n" +
-                             DumpLine("after.json");
+                             "expect native.lastAnswers \"" + c.answers + "\"\n" +
+                             "expect UIManager.EffectGoldGiftPanel " + (c.paid ? "true" : "false") +
+                             "\nwait 2\nexpect UIManager.EffectGoldGiftPanel false\n" + DumpLine("after.json");
         ASSERT_EQ(Run(script, c.options), 0) << out;
         nlohmann::json before = Dump("before.json"), after = Dump("after.json");
         int goldBefore = before["GameController"]["gold"], goldAfter = after["GameController"]["gold"];
@@ -214,6 +218,9 @@ TEST_F(CampaignPanelsRun, TheShareButtonsShareOrOpenThePageAndAreCounted) {
         {"win: the page", 1, kWinLevelOne, "UIManager/endWinModeCampainPanel/card/shareBtn",
          "expect native.opened.0.page instagram\nexpect native.shares 0\nexpect MatchPanels.shown.win "
          "true\n"},
+        {"two players: a picture of the screen", 1, "tap UIManager/mainPanel/mode2PlayerBtn\nwait 62\n",
+         "UIManager/endgamePvPPanel/card/shareBtn",
+         "expect native.shares 1\nexpect native.lastShare.ok true\nexpect UIManager.endgamePvPPanel true\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -243,7 +243,8 @@ void World::Simulate() {
             Component* c = fixedTicks_[i];
             if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->FixedUpdate();
         }
-        for (WorldService* s : serviceOrder_) s->FixedStep(Time::fixedDeltaTime);
+        // By index: a service's step may make the first of another service (a tween from a callback).
+        for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FixedStep(Time::fixedDeltaTime);
         ResumeSequences(WaitKind::Fixed);
         Time::inFixedStep = false;
         Time::deltaTime = static_cast<float>(TicksToSeconds(frameTicks_));
@@ -257,7 +258,7 @@ void World::Simulate() {
         if (paused_ && !c->ticksWhilePaused) continue;
         if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->Update();
     }
-    for (WorldService* s : serviceOrder_) s->Update(Time::deltaTime);
+    for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->Update(Time::deltaTime);
     ResumeSequences(WaitKind::Until);
     for (size_t i = 0, n = lateTicks_.size(); i < n; ++i) {
         Component* c = lateTicks_[i];

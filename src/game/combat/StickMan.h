@@ -95,6 +95,7 @@ class StickMan : public engine::Component {
     void SpawnHealthBar();
     void SetPostionHealthBar(engine::GameObject* obj);
     void SetHealthBar(bool isRunAnim);
+    float HealthFill() const; // curHp / hp within 0 to 1
     void SpawnHeadShot();
     void SpawnDamageGotTxt(engine::Color color, float dame);
     void SpawnCoinEffect(int coinAdd);

@@ -1,4 +1,5 @@
 // The fighter's pooled companions: its health bar, damage and headshot texts, spilled coins.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -49,10 +50,13 @@ void StickMan::SetPostionHealthBar(GameObject* obj) {
     obj->transform()->SetPosition({p.x, p.y - 3, p.z});
 }
 
+// A killing blow takes health below 0: the bar stops empty.
+float StickMan::HealthFill() const { return hp > 0 ? std::clamp(curHp / hp, 0.0f, 1.0f) : 0.0f; }
+
 void StickMan::SetHealthBar(bool isRunAnim) {
     if (!healthBar) return;
     if (!isRunAnim) {
-        healthBar->fillAmount = curHp / hp;
+        healthBar->fillAmount = HealthFill();
         return;
     }
     StopHealthBarAnimation();
@@ -61,8 +65,8 @@ void StickMan::SetHealthBar(bool isRunAnim) {
 
 Sequence StickMan::AnimateHealthBar() {
     // Only ever lowers the bar, a tenth per physics step.
-    while (healthBar && healthBar->fillAmount > curHp / hp) {
-        healthBar->fillAmount = std::max(healthBar->fillAmount - 0.1f, curHp / hp);
+    while (healthBar && healthBar->fillAmount > HealthFill()) {
+        healthBar->fillAmount = std::max(healthBar->fillAmount - 0.1f, HealthFill());
         co_await FixedStep();
     }
     animHeathBar = 0;

@@ -9,6 +9,7 @@
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/presentation/Stage.h"
+#include "game/services/Sdk.h"
 #include "game/presentation/GoldChange.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/MenuWidgets.h"
@@ -215,7 +216,7 @@ void UIManager::BuildComingSoonPanels() {
         Label(card, "titleTxt", "", 52, Anchor::Top, {0, -34}, {580, 72}, kGold)->bold = true;
         Label(card, "comingSoonTxt", "", 34, Anchor::Center, {0, 10}, {580, 60});
         GameObject* self = p;
-        MenuButton(card, "backBtn", Anchor::Bottom, {0, 34}, {240, 76}, kBlue, "", 30)
+        MenuButton(card, "backBtn", Anchor::Bottom, {0, 34}, {240, 76}, kBlue, "-", 30)
             ->MarkCancel()
             ->onClick.AddListener([this, self] { PressedBackComingSoonPanel(self); });
         p->SetActive(false);
@@ -298,11 +299,12 @@ void UIManager::OnHome() {
     // 1: no cross promotion without its configuration.
     if (sprIconMainPanel && sprIconMainPanel->transform()->parent())
         sprIconMainPanel->transform()->parent()->gameObject()->SetActive(false);
-    // 2: the black list's progress over its range of levels.
+    // 2: the black list's progress over its range of levels; until the black list draws its range
+    // (an empty list) it shows empty, as a range just begun does.
     if (progressBlackListMainPanel) {
         int span = gc->endLv - gc->startLv + 1;
         float f = span > 0 ? static_cast<float>(gc->level - gc->startLv) / static_cast<float>(span) : 0.0f;
-        progressBlackListMainPanel->fillAmount = std::clamp(f, 0.0f, 1.0f);
+        progressBlackListMainPanel->fillAmount = bowBlackLists.empty() ? 0.0f : std::clamp(f, 0.0f, 1.0f);
     }
     // 3: bows held of the 35.
     if (progressBowStoreMainPanel) {
@@ -373,6 +375,16 @@ void UIManager::OpenComingSoonPanel(GameObject* panel) {
     if (!panel) return;
     Show(mainPanel, false);
     Show(panel, true);
+    // The interstitial the panel asks for when it opens: the stores and the video bonus hide the
+    // banner first; the black list, starter pack, missions and access tiers wait for the
+    // interstitial's answer to bring the banner back. The timed gift opens no panel of its own.
+    if (panel == blackListPanel || panel == starterPackPanel || panel == missionPanel ||
+        panel == vipAccessPanel) {
+        ZQ::Sdk::showInter(BannerAfterInter());
+    } else if (panel != giftPanel) {
+        ZQ::Sdk::hideBanner();
+        ZQ::Sdk::showInter();
+    }
 }
 
 void UIManager::PressedBackComingSoonPanel(GameObject* panel) {
@@ -381,6 +393,10 @@ void UIManager::PressedBackComingSoonPanel(GameObject* panel) {
     // The bow store's close runs OnHome alone; the others the whole home refresh.
     if (panel != bowStorePanel) UpdateListOutfitUnlockeds();
     OnHome();
+    if (panel != giftPanel) {
+        ZQ::Sdk::hideInter();
+        ZQ::Sdk::hideBanner();
+    }
 }
 
 void UIManager::PressedBowStoreBtnMainPanel() { OpenComingSoonPanel(bowStorePanel); }

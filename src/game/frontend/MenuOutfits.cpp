@@ -11,6 +11,7 @@
 #include "game/presentation/MenuWidgets.h"
 #include "game/presentation/SoundAndAudioManager.h"
 #include "game/frontend/UIManager.h"
+#include "game/presentation/GoldChange.h"
 
 namespace game {
 
@@ -59,10 +60,32 @@ void UIManager::UpdateListOutfitUnlockeds() {
             continue;
         if (Progress(o.mission) >= o.countMission) newOutfits.push_back(id);
     }
+    // Never over another panel: it waits until the main panel is the only one up.
+    announcementWaiting = true;
+    if (!OtherPanelUp() && MenuShown()) Announce();
+}
+
+void UIManager::Announce() {
+    announcementWaiting = false;
     if (!newOutfits.empty())
         GetOutfitUnlockOutfitPanel(newOutfits.front());
     else
         OpenRatePanel();
+}
+
+void UIManager::Update() {
+    if (announcementWaiting && startedUp && MenuShown() && !OtherPanelUp()) Announce();
+}
+
+bool UIManager::OtherPanelUp() const {
+    const engine::GameObject* panels[] = {endLoseModeCampainPanel, endWinModeCampainPanel, endgamePvPPanel,
+                                          revivePanel, getNewWeaponPanel, settingPanel, ratePanel,
+                                          goldChange ? goldChange->EffectGoldGiftPanel : nullptr, pausePanel,
+                                          bowStorePanel, outfitPanel, blackListPanel, coinStorePanel, giftPanel,
+                                          watchAdsBonusPanel, starterPackPanel, missionPanel, vipAccessPanel};
+    for (const engine::GameObject* p : panels)
+        if (p && p->activeInHierarchy()) return true;
+    return false;
 }
 
 } // namespace game

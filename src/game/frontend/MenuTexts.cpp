@@ -89,14 +89,6 @@ void UIManager::WireLanguage() {
                 mode2PlayerPanel ? mode2PlayerPanel->transform()->Find("keysBack") : nullptr)
             back->gameObject()->GetComponent<engine::RectTransform>()->SetSize({1240, 62});
     }
-    // The campaign and two-player panels' buttons press like the menu's.
-    for (GameObject* panel :
-         {endWinModeCampainPanel, endLoseModeCampainPanel, revivePanel, endgamePvPPanel, mode2PlayerPanel}) {
-        if (!panel) continue;
-        std::vector<engine::Button*> buttons;
-        panel->GetComponentsInChildren(buttons, true);
-        for (engine::Button* b : buttons) menu::AddPressLook(b);
-    }
 }
 
 void UIManager::SetMenuTexts() {

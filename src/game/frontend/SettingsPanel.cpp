@@ -2,11 +2,12 @@
 // pages rewarded once, the rate request and the terms and privacy pages.
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/services/BridgeController.h"
+#include "game/services/Sdk.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
 #include "game/presentation/LanguageManager.h"
-#include "game/frontend/MenuPages.h"
 #include "game/presentation/MenuWidgets.h"
 #include "game/presentation/SoundAndAudioManager.h"
 #include "game/frontend/UIManager.h"
@@ -164,7 +165,7 @@ void UIManager::BuildRatePanel() {
 void UIManager::PressedSettingBtnMainPanel() {
     Show(mainPanel, false);
     Show(settingPanel, true);
-    // The desktop shows no interstitial or banner: nothing to wait for.
+    ZQ::Sdk::showInter(BannerAfterInter());
 }
 
 void UIManager::PressedBackBtnSettingPanel() {
@@ -172,6 +173,8 @@ void UIManager::PressedBackBtnSettingPanel() {
     OnHome();
     Show(settingPanel, false);
     Show(mainPanel, true);
+    ZQ::Sdk::hideInter();
+    ZQ::Sdk::hideBanner();
 }
 
 // --- switches ------------------------------------------------------------------------------------
@@ -280,8 +283,8 @@ void SetSocialText(const char* key, engine::UIText* txt, GameObject* mark) {
 } // namespace
 
 void UIManager::PressedFBBtnSettingPanel() {
-    OpenMenuPage(MenuPage::Facebook,
-                 [] { RewardSocialPage(GPV::isShareFb, &UIManager::SetFbTxtSettingPanel); });
+    if (BridgeController* b = BridgeController::instance)
+        b->ShowFacebook([] { RewardSocialPage(GPV::isShareFb, &UIManager::SetFbTxtSettingPanel); });
 }
 
 void UIManager::SetFbTxtSettingPanel() {
@@ -289,8 +292,8 @@ void UIManager::SetFbTxtSettingPanel() {
 }
 
 void UIManager::PressedInsBtnSettingPanel() {
-    OpenMenuPage(MenuPage::Instagram,
-                 [] { RewardSocialPage(GPV::isShareIns, &UIManager::SetInsTxtSettingPanel); });
+    if (BridgeController* b = BridgeController::instance)
+        b->ShowInstagram([] { RewardSocialPage(GPV::isShareIns, &UIManager::SetInsTxtSettingPanel); });
 }
 
 void UIManager::SetInsTxtSettingPanel() {
@@ -312,16 +315,19 @@ void UIManager::OpenRatePanel() {
 }
 
 void UIManager::PressedRateNowRatePanel() {
-    OpenMenuPage(MenuPage::Rate, [] {
-        PlayerPrefs::SetInt(GPV::isRate, 1);
-        if (UIManager::instance) Show(UIManager::instance->ratePanel, false);
-    });
+    if (BridgeController* b = BridgeController::instance)
+        b->RateGame([] {
+            PlayerPrefs::SetInt(GPV::isRate, 1);
+            if (UIManager::instance) Show(UIManager::instance->ratePanel, false);
+        });
 }
 
 void UIManager::PressedLaterNowRatePanel() { Show(ratePanel, false); }
-void UIManager::PressedTermOfService() { OpenMenuPage(MenuPage::Terms); }
-void UIManager::PressedPrivacyPolicy() { OpenMenuPage(MenuPage::Privacy); }
-void UIManager::showMoreGame() { OpenMenuPage(MenuPage::MoreGame); }
-void UIManager::showGamePrivacy() { OpenMenuPage(MenuPage::Privacy); }
+void UIManager::PressedTermOfService() {
+    if (BridgeController* b = BridgeController::instance) b->ShowTermsOfService();
+}
+void UIManager::PressedPrivacyPolicy() { ZQ::Sdk::showPrivacy(); }
+void UIManager::showMoreGame() { ZQ::Sdk::showMoreGame(); }
+void UIManager::showGamePrivacy() { ZQ::Sdk::showPrivacy(); }
 
 } // namespace game

@@ -8,6 +8,7 @@
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
 #include "game/presentation/GoldChange.h"
+#include "game/presentation/MenuWidgets.h"
 #include "game/presentation/SoundAndAudioManager.h"
 
 namespace game {
@@ -89,6 +90,15 @@ void UIManager::Build() {
     if (goldChange) goldChange->BuildGoldAwardPanel();
     BuildPausePanel();
     WireLanguage();
+    // Every button of every panel presses and clicks alike (the mode buttons, silent, have theirs).
+    menu::AddPressLookToAll(gameObject());
+    // A panel that comes up under a held finger does not take that finger's press.
+    for (engine::GameObject* p :
+         {endLoseModeCampainPanel, endWinModeCampainPanel, endgamePvPPanel, revivePanel, getNewWeaponPanel,
+          settingPanel, ratePanel, goldChange ? goldChange->EffectGoldGiftPanel : nullptr, pausePanel,
+          bowStorePanel, outfitPanel, blackListPanel, coinStorePanel, giftPanel, watchAdsBonusPanel,
+          starterPackPanel, missionPanel, vipAccessPanel})
+        menu::IgnorePressesFromBefore(p);
     // The texts wait for the saved values: the start-up fills them on the first frame.
 }
 

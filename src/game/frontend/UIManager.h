@@ -36,6 +36,7 @@ class UIManager : public MatchUi {
 
     void Awake() override;
     void Start() override;
+    void Update() override; // an announcement that waits for the other panels to close
     void OnDestroy() override;
 
     // Builds the panels above under this object (which must carry the canvas). Idempotent.
@@ -66,6 +67,9 @@ class UIManager : public MatchUi {
     std::vector<int> curGoldBonus;
     int giftRewarded = 0;
     bool startedUp = false;    // the start-up steps have run
+    bool announcementWaiting = false; // an outfit or the rate request waits for the panels above
+    // A panel other than the main panel is up (a result, settings, a store, an award, ...).
+    bool OtherPanelUp() const;
 
     void OnHome() override;
     // Outfits whose missions are newly complete are announced one after another (frontend/MenuOutfits.cpp).
@@ -148,6 +152,7 @@ class UIManager : public MatchUi {
     void WireLanguage();
     void StartUp();
     void BuildMainPanel();
+    void Announce();
     bool built_ = false;
 };
 

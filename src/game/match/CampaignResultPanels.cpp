@@ -256,7 +256,8 @@ void MatchUi::OnVideoRewardEndGame(bool isWin) {
     GameObject* reward = isWin ? rewardWinGame : rewardLoseGame;
     SetRewardText(reward);
     Show(reward, true);
-    if (GoldChange::instance) GoldChange::instance->RunEffectGold(kVideoGold, true);
+    // Paid through the award panel: the gold is credited when its opening ends.
+    if (GoldChange::instance) GoldChange::instance->ShowGoldAward(kVideoGold);
 }
 
 void MatchUi::PressedRestartLoseGameModeCampain() {

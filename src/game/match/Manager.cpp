@@ -20,6 +20,7 @@
 #include "game/content/GameContent.h"
 #include "game/match/BarrierController.h"
 #include "game/match/ReviveController.h"
+#include "game/services/Sdk.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
@@ -266,6 +267,8 @@ void Manager::OnStartGameModeCampain() {
     damageBoss = s.damageBoss;
 
     if (MatchUi::instance) MatchUi::instance->SetProgressBarLevel(expEnough);
+    // Every campaign start asks for the banner, the moving match's too.
+    ZQ::Sdk::showBanner();
 
     if (L >= 2) {
         int p = static_cast<int>(std::clamp<int64_t>(2 * int64_t{L} + 5, 5, 50));
@@ -502,6 +505,7 @@ void Manager::ClearStage() {
 void Manager::OnEndLoseGameCampain() {
     GameController* gc = GameController::instance;
     if (!gc) return;
+    ZQ::Sdk::hideBanner();
     AddSavedInt(GPV::countPlayModeCampain, 1);
     if (barrier) barrier->gameObject()->SetActive(false);
     gc->countPlay += 1;
@@ -523,6 +527,7 @@ void Manager::OnEndWinGameCampain() {
     GameController* gc = GameController::instance;
     if (!gc) return;
     MatchUi* ui = MatchUi::instance;
+    ZQ::Sdk::hideBanner();
     AddSavedInt(GPV::countPlayModeCampain, 1);
     AddSavedInt(GPV::countPassLevel, 1);
     if (barrier) barrier->gameObject()->SetActive(false);

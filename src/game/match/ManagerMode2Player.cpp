@@ -8,6 +8,7 @@
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
 #include "game/match/MatchUi.h"
+#include "game/services/Sdk.h"
 
 namespace game {
 
@@ -24,11 +25,13 @@ void Manager::OnStartGameMode2Player() {
     SpawnStickManPlayer(true, false, false);
     SpawnStickManPlayer(false, false, false);
     if (Mode2PlayerController::instance) Mode2PlayerController::instance->OnStartMode2Player();
+    ZQ::Sdk::showBanner();
 }
 
 void Manager::OnEndGamePvP() {
     GameController* gc = GameController::instance;
     if (!gc) return;
+    ZQ::Sdk::hideBanner();
     AddToSavedCount(GPV::countPlayMode2Player, 1);
     if (barrier) barrier->gameObject()->SetActive(false);
     HideHints();

@@ -14,6 +14,8 @@
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/SoundAndAudioManager.h"
 #include "game/match/MatchUi.h"
+#include "game/services/BridgeController.h"
+#include "game/services/Sdk.h"
 
 namespace game {
 
@@ -44,16 +46,6 @@ engine::UIImage* Backing(Transform* parent, const char* name, Anchor a, engine::
     img->cornerRadius = size.y / 2;
     img->raycastTarget = false;
     return img;
-}
-
-// The interstitial before a match; the desktop shows none, so the match starts at once.
-void ShowInterstitialThen(const std::function<void()>& onClosed) {
-    if (onClosed) onClosed();
-}
-
-// Sharing the result; the desktop has no share sheet yet, so the share counts at once.
-void ShareGame(const std::function<void()>& onShareRewarded) {
-    if (onShareRewarded) onShareRewarded();
 }
 
 std::string PlayerName(const std::string& word, int n) {
@@ -123,7 +115,7 @@ void MatchUi::BuildMode2PlayerPanels(Transform* menuPanel) {
         ->GetComponent<engine::RectTransform>()
         ->Stretch();
     auto* cardImg =
-        engine::UIImage::Create(e, "card", Anchor::Center, {0, 0}, {700, 500}, Color::Rgb(0x243447, 0.95f));
+        engine::UIImage::Create(e, "card", Anchor::Center, {0, 0}, {700, 500}, Color::Rgb(0x243447));
     cardImg->cornerRadius = 28;
     cardImg->borderWidth = 4;
     cardImg->borderColor = Color::Rgb(0xf0a030);
@@ -163,7 +155,11 @@ void MatchUi::BuildMode2PlayerPanels(Transform* menuPanel) {
 void MatchUi::PressedMode2PlayerBtnMainPanel() {
     GameController* gc = GameController::instance;
     if (!gc || !Manager::instance || gc->stateGame == StateGame::RunningGame) return;
-    ShowInterstitialThen([this] { EnterMatch(Mode::PvP); });
+    auto start = [this] { EnterMatch(Mode::PvP); };
+    if (BridgeController* b = BridgeController::instance)
+        b->ShowIntersitialAd(false, start); // answers at once
+    else
+        start();
 }
 
 void MatchUi::OnStartMode2Player() {
@@ -238,13 +234,16 @@ void MatchUi::OnEndGamePvP() {
     Show(endgamePvPPanel, true);
     UpdateListOutfitUnlockeds();
     OnHome();
+    ZQ::Sdk::hideBanner();
+    ZQ::Sdk::showInter();
     resultLine = (noticeEndgameModePvP ? noticeEndgameModePvP->text : std::string()) + ", " +
                  std::to_string(gc->score1) + " to " + std::to_string(gc->score2);
     engine::LogInfo("two players: " + resultLine);
 }
 
 void MatchUi::PressedShareBtnEndGamePvP() {
-    ShareGame([] { AddToSavedCount(GPV::countShareGame, 1); });
+    if (BridgeController* b = BridgeController::instance)
+        b->ShareGame([] { AddToSavedCount(GPV::countShareGame, 1); });
 }
 
 void MatchUi::PressedReplayBtnEndGamePvP() {
@@ -255,13 +254,17 @@ void MatchUi::PressedReplayBtnEndGamePvP() {
     Manager::instance->OnStartGameMode2Player();
     OnStartMode2Player();
     SetBackgroundPlayer(true);
+    ZQ::Sdk::hideInter();
+    ZQ::Sdk::showBanner();
 }
 
 void MatchUi::PressedHomeBtnEndGamePvP() {
-    ShowInterstitialThen(nullptr);
+    if (BridgeController* b = BridgeController::instance) b->ShowIntersitialAd(true, nullptr);
     Show(endgamePvPPanel, false);
     ReturnToMenu();
     SetBackgroundPlayer(true);
+    ZQ::Sdk::hideInter();
+    ZQ::Sdk::hideBanner();
 }
 
 } // namespace game

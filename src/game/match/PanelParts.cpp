@@ -35,7 +35,7 @@ Transform* Card(Transform* panel, Vec2 size, Color rim) {
         UIImage::Create(panel, "dim", Anchor::Center, {0, 0}, {1280, 720}, Color::Rgb(0x0b1420, 0.55f));
     dim->GetComponent<engine::RectTransform>()->Stretch();
     dim->cornerRadius = 0;
-    UIImage* card = UIImage::Create(panel, "card", Anchor::Center, {0, 0}, size, Color::Rgb(0x2b3d55, 0.97f));
+    UIImage* card = UIImage::Create(panel, "card", Anchor::Center, {0, 0}, size, Color::Rgb(0x2b3d55));
     card->cornerRadius = 30;
     card->borderWidth = 5;
     card->borderColor = rim;

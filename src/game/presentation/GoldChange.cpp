@@ -68,6 +68,11 @@ void GoldChange::EffectCoinMoneyPanel(int coinAdd, bool) {
 }
 
 engine::Sequence GoldChange::GoldCountUp(int from, int coinAdd) {
+    // Counts running together each count from their own start; the last to end writes the balance,
+    // so coins landing during another count are never lost from the text. A count that shows no
+    // step (a charge of 1 to 9) leaves the text alone. Counts stop only with this object.
+    ++counting_;
+    bool stepped = false;
     int shown = from;
     if (coinAdd > 9 || coinAdd < -9) {
         for (int i = 0; i < 10; ++i) {
@@ -75,14 +80,20 @@ engine::Sequence GoldChange::GoldCountUp(int from, int coinAdd) {
             PlayCoin();
             shown += i < 9 ? coinAdd / 10 : coinAdd - 9 * (coinAdd / 10);
             SetCounter(shown);
+            stepped = true;
         }
     } else {
         for (int i = 0; i < coinAdd; ++i) {
             co_await engine::Wait(0.025f);
             PlayCoin();
             SetCounter(++shown);
+            stepped = true;
         }
     }
+    countStepped_ = countStepped_ || stepped;
+    if (--counting_ > 0 || !countStepped_) co_return;
+    countStepped_ = false;
+    if (GameController* gc = GameController::instance) SetCounter(gc->gold - goldInFlight);
 }
 
 void GoldChange::EarnGoldInFlight(int gold) {

@@ -39,6 +39,8 @@ class GoldChange : public engine::Component {
     engine::Sequence GoldCountUp(int from, int coinAdd);
     engine::Sequence GoldAwardOpening();
     uint64_t awardSeq_ = 0;
+    int counting_ = 0;          // count-ups running
+    bool countStepped_ = false; // one of them has shown a step
 };
 
 } // namespace game

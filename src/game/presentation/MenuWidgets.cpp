@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/Input.h"
 #include "engine/core/World.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/state/GameController.h"
 #include "game/presentation/UIEffect.h"
 
@@ -57,16 +59,48 @@ class MenuPopup : public engine::Component {
     }
 };
 
+class FreshPanelGuard : public engine::Component {
+  public:
+    engine::CanvasGroup* group = nullptr;
+    bool waiting = false;
+    static bool Held() {
+        for (int i = 0; i < engine::Input::touchCount(); ++i) {
+            engine::TouchPhase p = engine::Input::GetTouch(i).phase;
+            if (p != engine::TouchPhase::Ended && p != engine::TouchPhase::Canceled) return true;
+        }
+        return false;
+    }
+    void OnEnable() override {
+        waiting = Held();
+        if (group) group->interactable = !waiting;
+    }
+    void Update() override {
+        if (!waiting || Held()) return;
+        waiting = false;
+        if (group) group->interactable = true;
+    }
+};
+
 } // namespace
+
+void IgnorePressesFromBefore(engine::GameObject* panel) {
+    if (!panel || panel->GetComponent<FreshPanelGuard>()) return;
+    auto* group = panel->GetComponent<engine::CanvasGroup>();
+    if (!group) group = panel->AddComponent<engine::CanvasGroup>();
+    auto* guard = panel->AddComponent<FreshPanelGuard>();
+    guard->ticksWhilePaused = true;
+    guard->group = group;
+}
 
 void CloseWhenMatchStarts(engine::GameObject* popup) {
     if (popup && !popup->GetComponent<MenuPopup>()) popup->AddComponent<MenuPopup>();
 }
 
 void AddPressLook(engine::Button* b, bool clickSound) {
-    if (!b) return;
+    // Once per button: the first call decides whether it clicks.
+    if (!b || b->GetComponent<PressScaleReset>()) return;
     engine::GameObject* o = b->gameObject();
-    if (!o->GetComponent<PressScaleReset>()) o->AddComponent<PressScaleReset>();
+    o->AddComponent<PressScaleReset>();
     b->onPointerDown.AddListener([o, clickSound](const engine::PointerEventData&) {
         if (clickSound)
             UIEffect::EffectClickDownButton(o);
@@ -74,6 +108,13 @@ void AddPressLook(engine::Button* b, bool clickSound) {
             UIEffect::EffectClickDownModeCampain(o);
     });
     b->onPointerUp.AddListener([o](const engine::PointerEventData&) { UIEffect::EffectClickUpButton(o); });
+}
+
+void AddPressLookToAll(engine::GameObject* root) {
+    if (!root) return;
+    std::vector<engine::Button*> buttons;
+    root->GetComponentsInChildren(buttons, true);
+    for (engine::Button* b : buttons) AddPressLook(b);
 }
 
 engine::UIText* LabelOf(engine::Button* b) {

@@ -74,4 +74,6 @@ void BridgeController::ShowInstagram(Event onInstaRewarded) {
         OpenWebPage(WebPage::Instagram);
 }
 
+void BridgeController::ShowTermsOfService() { OpenWebPage(WebPage::Terms); }
+
 } // namespace game

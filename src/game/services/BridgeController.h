@@ -26,6 +26,8 @@ class BridgeController : public engine::Component {
     void ShareGame(Event onShareRewarded);
     void ShowFacebook(Event onOpenFBRewarded);
     void ShowInstagram(Event onInstaRewarded);
+    // The terms-of-service page of settings.json (the privacy page is Sdk::showPrivacy's).
+    void ShowTermsOfService();
 };
 
 } // namespace game

@@ -44,6 +44,9 @@ DesktopNative* DesktopNative::Current() {
 void DesktopNative::Call(std::string_view method, const std::shared_ptr<NativeCallback>& callback) {
     lastRequest_ = std::string(method);
     ++requests_;
+    // The order of requests, for the dump (the newest kept when a long run asks for many).
+    if (requestLog_.size() >= 200) requestLog_.erase(requestLog_.begin());
+    requestLog_.push_back(lastRequest_);
     if (callback) {
         lastCallback_ = callback.get();
         lastAnswers_.clear();
@@ -164,7 +167,8 @@ nlohmann::json DesktopNative::Dump() const {
     j["lastRequest"] = lastRequest_;
     j["lastAnswer"] = lastAnswer_;
     j["lastAnswers"] = lastAnswers_;
-    j["requests"] = requests_;
+    j["requests"] = requestLog_;
+    j["requestCount"] = requests_;
     j["answers"] = answers_;
     j["pending"] = pending();
     j["videoShowing"] = videoShowing();
@@ -185,6 +189,7 @@ void DesktopNative::RegisterDump() {
                               {"lastRequest", ""},
                               {"lastAnswer", ""},
                               {"pending", 0},
+                              {"requests", nlohmann::json::array()},
                               {"opened", nlohmann::json::array()}};
     });
 }

@@ -92,6 +92,7 @@ class DesktopNative : public engine::WorldService {
     std::string lastAnswers_; // the answers so far to the latest request that passed a callback
     const NativeCallback* lastCallback_ = nullptr;
     int requests_ = 0, answers_ = 0;
+    std::vector<std::string> requestLog_;
     nlohmann::json opened_ = nlohmann::json::array();
     nlohmann::json lastShare_;
     int shares_ = 0;

@@ -45,4 +45,10 @@ ZQ::Sdk::Callback WhileShown(engine::GameObject* panel, ZQ::Sdk::Callback action
     };
 }
 
+ZQ::Sdk::Callback BannerAfterInter() {
+    return [](AdState s) {
+        if (s == AdState::CLOSE || s == AdState::ERROR) ZQ::Sdk::showBanner();
+    };
+}
+
 } // namespace game

@@ -37,4 +37,8 @@ class Sdk {
 // that arrives after the player has left the panel that asked must not act on it.
 ZQ::Sdk::Callback WhileShown(engine::GameObject* panel, ZQ::Sdk::Callback action);
 
+// The answer a menu panel's interstitial waits for: the banner comes back once the interstitial has
+// closed or failed; other states do nothing.
+ZQ::Sdk::Callback BannerAfterInter();
+
 } // namespace game

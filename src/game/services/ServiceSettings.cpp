@@ -14,7 +14,7 @@ namespace game {
 namespace {
 
 constexpr WebPage kPages[kWebPageCount] = {WebPage::Store, WebPage::Facebook, WebPage::Instagram,
-                                           WebPage::Privacy, WebPage::MoreGames};
+                                           WebPage::Privacy, WebPage::MoreGames, WebPage::Terms};
 
 bool SameWord(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -30,7 +30,7 @@ ServiceSettings FromJson(const nlohmann::json& doc, const std::string& file) {
     // Other platform settings may sit beside "pages"; only the pages are read here.
     JsonFields top(doc, file, "the file");
     JsonFields pages = top.Object("pages");
-    pages.AllowOnly({"store", "facebook", "instagram", "privacy", "moreGames"});
+    pages.AllowOnly({"store", "facebook", "instagram", "privacy", "moreGames", "terms"});
     ServiceSettings s;
     for (WebPage p : kPages) s.pages[static_cast<size_t>(p)] = pages.StringOr(WebPageName(p), "");
     return s;
@@ -52,6 +52,8 @@ const char* WebPageName(WebPage page) {
         return "privacy";
     case WebPage::MoreGames:
         return "moreGames";
+    case WebPage::Terms:
+        return "terms";
     }
     return "?";
 }
@@ -77,6 +79,8 @@ const char* WebPageVariable(WebPage page) {
         return "QUIVER_PRIVACY_PAGE";
     case WebPage::MoreGames:
         return "QUIVER_MORE_GAMES_PAGE";
+    case WebPage::Terms:
+        return "QUIVER_TERMS_PAGE";
     }
     return "";
 }

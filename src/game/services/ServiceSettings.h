@@ -1,6 +1,6 @@
 #pragma once
 // The platform settings authored in assets/data/settings.json: for now the web addresses of the
-// game's store page, the maker's two social pages, the privacy page and the more-games page. Each
+// game's store page, the maker's two social pages, the privacy, more-games and terms pages. Each
 // can be overridden by an environment variable (a packager's or a tester's choice), read when the
 // page is opened. Addresses are never logged in full (see WebPages.h).
 #include <array>
@@ -9,14 +9,15 @@
 
 namespace game {
 
-enum class WebPage { Store, Facebook, Instagram, Privacy, MoreGames };
-inline constexpr int kWebPageCount = 5;
+enum class WebPage { Store, Facebook, Instagram, Privacy, MoreGames, Terms };
+inline constexpr int kWebPageCount = 6;
 
-// "store", "facebook", "instagram", "privacy", "moreGames": the keys of settings.json's "pages".
+// "store", "facebook", "instagram", "privacy", "moreGames", "terms": the keys of settings.json's
+// "pages".
 const char* WebPageName(WebPage page);
 bool ParseWebPage(std::string_view name, WebPage& page); // the names above, any letter case
 // QUIVER_STORE_PAGE, QUIVER_FACEBOOK_PAGE, QUIVER_INSTAGRAM_PAGE, QUIVER_PRIVACY_PAGE,
-// QUIVER_MORE_GAMES_PAGE.
+// QUIVER_MORE_GAMES_PAGE, QUIVER_TERMS_PAGE.
 const char* WebPageVariable(WebPage page);
 
 class ServiceSettings {

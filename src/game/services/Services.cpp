@@ -61,7 +61,7 @@ void AddServiceVerbs(engine::Script& script) {
                                 WebPage page;
                                 return ParseWebPage(a[0], page)
                                            ? ""
-                                           : "page needs store, facebook, instagram, privacy or moreGames";
+                                           : "page needs store, facebook, instagram, privacy, moreGames or terms";
                             },
                             [](const Args& a, engine::ScriptPause& p) -> std::string {
                                 BridgeController* b = BridgeController::instance;
@@ -83,6 +83,9 @@ void AddServiceVerbs(engine::Script& script) {
                                     break;
                                 case WebPage::MoreGames:
                                     ZQ::Sdk::showMoreGame();
+                                    break;
+                                case WebPage::Terms:
+                                    b->ShowTermsOfService();
                                     break;
                                 }
                                 return "";

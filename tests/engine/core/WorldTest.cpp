@@ -237,3 +237,39 @@ TEST_F(WorldTest, RefReadsNullAfterDestroy) {
 }
 
 } // namespace
+
+namespace {
+
+// Services that make other services from their own ticks, as an answer that starts the first tween does.
+template <int N>
+struct Later : WorldService {
+    explicit Later(World&) {}
+    int updates = 0, steps = 0;
+    void Update(float) override { ++updates; }
+    void FixedStep(float) override { ++steps; }
+};
+struct Maker : WorldService {
+    explicit Maker(World& w) : world(w) {}
+    World& world;
+    void Update(float) override {
+        world.Service<Later<1>>();
+        world.Service<Later<2>>();
+        world.Service<Later<3>>();
+    }
+    void FixedStep(float) override {
+        world.Service<Later<4>>();
+        world.Service<Later<5>>();
+    }
+};
+
+} // namespace
+
+TEST(WorldServices, AServiceMadeDuringAnotherServicesTickIsTickedTooAndNothingDangles) {
+    World w;
+    w.Service<Maker>();
+    for (int f = 0; f < 3; ++f) w.Frame(kFrame * 2);
+    // Made in the first frame's ticks, each is ticked in that frame or the next.
+    EXPECT_GE(w.Service<Later<1>>().updates, 2);
+    EXPECT_GE(w.Service<Later<3>>().updates, 2);
+    EXPECT_GE(w.Service<Later<5>>().steps, 2);
+}

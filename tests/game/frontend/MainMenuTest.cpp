@@ -11,6 +11,7 @@
 #include "game/content/GameContent.h"
 #include "game/match/MatchFixture.h"
 #include "game/presentation/LanguageManager.h"
+#include "game/presentation/SoundAndAudioManager.h"
 
 using namespace game;
 using GPV = GamePlayVariable;
@@ -242,6 +243,10 @@ TEST_F(MainMenu, FillsCountWhatIsHeld) {
     // A fresh save: bow 0 and the two Christmas bows, no outfits, no tiers.
     EXPECT_FLOAT_EQ(UI().progressBowStoreMainPanel->fillAmount, 3.0f / 35);
     EXPECT_FLOAT_EQ(UI().progressOutfitMainPanel->fillAmount, 1.0f / 20);
+    // No black list drawn yet (it comes with the black list): empty, whatever the level.
+    EXPECT_TRUE(UI().bowBlackLists.empty());
+    EXPECT_FLOAT_EQ(UI().progressBlackListMainPanel->fillAmount, 0.0f);
+    UI().bowBlackLists = {3, 7, 11, 20}; // a drawn black list
     struct Case {
         int start, end, level;
         float fill;
@@ -299,6 +304,73 @@ TEST_F(MainMenu, APressedButtonScalesDimsAndClicks) {
     EXPECT_TRUE(Shown(UI().mainPanel));
 }
 
+TEST_F(MainMenu, EveryButtonSaysWhatItDoesInEveryLanguage) {
+    Boot();
+    std::vector<engine::Button*> buttons;
+    world->Find("UIManager")->GetComponentsInChildren(buttons, true);
+    ASSERT_GT(buttons.size(), 40u);
+    for (int language = 0; language < 4; ++language) {
+        GC().language = language == 0 ? 3 : language - 1;
+        UI().PressedLanguageBtnSettingPanel(false); // to `language`, refilling every text
+        ASSERT_EQ(GC().language, language);
+        for (engine::Button* b : buttons) {
+            // A word on it, or a picture that says it (an icon, a switch's faces).
+            std::vector<engine::UIText*> texts;
+            b->gameObject()->GetComponentsInChildren(texts, true);
+            bool word = false;
+            for (engine::UIText* t : texts) word = word || !t->text.empty();
+            std::vector<engine::UIImage*> images;
+            b->gameObject()->GetComponentsInChildren(images, true);
+            bool picture = false;
+            for (engine::UIImage* i : images)
+                picture = picture || (i->gameObject() != b->gameObject() && i->shape == engine::ImageShape::Shapes);
+            EXPECT_TRUE(word || picture) << b->gameObject()->name << " under "
+                                         << b->transform()->parent()->gameObject()->name << " in language "
+                                         << language;
+        }
+    }
+}
+
+TEST_F(MainMenu, EveryButtonPressesWithTheLookAndTheClickOfTheOnePlace) {
+    engine::PlayerPrefs::SetInt(GPV::gold, 1000); // the item buttons usable
+    Boot();
+    SoundAndAudioManager* sm = SoundAndAudioManager::instance;
+    ASSERT_TRUE(sm && sm->otherSource);
+    struct Case {
+        const char* path;
+        bool click; // the two mode buttons press without a sound
+    } cases[] = {
+        {"UIManager/item/healBtn", true},
+        {"UIManager/item/shieldBtn", true},
+        {"UIManager/getNewWeaponPanel/card/equipBtn", true},
+        {"UIManager/getNewWeaponPanel/card/noThankBtn", true},
+        {"UIManager/pausePanel/card/resumeBtn", true},
+        {"UIManager/pausePanel/card/homeBtn", true},
+        {"UIManager/endgamePvPPanel/card/replayBtn", true},
+        {"UIManager/mode2PlayerPanel/backBtn", true},
+        {"UIManager/settingPanel/card/fbBtn", true},
+        {"UIManager/mainPanel/modeCampainBtn", false},
+        {"UIManager/mainPanel/mode2PlayerBtn", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::GameObject* o = world->Find(c.path);
+        ASSERT_TRUE(o);
+        for (engine::Transform* t = o->transform(); t; t = t->parent()) t->gameObject()->SetActive(true);
+        auto* b = o->GetComponent<engine::Button>();
+        ASSERT_TRUE(b && b->IsInteractable());
+        sm->otherSource->clip = nullptr;
+        engine::PointerEventData e;
+        b->OnPointerDown(e);
+        EXPECT_FLOAT_EQ(o->transform()->localScale().x, 0.9f);
+        EXPECT_EQ(sm->otherSource->clip == sm->clips().clickButton, c.click);
+        b->OnPointerUp(e);
+        EXPECT_FLOAT_EQ(o->transform()->localScale().x, 1.0f);
+        // Once: a button never clicks twice for one press.
+        EXPECT_EQ(b->onPointerDown.listenerCount(), 1u);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -325,6 +397,58 @@ TEST_F(MainMenu, OutfitsWonByMissionsAreAnnouncedOneAfterAnother) {
     EXPECT_FLOAT_EQ(UI().progressOutfitMainPanel->fillAmount, 3.0f / 20);
     UI().UpdateListOutfitUnlockeds();
     EXPECT_FALSE(Shown(UI().getNewWeaponPanel));
+}
+
+TEST_F(MainMenu, AnAnnouncementWaitsUntilNoOtherPanelIsUp) {
+    struct Case {
+        const char* name;
+        bool outfit;                          // an outfit won, else the rate request is due
+        engine::GameObject* UIManager::*over; // the panel up when the announcement comes
+    } cases[] = {
+        {"a new outfit over the lose panel", true, &UIManager::endLoseModeCampainPanel},
+        {"a new outfit over a placeholder", true, &UIManager::missionPanel},
+        {"the rate request as the settings close", false, &UIManager::settingPanel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::PlayerPrefs::SetInt(GPV::enemyCount, c.outfit ? 30 : 0);
+        engine::PlayerPrefs::SetIntList(GPV::outfitUnlocked, {});
+        Boot();
+        if (Shown(UI().getNewWeaponPanel)) UI().PressedNoThankGetNewWeaponPanel();
+        engine::PlayerPrefs::SetIntList(GPV::outfitUnlocked, {});
+        UI().outfitUnlockeds.clear();
+        GC().countPlay = 5;
+        GC().isShowRatePanel = false;
+        engine::GameObject* expected = c.outfit ? UI().getNewWeaponPanel : UI().ratePanel;
+        engine::GameObject* over = UI().*c.over;
+        over->SetActive(true);
+        UI().UpdateListOutfitUnlockeds();
+        Frames(3);
+        EXPECT_FALSE(Shown(expected)) << "came up over another panel";
+        over->SetActive(false);
+        Frames(1);
+        EXPECT_TRUE(Shown(expected)) << "never came once the panel closed";
+        world.reset();
+        engine::World::SetCurrent(nullptr);
+    }
+}
+
+TEST_F(MainMenu, APanelThatAppearsUnderAHeldPressIgnoresThatPress) {
+    Boot();
+    engine::GameObject* btn = world->Find("UIManager/ratePanel/card/laterBtn");
+    auto* rt = btn->GetComponent<engine::RectTransform>();
+    rt->canvas()->Refresh();
+    engine::Rect r = rt->ScreenRect();
+    engine::Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+    engine::Input::PressDown(0, c); // a press on the main panel, where the card will be
+    TouchFrames(1);
+    UI().ratePanel->SetActive(true);
+    TouchFrames(1);
+    engine::Input::Release(0, c);
+    TouchFrames(2);
+    EXPECT_TRUE(Shown(UI().ratePanel)) << "the press from before took the panel's button";
+    Tap(btn); // a press of its own does
+    EXPECT_FALSE(Shown(UI().ratePanel));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "game/match/MatchPanels.h"
 #include "game/match/ReviveController.h"
 #include "game/services/DesktopNative.h"
+#include "game/presentation/GoldChange.h"
 #include "game/presentation/LanguageManager.h"
 
 using namespace game;
@@ -76,6 +77,14 @@ TEST_F(CampaignPanels, TheVideoPays70OnceAndOnlyWhileItsPanelIsUp) {
         if (c.leaveFirst)
             c.win ? UI().PressedHomeWinGameModeCampain() : UI().PressedHomeLoseGameModeCampain();
         Frames(3);
+        // Paid through the gold award panel: nothing until its opening has ended.
+        EXPECT_EQ(UI().goldChange->EffectGoldGiftPanel->activeSelf(), c.paid != 0);
+        EXPECT_EQ(GC().gold, gold);
+        if (c.paid) {
+            EXPECT_EQ(UI().goldChange->goldAddEffectGoldGift->text, "+70");
+        }
+        Seconds(1.5f);
+        EXPECT_FALSE(UI().goldChange->EffectGoldGiftPanel->activeSelf());
         EXPECT_EQ(GC().gold - gold, c.paid);
         EXPECT_EQ(PlayerPrefs::GetInt(GPV::gold), GC().gold);
         EXPECT_EQ(PlayerPrefs::GetInt(GPV::countWatchAds, 0) - watched, c.paid ? 1 : 0);

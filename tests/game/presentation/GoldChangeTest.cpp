@@ -98,4 +98,36 @@ TEST_F(GoldChange, CoinsPutAwayBeforeLandingStillShowTheirGold) {
     EXPECT_EQ(UI().goldChange->goldInFlight, 0);
 }
 
+TEST_F(GoldChange, TheLastCountToEndShowsTheSavedBalance) {
+    // 1000 gold and five 1-gold coins flying; a 100-gold purchase; the coins land while it counts
+    // down, at different moments. Whatever the order, the counter ends on the saved balance.
+    struct Case {
+        const char* name;
+        std::vector<int> landAtFrame; // frames after the purchase at which one coin lands
+    } cases[] = {
+        {"all during the count", {1, 3, 5, 7, 9}},
+        {"some during, some after", {2, 6, 20, 30, 40}},
+        {"all at once in the count's first frame", {0, 0, 0, 0, 0}},
+    };
+    Boot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GC().gold = 1000;
+        UI().goldChange->goldInFlight = 0;
+        for (int i = 0; i < 5; ++i) UI().EarnGoldInFlight(1);
+        UI().SetGoldTxtMainPanel(1000);
+        UI().EffectCoinMoneyPanel(-100);
+        for (int f = 0, next = 0; f < 60; ++f) {
+            while (next < 5 && c.landAtFrame[static_cast<size_t>(next)] == f) {
+                UI().LandGoldInFlight(1, true);
+                ++next;
+            }
+            Frames(1);
+        }
+        EXPECT_EQ(GC().gold, 905);
+        EXPECT_EQ(engine::PlayerPrefs::GetInt(GPV::gold, -1), 905);
+        EXPECT_EQ(UI().goldTxtMainPanel->text, "905");
+    }
+}
+
 } // namespace
