@@ -2,8 +2,9 @@
 # content in share/quiver, the desktop entry, the hicolor icons, the AppStream metainfo, the man
 # page), and `cpack -G DEB` makes the same tree into a Debian package under /usr.
 
-# The desktop's id for the entry, the icon and the metainfo (reverse-DNS, as AppStream asks).
-set(QUIVER_APP_ID "org.quivergame.Quiver" CACHE STRING "Desktop and AppStream id")
+# The desktop's id for the entry, the icon and the metainfo: reverse-DNS and lower case, as
+# AppStream asks. The domain is a stand-in until the game has its own.
+set(QUIVER_APP_ID "org.quivergame.quiver")
 set(QUIVER_RELEASE_DATE "2027-01-02") # of PROJECT_VERSION, for the metainfo's release list
 set(QUIVER_ICON_SIZES 16 32 48 64 128 256 512)
 set(dist "${CMAKE_BINARY_DIR}/dist")
