@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/Frontend.h"
+#include "app/Icon.h"
 #include "app/InputEvents.h"
 #include "app/RecordSession.h"
 #include "app/ScriptVerbs.h"
@@ -277,6 +278,7 @@ int Run(const Options& given) {
             std::fprintf(stderr, "quiver: cannot open a window: %s (try --headless)\n", SDL_GetError());
             return 1;
         }
+        SetWindowIcon(window);
     }
 
     bool softwarePath = options.renderer == RendererChoice::Software;

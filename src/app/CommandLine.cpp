@@ -14,53 +14,176 @@ std::optional<uint64_t> ParseSeed(const std::string& text) {
     return engine::ParseNumber<uint64_t>(text, 0, std::numeric_limits<uint64_t>::max());
 }
 
+namespace {
+
+// One line of the options' list: the option, what it takes, and what it does, with '\n' where the
+// help breaks the line. The help and the man page are both written from this table.
+struct OptionHelp {
+    const char* name;
+    const char* takes; // "" for none; "=MODE" is written without a space
+    const char* text;
+};
+
+constexpr OptionHelp kOptions[] = {
+    {"--headless", "", "run with no window and no sound, on a virtual clock of exact 1/60-s frames"},
+    {"--frames", "N", "stop after N frames (exit 0)"},
+    {"--seed", "N", "seed the game's random numbers"},
+    {"--today", "YYYY-MM-DD", "use this date as today"},
+    {"--data-dir", "DIR",
+     "keep saved progress in DIR (default: $XDG_DATA_HOME/quiver or\n~/.local/share/quiver)"},
+    {"--script", "FILE", "run an automation script, then quit"},
+    {"--start", "campaign", "start a campaign match as soon as the game is up"},
+    {"--demo", "", "watch the campaign play itself (the computer aims for you)"},
+    {"--record", "FILE",
+     "write what the match is fed (seed, date, saved values, every touch,\nkey, window size and script line, "
+     "by frame) to FILE at exit"},
+    {"--replay", "FILE",
+     "play a record back, headless or in the window, to the same end;\na --script given with it runs "
+     "once the record has played out"},
+    {"--trace-hash", "FILE",
+     "write a hash of every body's pose at every fixed step to FILE\n(and a running hash to the dump's "
+     "\"trace\" section)"},
+    {"--ads", "=MODE",
+     "how rewarded videos answer: video (a 5-second stand-in; the default\nin a window), instant (success at "
+     "once; the default headless),\ndecline (closed early) or error"},
+    {"--renderer", "auto|gpu|software",
+     "how the window draws (default auto: the GPU, unless its OpenGL is\na software rasterizer such as "
+     "llvmpipe)"},
+    {"--show-fps", "", "show the frame-time counter at the top left (F3 shows or hides it)"},
+    {"--verbose", "", "print informational log lines too"},
+    {"--version", "", "print the version and the commit this build was made from"},
+    {"--help", "", "show this help"},
+};
+
+constexpr const char* kSummary = "A 2D archery duel: drag to draw and aim, release to shoot.";
+
+constexpr const char* kScriptLines[] = {"frames N",
+                                        "wait SECONDS",
+                                        "today YYYY-MM-DD",
+                                        "seed N",
+                                        "dump FILE.json",
+                                        "expect PATH VALUE",
+                                        "start campaign",
+                                        "autoplay on|off [ERROR]",
+                                        "revive yes|no",
+                                        "screenshot FILE.png",
+                                        "tap WIDGET/PATH",
+                                        "touch down|move|up X Y [ID]",
+                                        "drag X0 Y0 X1 Y1 SECONDS [ID]",
+                                        "key down|up NAME",
+                                        "gamepad attach",
+                                        "gamepad N AXIS VALUE",
+                                        "gamepad detach N",
+                                        "ads succeed|close|error",
+                                        "share",
+                                        "pause",
+                                        "page store|facebook|instagram|privacy|moreGames"};
+
+constexpr const char* kWindowNotes[] = {
+    "In the window: F11 or Alt+Enter toggles full screen; closing the window quits.",
+    "Menus take keys: Tab and Shift+Tab move between buttons, Enter or Space presses, Enter\nalone the "
+    "panel's "
+    "main button, Esc goes back; in a match Esc (or leaving the window)\npauses it.",
+    "Two players on one keyboard: Left Shift draws and W/S aim for player 1, Right Shift and\nUp/Down for "
+    "player "
+    "2; controllers aim with the left stick and draw with the right trigger."};
+
+std::string Usage(const OptionHelp& o) {
+    std::string u = o.name;
+    if (*o.takes) u += std::string(*o.takes == '=' ? "" : " ") + o.takes;
+    return u;
+}
+
+// Roff text: a backslash and a minus written so that groff prints them as typed, and a line that
+// would start with a control character kept as text.
+std::string Roff(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else if (c == '\n')
+            out += ' ';
+        else
+            out += c;
+    }
+    if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out.insert(0, "\\&");
+    return out;
+}
+
+} // namespace
+
 std::string HelpText() {
-    return "Usage: quiver [options]\n"
-           "\n"
-           "A 2D archery duel: drag to draw and aim, release to shoot.\n"
-           "\n"
-           "Options:\n"
-           "  --headless            run with no window and no sound, on a virtual clock of exact 1/60-s "
-           "frames\n"
-           "  --frames N            stop after N frames (exit 0)\n"
-           "  --seed N              seed the game's random numbers\n"
-           "  --today YYYY-MM-DD    use this date as today\n"
-           "  --data-dir DIR        keep saved progress in DIR (default: $XDG_DATA_HOME/quiver or\n"
-           "                        ~/.local/share/quiver)\n"
-           "  --script FILE         run an automation script, then quit\n"
-           "  --start campaign      start a campaign match as soon as the game is up\n"
-           "  --demo                watch the campaign play itself (the computer aims for you)\n"
-           "  --record FILE         write what the match is fed (seed, date, saved values, every touch,\n"
-           "                        key, window size and script line, by frame) to FILE at exit\n"
-           "  --replay FILE         play a record back, headless or in the window, to the same end;\n"
-           "                        a --script given with it runs once the record has played out\n"
-           "  --trace-hash FILE     write a hash of every body's pose at every fixed step to FILE\n"
-           "                        (and a running hash to the dump's \"trace\" section)\n"
-           "  --ads=MODE            how rewarded videos answer: video (a 5-second stand-in; the default\n"
-           "                        in a window), instant (success at once; the default headless),\n"
-           "                        decline (closed early) or error\n"
-           "  --renderer auto|gpu|software\n"
-           "                        how the window draws (default auto: the GPU, unless its OpenGL is\n"
-           "                        a software rasterizer such as llvmpipe)\n"
-           "  --show-fps            show the frame-time counter at the top left (F3 shows or hides it)\n"
-           "  --verbose             print informational log lines too\n"
-           "  --help                show this help\n"
-           "\n"
-           "Script lines: frames N | wait SECONDS | today YYYY-MM-DD | seed N | dump FILE.json |\n"
-           "              expect PATH VALUE | start campaign | autoplay on|off [ERROR] |\n"
-           "              revive yes|no | screenshot FILE.png | tap WIDGET/PATH |\n"
-           "              touch down|move|up X Y [ID] | drag X0 Y0 X1 Y1 SECONDS [ID] |\n"
-           "              key down|up NAME | gamepad attach | gamepad N AXIS VALUE |\n"
-           "              gamepad detach N | ads succeed|close|error | share | pause |\n"
-           "              page store|facebook|instagram|privacy|moreGames\n"
-           "              (# starts a comment; X Y are pixels from the top left)\n"
-           "\n"
-           "In the window: F11 or Alt+Enter toggles full screen; closing the window quits.\n"
-           "Menus take keys: Tab and Shift+Tab move between buttons, Enter or Space presses, Enter\n"
-           "alone the panel's main button, Esc goes back; in a match Esc (or leaving the window)\n"
-           "pauses it.\n"
-           "Two players on one keyboard: Left Shift draws and W/S aim for player 1, Right Shift and\n"
-           "Up/Down for player 2; controllers aim with the left stick and draw with the right trigger.\n";
+    std::string h = std::string("Usage: quiver [options]\n\n") + kSummary + "\n\nOptions:\n";
+    constexpr size_t kColumn = 24;
+    for (const OptionHelp& o : kOptions) {
+        std::string line = "  " + Usage(o);
+        line += line.size() + 1 < kColumn ? std::string(kColumn - line.size(), ' ')
+                                          : "\n" + std::string(kColumn, ' ');
+        for (const char* c = o.text; *c; ++c)
+            line += *c == '\n' ? "\n" + std::string(kColumn, ' ') : std::string(1, *c);
+        h += line + "\n";
+    }
+    // The script's lines, wrapped as they fit, after the heading's indent.
+    h += "\n";
+    std::string row = "Script lines: ";
+    const std::string indent(14, ' ');
+    bool first = true;
+    for (const char* verb : kScriptLines) {
+        std::string piece = first ? verb : std::string(" | ") + verb;
+        if (!first && row.size() + piece.size() + 2 > 80) {
+            h += row + " |\n";
+            row = indent + verb;
+        } else {
+            row += piece;
+        }
+        first = false;
+    }
+    h += row + "\n" + indent + "(# starts a comment; X Y are pixels from the top left)\n\n";
+    for (const char* note : kWindowNotes) h += std::string(note) + "\n";
+    return h;
+}
+
+std::string ManPage(const std::string& version) {
+    std::string m = ".TH QUIVER 6 \"\" \"quiver " + Roff(version) + "\" \"Games\"\n";
+    m += ".SH NAME\nquiver \\- a 2D archery duel\n";
+    m += ".SH SYNOPSIS\n.B quiver\n[\\fIoptions\\fR]\n";
+    m += ".SH DESCRIPTION\n" + Roff(kSummary) +
+         "\nTwo stick-figure archers face each other across a meadow: play a campaign of computer archers "
+         "and bosses, or two players on one screen, and collect bows and outfits along the way.\n"
+         "The same program runs headless (no window, no sound, a virtual clock) for automation scripts, "
+         "records and replays.\n";
+    m += ".SH OPTIONS\n";
+    for (const OptionHelp& o : kOptions) {
+        // Appended piece by piece: gcc 12 warns falsely on "literal" + std::string here.
+        m.append(".TP\n.B ").append(Roff(o.name));
+        if (*o.takes)
+            m.append(*o.takes == '=' ? "" : " ").append("\\fI").append(Roff(o.takes)).append("\\fR");
+        m.append("\n").append(Roff(o.text)).append("\n");
+    }
+    m += ".SH SCRIPT LINES\nAn automation script (\\fB\\-\\-script\\fR) has one of these on each line; "
+         "\\fB#\\fR starts a comment, X Y are pixels from the top left.\n";
+    for (const char* verb : kScriptLines) m += ".TP\n.B " + Roff(verb) + "\n";
+    m += ".SH KEYS\n";
+    for (const char* note : kWindowNotes) m += ".PP\n" + Roff(note) + "\n";
+    m += ".SH ENVIRONMENT\n"
+         ".TP\n.B QUIVER_CONTENT_DIR\nread the game's content from this folder instead of the one found "
+         "beside the program (\\fI../share/quiver\\fR)\n"
+         ".TP\n.B XDG_DATA_HOME\nsaved progress goes to \\fI$XDG_DATA_HOME/quiver\\fR "
+         "(else \\fI~/.local/share/quiver\\fR)\n"
+         ".TP\n.B XDG_CACHE_HOME\nshared pictures go to \\fI$XDG_CACHE_HOME/quiver\\fR "
+         "(else \\fI~/.cache/quiver\\fR)\n";
+    m += ".SH FILES\n"
+         ".TP\n.I prefs.sqlite3\nthe saved progress, one SQLite file in the data directory\n"
+         ".TP\n.I quiver.lock\nheld while the game runs, so that a second copy on the same data directory "
+         "stops\n";
+    m += ".SH EXIT STATUS\n"
+         ".TP\n.B 0\nthe game ended normally\n"
+         ".TP\n.B 1\na script line failed, or start-up failed (bad or missing content, no window)\n"
+         ".TP\n.B 2\nbad arguments, an unusable data directory or a record that cannot be played\n"
+         ".TP\n.B 3\nanother copy is running on the same data directory\n";
+    return m;
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -92,6 +215,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (arg == "--help" || arg == "-h") {
             if (!noValue()) return r;
             o.help = true;
+        } else if (arg == "--version") {
+            if (!noValue()) return r;
+            o.version = true;
         } else if (arg == "--headless") {
             if (!noValue()) return r;
             o.headless = true;

@@ -16,6 +16,7 @@ enum class RendererChoice { Auto, Gpu, Software };
 
 struct Options {
     bool help = false;
+    bool version = false; // --version: print the version and commit, then exit
     bool headless = false;
     bool verbose = false;
     bool showFps = false; // --show-fps: the frame-time counter from the start (F3 toggles it)
@@ -44,6 +45,8 @@ std::optional<uint64_t> ParseSeed(const std::string& text);
 // Options a replay cannot take ("" when there are none): the record fixes its own start.
 std::string ReplayConflicts(const std::vector<std::string>& args, const Options& options);
 std::string HelpText();
+// The man page (quiver.6, roff) written from the same options as HelpText.
+std::string ManPage(const std::string& version);
 // $XDG_DATA_HOME/quiver, else ~/.local/share/quiver.
 std::filesystem::path DefaultDataDir();
 

@@ -194,7 +194,8 @@ std::string CheckPrefs(const json& prefs) {
 } // namespace
 
 std::string RecordToText(const PlayRecord& r) {
-    json head = {{"seed", r.seed},
+    json head = {{"build", r.build},
+                 {"seed", r.seed},
                  {"today", r.today.ToString()},
                  {"options",
                   {{"start", r.startCampaign ? json("campaign") : json(nullptr)},
@@ -234,6 +235,11 @@ bool RecordFromJson(const json& doc, PlayRecord& r, std::string& error) {
         error = std::move(why);
         return false;
     };
+    if (const json& build = field("build"); !build.is_null()) {
+        if (!build.is_string() || build.get_ref<const std::string&>().size() > 256)
+            return fail("\"build\" is not a short text");
+        r.build = build.get<std::string>();
+    }
     const json& seed = field("seed");
     if (!seed.is_number_unsigned() && !(seed.is_number_integer() && seed.get<int64_t>() >= 0))
         return fail("\"seed\" is not a whole number, 0 or more");

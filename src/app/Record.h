@@ -6,7 +6,7 @@
 // script lines that change play and every change of frame length.
 //
 // On disk it is one JSON object (version 1):
-//   {"quiver-record": 1, "seed": 11, "today": "2026-12-22",
+//   {"quiver-record": 1, "build": "0.1.0+80199a2c1e4f", "seed": 11, "today": "2026-12-22",
 //    "options": {"start": "campaign", "demo": false, "headless": true},
 //    "screen": [1280, 720], "frameTicks": 50000, "frames": 9000,
 //    "prefs": {"Gold": ["int", 5], "BowUnlocked": ["intlist", [0, 32]], ...},
@@ -18,7 +18,9 @@
 // the frames after it. Touch positions are render pixels, as engine::Input takes them. "key" is one
 // of the window's own keys (full screen); "keydown"/"keyup" are the game's keys by engine::Input's
 // names; "connect", "disconnect" and "axis" are controllers by player slot, axes as Input holds them
-// (sticks -1 to 1, triggers 0 to 1).
+// (sticks -1 to 1, triggers 0 to 1). "build" is the build that recorded it (app/BuildInfo.h): a
+// replay on another build is warned of, not refused, since replaying an old record on a fixed build
+// is how a fix is checked; the play may part from the record's there.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -66,6 +68,7 @@ struct PlayRecord {
     // Larger files are refused unread: an hour of a busy window is a few megabytes.
     static constexpr uintmax_t kMaxBytes = 64u << 20;
 
+    std::string build; // "" in records older than the build id
     uint64_t seed = 0;
     engine::Date today;
     bool startCampaign = false, demo = false, headless = true;

@@ -4,8 +4,10 @@
 #include <set>
 #include <system_error>
 
+#include "app/BuildInfo.h"
 #include "app/InputEvents.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/SafeFile.h"
 #include "engine/core/Screen.h"
 
@@ -55,6 +57,11 @@ PlaySession::~PlaySession() {
 bool PlaySession::Begin(Options& options, std::string& error) {
     if (options.replay) {
         if (!LoadRecord(*options.replay, record_, error)) return false;
+        if (record_.build != BuildId())
+            engine::LogWarning(
+                "record " + options.replay->string() + " was made by " +
+                (record_.build.empty() ? std::string("an unnamed build") : "build " + record_.build) +
+                ", this is build " + BuildId() + ": it may play another way from where they differ");
         replayPath_ = *options.replay;
         options.seed = record_.seed;
         options.today = record_.today;
@@ -74,6 +81,7 @@ bool PlaySession::Begin(Options& options, std::string& error) {
         options.seed = (static_cast<uint64_t>(device()) << 32) ^ device();
     }
     if (!options.today) options.today = engine::Clock::Today();
+    record_.build = BuildId();
     record_.seed = *options.seed;
     record_.today = *options.today;
     record_.startCampaign = options.startCampaign;

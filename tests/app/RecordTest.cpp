@@ -97,10 +97,12 @@ PlayRecord Sample() {
 
 TEST(Record, WhatIsWrittenReadsBackExactly) {
     PlayRecord a = Sample();
+    a.build = "0.1.0+0123456789ab";
     std::string text = app::RecordToText(a);
     PlayRecord b;
     std::string error;
     ASSERT_TRUE(app::RecordFromJson(nlohmann::json::parse(text), b, error)) << error;
+    EXPECT_EQ(b.build, a.build);
     EXPECT_EQ(b.seed, a.seed);
     EXPECT_EQ(b.today, a.today);
     EXPECT_EQ(b.startCampaign, a.startCampaign);
@@ -131,7 +133,7 @@ TEST(Record, WhatIsWrittenReadsBackExactly) {
         EXPECT_EQ(y.value, x.value);
     }
     // One event per line, so records read and diff well.
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9 + 13);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10 + 13);
 }
 
 TEST(Record, WhatIsNotARecordThisBuildPlaysIsRefusedWithTheReason) {

@@ -6,11 +6,8 @@
 #include <stdexcept>
 
 #include "engine/core/Time.h"
+#include "game/content/ContentDir.h"
 #include "game/content/JsonRead.h"
-
-#ifndef QUIVER_ASSET_DIR
-#error "QUIVER_ASSET_DIR must name the assets directory"
-#endif
 
 namespace game {
 
@@ -207,7 +204,7 @@ BowFamilies SortBowFamilies(const std::vector<const BowTemplate*>& bowsById) {
     return f;
 }
 
-std::string BowCatalogue::DefaultPath() { return QUIVER_ASSET_DIR "/data/bows.json"; }
+std::string BowCatalogue::DefaultPath() { return ContentPath("data/bows.json"); }
 
 BowCatalogue BowCatalogue::LoadFile(const std::string& path) { return FromJson(ReadJsonFile(path), path); }
 

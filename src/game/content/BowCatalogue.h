@@ -67,7 +67,7 @@ BowFamilies SortBowFamilies(const std::vector<const BowTemplate*>& bowsById);
 
 class BowCatalogue {
   public:
-    // QUIVER_ASSET_DIR "/data/bows.json".
+    // ContentDir()/data/bows.json.
     static std::string DefaultPath();
     // Throw ContentError naming the file, the bow and the field on any fault.
     static BowCatalogue LoadFile(const std::string& path);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "game/content/ContentDir.h"
 #include "game/content/JsonRead.h"
 
 namespace game {
@@ -153,8 +154,8 @@ const FighterTemplate* CombatData::Find(std::string_view name) const {
     return nullptr;
 }
 
-std::string CombatData::FightersPath() { return QUIVER_ASSET_DIR "/data/fighters.json"; }
-std::string CombatData::CombatPath() { return QUIVER_ASSET_DIR "/data/combat.json"; }
+std::string CombatData::FightersPath() { return ContentPath("data/fighters.json"); }
+std::string CombatData::CombatPath() { return ContentPath("data/combat.json"); }
 
 CombatData CombatData::LoadFiles(const std::string& fightersPath, const std::string& combatPath) {
     return FromJson(ReadJsonFile(fightersPath), fightersPath, ReadJsonFile(combatPath), combatPath);

@@ -54,8 +54,8 @@ class CombatData {
     // Null when no template has that name.
     const FighterTemplate* Find(std::string_view name) const;
 
-    static std::string FightersPath(); // QUIVER_ASSET_DIR "/data/fighters.json"
-    static std::string CombatPath();   // QUIVER_ASSET_DIR "/data/combat.json"
+    static std::string FightersPath(); // ContentDir()/data/fighters.json
+    static std::string CombatPath();   // ContentDir()/data/combat.json
     // Both throw ContentError naming the file, the entry and the field on any fault.
     static CombatData LoadFiles(const std::string& fightersPath, const std::string& combatPath);
     static CombatData LoadText(std::string_view fightersJson, std::string_view combatJson);

@@ -1,6 +1,7 @@
 #include "game/content/LanguageTable.h"
 
 #include "engine/core/Log.h"
+#include "game/content/ContentDir.h"
 #include "game/content/JsonRead.h"
 
 namespace game {
@@ -147,7 +148,7 @@ void FromJson(const json& doc, const std::string& file, std::vector<Language>& o
 
 } // namespace
 
-std::string ScriptableObjectLanguage::DefaultPath() { return QUIVER_ASSET_DIR "/data/languages.json"; }
+std::string ScriptableObjectLanguage::DefaultPath() { return ContentPath("data/languages.json"); }
 
 ScriptableObjectLanguage ScriptableObjectLanguage::LoadFile(const std::string& path) {
     ScriptableObjectLanguage t;

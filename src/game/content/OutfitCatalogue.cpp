@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "game/content/ContentDir.h"
 #include "game/content/JsonRead.h"
 
 namespace game {
@@ -186,7 +187,7 @@ std::string_view MissionName(MissionToAchiveOutFit m) {
     return i < kMissionNames.size() ? kMissionNames[i] : "None";
 }
 
-std::string OutfitCatalogue::DefaultPath() { return QUIVER_ASSET_DIR "/data/outfits.json"; }
+std::string OutfitCatalogue::DefaultPath() { return ContentPath("data/outfits.json"); }
 
 OutfitCatalogue OutfitCatalogue::LoadFile(const std::string& path) {
     OutfitCatalogue c;

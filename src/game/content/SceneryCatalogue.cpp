@@ -1,5 +1,6 @@
 #include "game/content/SceneryCatalogue.h"
 
+#include "game/content/ContentDir.h"
 #include "game/content/JsonRead.h"
 
 namespace game {
@@ -59,7 +60,7 @@ void FromJson(const nlohmann::json& doc, const std::string& file, std::vector<Sc
 
 } // namespace
 
-std::string SceneryCatalogue::DefaultPath() { return QUIVER_ASSET_DIR "/data/scenery.json"; }
+std::string SceneryCatalogue::DefaultPath() { return ContentPath("data/scenery.json"); }
 
 SceneryCatalogue SceneryCatalogue::LoadFile(const std::string& path) {
     SceneryCatalogue c;

@@ -3,11 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "game/content/ContentDir.h"
 #include "game/content/JsonRead.h"
-
-#ifndef QUIVER_ASSET_DIR
-#error "QUIVER_ASSET_DIR must name the assets directory"
-#endif
 
 namespace game {
 
@@ -93,7 +90,7 @@ ServiceSettings ServiceSettings::LoadText(const std::string& text, const std::st
     return FromJson(ParseJsonText(text, file), file);
 }
 
-std::string ServiceSettings::DefaultPath() { return QUIVER_ASSET_DIR "/data/settings.json"; }
+std::string ServiceSettings::DefaultPath() { return ContentPath("data/settings.json"); }
 
 const ServiceSettings& ServiceSettings::Get() {
     if (!g_settings) g_settings = std::make_unique<ServiceSettings>(LoadFile(DefaultPath()));

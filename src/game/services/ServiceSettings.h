@@ -28,7 +28,7 @@ class ServiceSettings {
     // left out or given as "" is allowed: opening it is then refused.
     static ServiceSettings LoadFile(const std::string& path);
     static ServiceSettings LoadText(const std::string& text, const std::string& file);
-    static std::string DefaultPath(); // QUIVER_ASSET_DIR "/data/settings.json"
+    static std::string DefaultPath(); // ContentDir()/data/settings.json
 
     // The settings of this launch, read from DefaultPath() on first use.
     static const ServiceSettings& Get();
