@@ -43,6 +43,7 @@ std::string HelpText() {
            "                        how the window draws (default auto: the GPU, unless its OpenGL is\n"
            "                        a software rasterizer such as llvmpipe)\n"
            "  --show-fps            show the frame-time counter at the top left (F3 shows or hides it)\n"
+           "  --offline             fetch nothing: no configuration, no promotion\n"
            "  --verbose             print informational log lines too\n"
            "  --help                show this help\n"
            "\n"
@@ -101,6 +102,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--show-fps") {
             if (!noValue()) return r;
             o.showFps = true;
+        } else if (arg == "--offline") {
+            if (!noValue()) return r;
+            o.offline = true;
         } else if (arg == "--frames") {
             if (!needValue("a number of frames")) return r;
             o.frames = engine::ParseNumber<int64_t>(value, 0, engine::Script::kMaxFrames);
