@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/TestHttpServer.h"
+
 extern char** environ;
 
 namespace {
@@ -139,5 +141,43 @@ void BM_StartupAgainstFloor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartupAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+
+
+// The same with the configuration server accepting and never answering (a plain-socket server on
+// 127.0.0.1, the tests' own): start-up must not wait for it (budget: first game-scene frame under
+// 400 ms), and neither must exit (--frames 1 against the floor, beside the same without a server).
+void BM_StartupWithSilentConfigServer(benchmark::State& state) {
+    char tmpl[] = "/tmp/quiver-bench-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    testhttp::Server server;
+    testhttp::Answer silent;
+    silent.silent = true;
+    server.Set("/config.json", silent);
+    std::vector<double> floor, first, one, oneQuiet;
+    for (auto _ : state) {
+        floor.push_back(RunToExit({QUIVER_FLOOR_BINARY, dir}));
+        unsetenv("QUIVER_CONFIG_URL");
+        oneQuiet.push_back(RunToExit({QUIVER_BINARY, "--headless", "--frames", "1", "--data-dir", dir}));
+        setenv("QUIVER_CONFIG_URL", server.Url("/config.json").c_str(), 1);
+        setenv("XDG_CACHE_HOME", dir.c_str(), 1);
+        first.push_back(RunToFirstGameFrame(QUIVER_BINARY, dir));
+        one.push_back(RunToExit({QUIVER_BINARY, "--headless", "--frames", "1", "--data-dir", dir}));
+        unsetenv("QUIVER_CONFIG_URL");
+        unsetenv("XDG_CACHE_HOME");
+        state.SetIterationTime(first.back() / 1000.0);
+    }
+    std::filesystem::remove_all(dir);
+    const double f = Median(floor), a = Median(first), b = Median(one), c = Median(oneQuiet);
+    std::printf("\nstart-up with a silent configuration server, medians of %zu rounds   ms   x floor   budget\n",
+                floor.size());
+    std::printf("  floor program                                   %7.1f   %7.2f\n", f, 1.0);
+    std::printf("  first game-scene frame, server silent           %7.1f   %7.2f   400 ms\n", a, a / f);
+    std::printf("  --headless --frames 1, server silent            %7.1f   %7.2f   1.5, as without\n", b, b / f);
+    std::printf("  --headless --frames 1, no address               %7.1f   %7.2f   1.5\n", c, c / f);
+    state.counters["silent_first_frame_ms"] = a;   // budget 400
+    state.counters["silent_frames1_x"] = b / f;    // budget 1.5
+    state.counters["quiet_frames1_x"] = c / f;
+}
+BENCHMARK(BM_StartupWithSilentConfigServer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 } // namespace

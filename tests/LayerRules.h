@@ -23,6 +23,7 @@ inline const std::vector<EngineFolder> kEngine = {
     {"core", {}},           {"physics", {"core"}},        {"draw", {"core"}},
     {"audio", {"core"}},    {"prefs", {"core"}},          {"automation", {"core"}},
     {"motion", {"core", "draw"}}, {"ui", {"core", "draw", "motion"}},
+    {"net", {"core", "draw"}},    {"video", {"core", "draw"}},
 };
 
 // The game's layers, bottom first; each may include itself and those before it. Files directly in

@@ -202,7 +202,7 @@ int Run(const Options& given) {
     if (options.seed) engine::Random::Seed(*options.seed);
     if (options.today) engine::Clock::SetToday(*options.today);
     game::ShowFps::shownAtStart = options.showFps;
-    game::ConfigureServices(options.ads, !options.headless);
+    game::ConfigureServices(options.ads, !options.headless, options.offline);
 
     // The script is checked before anything starts, so a typo costs nothing.
     engine::Script script;

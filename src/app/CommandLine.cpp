@@ -50,6 +50,7 @@ constexpr OptionHelp kOptions[] = {
      "how the window draws (default auto: the GPU, unless its OpenGL is\na software rasterizer such as "
      "llvmpipe)"},
     {"--show-fps", "", "show the frame-time counter at the top left (F3 shows or hides it)"},
+    {"--offline", "", "fetch nothing: no configuration, no promotion"},
     {"--verbose", "", "print informational log lines too"},
     {"--version", "", "print the version and the commit this build was made from"},
     {"--help", "", "show this help"},
@@ -77,7 +78,8 @@ constexpr const char* kScriptLines[] = {"frames N",
                                         "ads succeed|close|error",
                                         "share",
                                         "pause",
-                                        "page store|facebook|instagram|privacy|moreGames"};
+                                        "page store|facebook|instagram|privacy|moreGames|terms",
+                                        "promotion settled"};
 
 constexpr const char* kWindowNotes[] = {
     "In the window: F11 or Alt+Enter toggles full screen; closing the window quits.",
@@ -227,6 +229,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--show-fps") {
             if (!noValue()) return r;
             o.showFps = true;
+        } else if (arg == "--offline") {
+            if (!noValue()) return r;
+            o.offline = true;
         } else if (arg == "--frames") {
             if (!needValue("a number of frames")) return r;
             o.frames = engine::ParseNumber<int64_t>(value, 0, engine::Script::kMaxFrames);

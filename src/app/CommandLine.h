@@ -20,6 +20,7 @@ struct Options {
     bool headless = false;
     bool verbose = false;
     bool showFps = false; // --show-fps: the frame-time counter from the start (F3 toggles it)
+    bool offline = false; // --offline: no request leaves the machine
     std::optional<int64_t> frames;
     std::optional<uint64_t> seed;
     std::optional<engine::Date> today;

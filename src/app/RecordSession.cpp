@@ -29,7 +29,7 @@ const std::set<std::string>& InputVerbs() {
 const std::set<std::string>& WatchingVerbs() {
     // A shared record must not write files or open pages on the viewer's machine.
     static const std::set<std::string> verbs = {"frames",     "wait",  "dump", "expect",
-                                                "screenshot", "share", "page"};
+                                                "screenshot", "share", "page", "promotion"};
     return verbs;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/content/GameContent.h"
+#include "game/services/CrossPromotionManager.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/presentation/Stage.h"
@@ -178,9 +179,8 @@ void UIManager::BuildMainPanel() {
     engine::Button* more =
         MenuButton(mp, "moreGameBtn", Anchor::BottomRight, {-350, 24}, {84, 84}, kGreen, "");
     more->onClick.AddListener([this] { PressedMoreGameMainPanel(); });
-    sprIconMainPanel =
-        MakeIcon(more->transform(), "sprIconMainPanel", Icon::Star, Anchor::Center, {0, 0}, {56, 56})
-            ->gameObject();
+    sprIconMainPanel = PromoImage::Create(more->transform(), "sprIconMainPanel", Anchor::Center, {0, 0}, {72, 72})
+                           ->gameObject();
 
     // The gold counter, shown over the menus and the panels.
     goldPanel = w.CreateObject("goldPanel", root);
@@ -296,9 +296,8 @@ void UIManager::ChangeBGInGame() {
 void UIManager::OnHome() {
     GameController* gc = GameController::instance;
     if (!gc) return;
-    // 1: no cross promotion without its configuration.
-    if (sprIconMainPanel && sprIconMainPanel->transform()->parent())
-        sprIconMainPanel->transform()->parent()->gameObject()->SetActive(false);
+    // 1: the promoted game's icon, when the promotion has one.
+    CrossPromotionManager::OfferIcon("sprIconMainPanel");
     // 2: the black list's progress over its range of levels; until the black list draws its range
     // (an empty list) it shows empty, as a range just begun does.
     if (progressBlackListMainPanel) {
@@ -410,8 +409,7 @@ void UIManager::PressedStarterPackMainPanel() { OpenComingSoonPanel(starterPackP
 void UIManager::PressedMissionMainPanel() { OpenComingSoonPanel(missionPanel); }
 
 void UIManager::PressedMoreGameMainPanel() {
-    // Shown only with cross promotion, which brings the promoted game's address.
-    engine::LogInfo("promoted game: no configuration, nothing to open");
+    if (CrossPromotionManager::instance) CrossPromotionManager::instance->clickCrossPromotionGame();
 }
 
 } // namespace game

@@ -10,6 +10,7 @@
 #include "game/match/PanelParts.h"
 #include "game/match/ReviveController.h"
 #include "game/services/BridgeController.h"
+#include "game/services/CrossPromotionManager.h"
 #include "game/services/Sdk.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
@@ -132,6 +133,8 @@ void MatchUi::BuildResultPanels() {
                                           [this] { PressedHomeLoseGameModeCampain(); });
     replay->MarkDefault();
     menuLose->MarkCancel();
+    PromoImage::CreateButton(lose, "sprIconLoseGame", Anchor::Right, {140, 60}, {120, 120});
+    PromoImage::CreateButton(lose, "sprBannerLoseGame", Anchor::Bottom, {0, -108}, {440, 96});
     endLoseModeCampainPanel->SetActive(false);
 
     endWinModeCampainPanel = panel::Stretched(w, transform(), "endWinModeCampainPanel");
@@ -175,6 +178,7 @@ void MatchUi::BuildResultPanels() {
                                          [this] { PressedHomeWinGameModeCampain(); });
     next->MarkDefault();
     menuWin->MarkCancel();
+    PromoImage::CreateButton(win, "sprIconWinGame", Anchor::Right, {140, 0}, {120, 120});
     endWinModeCampainPanel->SetActive(false);
 
     revivePanel = BuildRevivePanel(w, transform())->gameObject();
@@ -200,6 +204,7 @@ void MatchUi::BuildResultPanels() {
 void MatchUi::OnLoseGameModeCampain() {
     GameController* gc = GameController::instance;
     if (!gc) return;
+    CrossPromotionManager::OfferLoseGame("sprIconLoseGame", "sprBannerLoseGame");
     panel::SetBackgroundPlayer(false);
     panel::PlayOther(&SoundBank::endGameLose);
     SetLanguageTxtModeCampain();
@@ -292,6 +297,7 @@ void MatchUi::PressedHomeLoseGameModeCampain() {
 void MatchUi::OnWinGameModeCampain(bool isCheckMission) {
     GameController* gc = GameController::instance;
     if (!gc) return;
+    CrossPromotionManager::OfferIcon("sprIconWinGame");
     panel::SetBackgroundPlayer(false);
     SetLanguageTxtModeCampain();
     Show(watchAdsWinGame, true);

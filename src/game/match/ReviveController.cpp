@@ -7,6 +7,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/match/Manager.h"
 #include "game/match/PanelParts.h"
+#include "game/services/CrossPromotionManager.h"
 #include "game/services/Sdk.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
@@ -39,6 +40,7 @@ void ReviveController::OnDestroy() {
 
 void ReviveController::OnStart() {
     ++offer_;
+    CrossPromotionManager::OfferIcon("sprIconRevive");
     if (level && GameController::instance) level->text = panel::LevelText(GameController::instance->level);
     if (noThankBtn) noThankBtn->SetActive(false);
     if (revivePanel) revivePanel->SetActive(true);

@@ -6,6 +6,7 @@
 #include "game/match/PanelParts.h"
 #include "game/match/ReviveController.h"
 #include "game/presentation/LanguageManager.h"
+#include "game/services/PromoImage.h"
 
 namespace game {
 
@@ -88,6 +89,7 @@ ReviveController* BuildRevivePanel(engine::World& w, Transform* parent) {
     no->onClick.AddListener([rc] { rc->NoThanksBtn(); });
     no->MarkCancel();
     rc->noThankBtn = no->gameObject();
+    PromoImage::CreateButton(c, "sprIconRevive", Anchor::Right, {140, 0}, {120, 120});
     panel::ButtonLabel(no)->minSize = 16; // a long word shrinks, but stays readable
     // The table's words follow the language switch.
     if (LanguageManager* lm = LanguageManager::instance) {

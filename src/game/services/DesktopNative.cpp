@@ -149,6 +149,12 @@ void DesktopNative::NoteOpened(nlohmann::json entry) {
     opened_.push_back(std::move(entry));
 }
 
+void DesktopNative::StartPush(const std::string& appId) {
+    pushStarted_ = true;
+    pushAppId_ = appId;
+    engine::LogInfo(appId.empty() ? "push service: started with no application id" : "push service: started");
+}
+
 void DesktopNative::NoteShare(nlohmann::json entry) {
     ++shares_;
     lastShare_ = std::move(entry);
@@ -176,6 +182,7 @@ nlohmann::json DesktopNative::Dump() const {
     j["opened"] = opened_;
     j["shares"] = shares_;
     j["lastShare"] = lastShare_;
+    j["push"] = {{"started", pushStarted_}, {"appId", pushAppId_}};
     j["toast"] = toastPanel_ && toastPanel_->showing() ? toast_ : std::string();
     return j;
 }

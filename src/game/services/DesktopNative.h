@@ -39,6 +39,7 @@ const char* AdsModeName(AdsMode mode);
 struct NativeConfig {
     AdsMode ads = AdsMode::Instant;
     bool window = false; // pages are opened only in a window; headless they are logged
+    bool offline = false; // --offline: no request leaves the machine
 };
 
 class DesktopNative : public engine::WorldService {
@@ -62,6 +63,9 @@ class DesktopNative : public engine::WorldService {
     size_t pending() const;
     bool videoShowing() const;
     bool bannerShown() const { return banner_; }
+
+    // The push service has no desktop counterpart: starting it only notes the id it was given.
+    void StartPush(const std::string& appId);
 
     // What the dump shows of pages and shares, and the message the player reads.
     void NoteOpened(nlohmann::json entry);
@@ -96,6 +100,8 @@ class DesktopNative : public engine::WorldService {
     nlohmann::json opened_ = nlohmann::json::array();
     nlohmann::json lastShare_;
     int shares_ = 0;
+    bool pushStarted_ = false;
+    std::string pushAppId_;
     std::string toast_;
     engine::Ref<SponsoredVideo> video_;
     engine::Ref<Toast> toastPanel_;

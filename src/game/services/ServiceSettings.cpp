@@ -30,6 +30,12 @@ ServiceSettings FromJson(const nlohmann::json& doc, const std::string& file) {
     pages.AllowOnly({"store", "facebook", "instagram", "privacy", "moreGames", "terms"});
     ServiceSettings s;
     for (WebPage p : kPages) s.pages[static_cast<size_t>(p)] = pages.StringOr(WebPageName(p), "");
+    if (top.Has("remote")) {
+        JsonFields remote = top.Object("remote");
+        remote.AllowOnly({"configUrl", "pushAppId"});
+        s.configUrl = remote.StringOr("configUrl", "");
+        s.pushAppId = remote.StringOr("pushAppId", "");
+    }
     return s;
 }
 
@@ -96,6 +102,21 @@ const ServiceSettings& ServiceSettings::Get() {
     if (!g_settings) g_settings = std::make_unique<ServiceSettings>(LoadFile(DefaultPath()));
     return *g_settings;
 }
+
+namespace {
+std::string FromEnvironment(const char* variable, const std::string& fallback, bool* fromEnvironment) {
+    const char* env = std::getenv(variable);
+    bool set = env && *env;
+    if (fromEnvironment) *fromEnvironment = set;
+    return set ? env : fallback;
+}
+} // namespace
+
+std::string ServiceSettings::ConfigUrl(bool* fromEnvironment) const {
+    return FromEnvironment(kConfigUrlVariable, configUrl, fromEnvironment);
+}
+
+std::string ServiceSettings::PushAppId() const { return FromEnvironment(kPushAppIdVariable, pushAppId, nullptr); }
 
 std::string ServiceSettings::Address(WebPage page) const {
     if (const char* env = std::getenv(WebPageVariable(page)); env && *env) return env;

@@ -1,8 +1,9 @@
 #pragma once
-// The platform settings authored in assets/data/settings.json: for now the web addresses of the
-// game's store page, the maker's two social pages, the privacy, more-games and terms pages. Each
-// can be overridden by an environment variable (a packager's or a tester's choice), read when the
-// page is opened. Addresses are never logged in full (see WebPages.h).
+// The platform settings authored in assets/data/settings.json: the web addresses of the game's
+// store page, the maker's two social pages, the privacy, more-games and terms pages, and under
+// "remote" the configuration document's address and the push service's application id. Each can
+// be overridden by an environment variable (a packager's or a tester's choice), read when it is
+// used. Addresses are never logged in full (see WebPages.h).
 #include <array>
 #include <string>
 #include <string_view>
@@ -20,9 +21,15 @@ bool ParseWebPage(std::string_view name, WebPage& page); // the names above, any
 // QUIVER_MORE_GAMES_PAGE, QUIVER_TERMS_PAGE.
 const char* WebPageVariable(WebPage page);
 
+// QUIVER_CONFIG_URL and QUIVER_PUSH_APP_ID override these two.
+inline constexpr const char* kConfigUrlVariable = "QUIVER_CONFIG_URL";
+inline constexpr const char* kPushAppIdVariable = "QUIVER_PUSH_APP_ID";
+
 class ServiceSettings {
   public:
     std::array<std::string, kWebPageCount> pages; // empty: no address
+    std::string configUrl;                        // "remote.configUrl"; empty: nothing is fetched
+    std::string pushAppId;                        // "remote.pushAppId"
 
     // Throws a ContentError naming the file and the field when the file is missing or wrong. A page
     // left out or given as "" is allowed: opening it is then refused.
@@ -36,6 +43,9 @@ class ServiceSettings {
 
     // The address to open: the environment variable when set and not empty, else the file's.
     std::string Address(WebPage page) const;
+    // The same rule for the remote settings. `fromEnvironment` says where the answer came from.
+    std::string ConfigUrl(bool* fromEnvironment = nullptr) const;
+    std::string PushAppId() const;
 };
 
 } // namespace game

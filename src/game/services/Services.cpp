@@ -1,6 +1,15 @@
 #include "game/services/Services.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/automation/Automation.h"
+#include <chrono>
+#include <thread>
+
 #include "game/services/BridgeController.h"
+#include "game/services/CrossPromotionController.h"
+#include "game/services/CrossPromotionManager.h"
+#include "game/services/ServiceController.h"
 #include "game/services/DesktopNative.h"
 #include "game/services/FaceBook.h"
 #include "game/services/Sdk.h"
@@ -8,8 +17,9 @@
 
 namespace game {
 
-void ConfigureServices(const std::string& ads, bool window) {
+void ConfigureServices(const std::string& ads, bool window, bool offline) {
     DesktopNative::config.window = window;
+    DesktopNative::config.offline = offline;
     std::optional<AdsMode> mode = ParseAdsMode(ads);
     DesktopNative::config.ads = mode ? *mode : window ? AdsMode::Video : AdsMode::Instant;
     if (engine::World* w = engine::World::current())
@@ -23,6 +33,21 @@ void BuildServices(engine::World& w) {
     bridge->AddComponent<BridgeController>();
     bridge->AddComponent<FaceBook>();
     w.CreateObject("ShareScreenShot")->AddComponent<ShareScreenShot>();
+    // The promotion's settings first: the launch's fetch hands them what it gets.
+    engine::GameObject* cp = w.CreateObject("CrossPromotionController");
+    w.DontDestroyOnLoad(cp);
+    cp->AddComponent<CrossPromotionController>();
+    engine::GameObject* sc = w.CreateObject("ServiceController");
+    w.DontDestroyOnLoad(sc);
+    sc->AddComponent<ServiceController>();
+    CrossPromotionManager::Create(w);
+    engine::Automation::SetSection("CrossPromotion", [] {
+        nlohmann::json j = nlohmann::json::object();
+        if (ServiceController* s = ServiceController::instance) j["config"] = s->Dump();
+        if (CrossPromotionController* c = CrossPromotionController::instance) j["controller"] = c->Dump();
+        if (CrossPromotionManager* m = CrossPromotionManager::instance) j["manager"] = m->Dump();
+        return j;
+    });
 }
 
 namespace {
@@ -36,7 +61,31 @@ std::string NotUp(engine::ScriptPause& p, const char* verb) {
 
 } // namespace
 
+static bool PromotionSettled() {
+    ServiceController* s = ServiceController::instance;
+    if (!s || s->state == "idle" || s->state == "fetching") return false;
+    if (CrossPromotionController* c = CrossPromotionController::instance) {
+        nlohmann::json d = c->Dump();
+        if (d["appIcon"]["state"] == "downloading" || d["appBanner"]["state"] == "downloading") return false;
+    }
+    CrossPromotionManager* m = CrossPromotionManager::instance;
+    return !m || m->videoState() != "loading";
+}
+
 void AddServiceVerbs(engine::Script& script) {
+    // Waits, in real time, until the launch's fetch and the downloads it started have ended: frames
+    // run far faster than a server answers.
+    script.AddVerb("promotion", {1, 1,
+                                 [](const Args& a) -> std::string {
+                                     return a[0] == "settled" ? "" : "promotion needs \"settled\"";
+                                 },
+                                 [](const Args&, engine::ScriptPause& p) -> std::string {
+                                     if (PromotionSettled()) return "";
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                                     p.again = true;
+                                     p.retryFrames = 15 * 500; // about 15 s of waiting
+                                     return "promotion: the fetch did not end";
+                                 }});
     script.AddVerb("ads", {1, 1,
                            [](const Args& a) -> std::string {
                                return a[0] == "succeed" || a[0] == "close" || a[0] == "error"

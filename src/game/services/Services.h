@@ -10,12 +10,14 @@
 
 namespace game {
 
-// The command line's --ads word ("" for the default: video in a window, instant headless) and
-// whether the game has a window. Call before the game starts.
-void ConfigureServices(const std::string& ads, bool window);
+// The command line's --ads word ("" for the default: video in a window, instant headless), whether
+// the game has a window and --offline (no request leaves the machine). Call before the game starts.
+void ConfigureServices(const std::string& ads, bool window, bool offline = false);
 
 // Game-scene step: the settings, then the bridge (kept for the launch) with its pages and sharing
-// component, and the alternative share button's component.
+// component, the alternative share button's component, and the remote configuration with the
+// cross promotion (ServiceController, CrossPromotionController, CrossPromotionManager; the dump's
+// "CrossPromotion" section).
 void BuildServices(engine::World& world);
 
 // Script verbs:

@@ -20,8 +20,8 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 
 bool HostChar(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
-void Record(WebPage page, const std::string& host, const char* result, const std::string& why = {}) {
-    nlohmann::json e{{"page", WebPageName(page)}, {"host", host}, {"result", result}};
+void Record(const std::string& page, const std::string& host, const char* result, const std::string& why = {}) {
+    nlohmann::json e{{"page", page}, {"host", host}, {"result", result}};
     if (!why.empty()) e["why"] = why;
     if (DesktopNative* n = DesktopNative::Current()) n->NoteOpened(std::move(e));
 }
@@ -82,29 +82,29 @@ WebAddressCheck CheckWebAddress(std::string_view a) {
     return r;
 }
 
-bool OpenWebPage(WebPage page) {
-    const char* name = WebPageName(page);
-    std::string address = ServiceSettings::Get().Address(page);
+bool OpenWebAddress(const std::string& name, const std::string& address) {
     WebAddressCheck check = CheckWebAddress(address);
     if (!check.ok) {
-        engine::LogWarning(std::string("page ") + name + " refused: " + check.why);
-        Record(page, "", "refused", check.why);
+        engine::LogWarning("page " + name + " refused: " + check.why);
+        Record(name, "", "refused", check.why);
         return false;
     }
     if (!DesktopNative::config.window) {
-        engine::LogInfo(std::string("page ") + name + " (" + check.host + "): not opened without a window");
-        Record(page, check.host, "headless");
+        engine::LogInfo("page " + name + " (" + check.host + "): not opened without a window");
+        Record(name, check.host, "headless");
         return true;
     }
     if (SDL_OpenURL(address.c_str()) != 0) {
         std::string why = SDL_GetError();
-        engine::LogWarning(std::string("page ") + name + " (" + check.host + ") could not be opened: " + why);
-        Record(page, check.host, "failed", why);
+        engine::LogWarning("page " + name + " (" + check.host + ") could not be opened: " + why);
+        Record(name, check.host, "failed", why);
         return false;
     }
-    engine::LogInfo(std::string("page ") + name + " opened (" + check.host + ")");
-    Record(page, check.host, "opened");
+    engine::LogInfo("page " + name + " opened (" + check.host + ")");
+    Record(name, check.host, "opened");
     return true;
 }
+
+bool OpenWebPage(WebPage page) { return OpenWebAddress(WebPageName(page), ServiceSettings::Get().Address(page)); }
 
 } // namespace game

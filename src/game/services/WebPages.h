@@ -22,5 +22,7 @@ WebAddressCheck CheckWebAddress(std::string_view address);
 // Opens the page's address (see ServiceSettings::Address). True when it was opened, or would have
 // been in a window.
 bool OpenWebPage(WebPage page);
+// The same for any address (the promoted game's link): `name` stands for it in the log and dump.
+bool OpenWebAddress(const std::string& name, const std::string& address);
 
 } // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/Input.h"
 #include "engine/ui/Canvas.h"
 #include "game/presentation/GoldChange.h"
+#include "game/services/PromoImage.h"
 #include "game/content/GameContent.h"
 #include "game/match/MatchFixture.h"
 #include "game/presentation/LanguageManager.h"
@@ -324,6 +325,10 @@ TEST_F(MainMenu, EveryButtonSaysWhatItDoesInEveryLanguage) {
             bool picture = false;
             for (engine::UIImage* i : images)
                 picture = picture || (i->gameObject() != b->gameObject() && i->shape == engine::ImageShape::Shapes);
+            // The promotion's buttons are its downloaded picture (shown only once there is one).
+            std::vector<PromoImage*> promo;
+            b->gameObject()->GetComponentsInChildren(promo, true);
+            picture = picture || !promo.empty();
             EXPECT_TRUE(word || picture) << b->gameObject()->name << " under "
                                          << b->transform()->parent()->gameObject()->name << " in language "
                                          << language;
