@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -134,9 +135,16 @@ void HandleEvent(const SDL_Event& e, SDL_Window* window, PlaySession& session, e
 
 // The data directory is made 0700 where missing, and locked for the whole run: a second copy on
 // the same directory would otherwise play too, and the last one to save would win. Returns the
-// exit code to stop with, or 0 to go on.
+// exit code to stop with, or 0 to go on; `readOnly` when the lock could not be taken for a reason
+// that a second copy would meet too (a read-only directory, no locks on that file system), so this
+// copy reads the saved values and writes nothing.
 namespace {
-int PrepareDataDir(const std::filesystem::path& dir, bool headless, engine::FileLock& lock) {
+int PrepareDataDir(const std::filesystem::path& dir, bool headless, engine::FileLock& lock, bool& readOnly) {
+    auto stop = [&](int code, const std::string& message) {
+        std::fprintf(stderr, "quiver: %s\n", message.c_str());
+        if (!headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quiver", message.c_str(), nullptr);
+        return code;
+    };
     std::string why;
     switch (engine::MakeDirectories(dir, 0700, &why)) {
     case engine::MakeDirResult::Ok:
@@ -151,16 +159,19 @@ int PrepareDataDir(const std::filesystem::path& dir, bool headless, engine::File
     switch (lock.Acquire(dir / "quiver.lock", &why)) {
     case engine::FileLock::Result::Locked:
         return 0;
+    case engine::FileLock::Result::NotAFile:
+        // Without the lock two copies would play on one file; the player can mend this in a moment.
+        return stop(3, "cannot lock the data directory " + dir.string() + ": " + why +
+                           ". Remove it, and Quiver makes a new one.");
     case engine::FileLock::Result::Failed:
-        engine::LogWarning("cannot lock the data directory (" + why + "); another copy could use it too");
+        engine::LogWarning("cannot lock the data directory (" + why +
+                           "); this copy plays from memory and saves nothing");
+        readOnly = true;
         return 0;
     case engine::FileLock::Result::Busy:
         break;
     }
-    const std::string message = "Quiver is already running with the data directory " + dir.string() + ".";
-    std::fprintf(stderr, "quiver: %s\n", message.c_str());
-    if (!headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quiver", message.c_str(), nullptr);
-    return 3;
+    return stop(3, "Quiver is already running with the data directory " + dir.string() + ".");
 }
 
 // A window's frame times (input to present, without the pacing sleep), for --verbose.
@@ -238,10 +249,14 @@ std::optional<int> StartFontsAndSound(const Options& options) {
 }
 
 void OpenSavedValues(const Options& options, PlaySession& session, const std::filesystem::path& dataDir,
-                     engine::Prefs& prefs) {
+                     bool readOnly, engine::Prefs& prefs) {
+    // Headless frames come back to back: the store folds its WAL itself, as small as in a window.
+    prefs.SetFoldOnCommit(options.headless);
     // A demo plays on a copy in memory: the computer's progress must not become the player's.
     if (options.demo || session.replayed())
         prefs.OpenInMemory();
+    else if (readOnly)
+        prefs.OpenReadOnly(dataDir);
     else
         prefs.Open(dataDir); // a failure is logged by the store; play goes on from memory
     session.StartPrefs(prefs);
@@ -451,9 +466,13 @@ int Run(const Options& given) {
 
     const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : DefaultDataDir();
     engine::FileLock dataLock;
+    bool readOnly = false;
     // A demo and a replay never touch the data directory (below).
     if (!options.demo && !session.replayed())
-        if (int code = PrepareDataDir(dataDir, options.headless, dataLock)) return code;
+        if (int code = PrepareDataDir(dataDir, options.headless, dataLock, readOnly)) return code;
+    // A file-size limit (ulimit -f) fails a write with EFBIG, which the writers handle, instead of
+    // killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     if (options.headless) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -471,7 +490,7 @@ int Run(const Options& given) {
     if (auto stop = StartFontsAndSound(options)) return *stop;
 
     engine::Prefs prefs;
-    OpenSavedValues(options, session, dataDir, prefs);
+    OpenSavedValues(options, session, dataDir, readOnly, prefs);
     SDL_Window* window = nullptr;
     if (auto stop = OpenWindow(options, window)) return *stop;
     const bool softwarePath = UseSoftwarePath(options, window, glProbe);

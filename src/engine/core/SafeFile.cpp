@@ -52,6 +52,50 @@ void SyncDirectory(const std::filesystem::path& dir) {
 
 } // namespace
 
+std::string NotARegularFile(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? "" : Reason(path, "inspect", errno);
+    switch (st.st_mode & S_IFMT) {
+    case S_IFREG:
+        return "";
+    case S_IFDIR:
+        return "a directory";
+    case S_IFIFO:
+        return "a FIFO";
+    case S_IFLNK:
+        return "a symbolic link";
+    case S_IFCHR:
+    case S_IFBLK:
+        return "a device";
+    case S_IFSOCK:
+        return "a socket";
+    default:
+        return "not a regular file";
+    }
+}
+
+int OpenRegularForReading(const std::filesystem::path& path, uintmax_t& size, std::string* error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        Fail(error, Reason(path, "read", errno));
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        Fail(error, Reason(path, "inspect", errno));
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        Fail(error, path.string() + " is not a regular file");
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    size = static_cast<uintmax_t>(st.st_size);
+    return fd;
+}
+
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes, std::string* error,
                      unsigned mode) {
     if (target.empty() || target.filename().empty()) return Fail(error, "no file name given");

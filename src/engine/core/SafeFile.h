@@ -4,6 +4,7 @@
 // checked, and only then is the temp file renamed over the target. The target must be a regular
 // file or not exist yet; anything else (a directory, a symbolic link, a device, a FIFO) is refused
 // untouched. On any failure the temp file is removed and the target is left as it was.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,6 +15,16 @@ namespace engine {
 // `mode` less the umask; a replaced file gets the same.
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes, std::string* error,
                      unsigned mode = 0666);
+
+// What stands at `path` when it is not a plain file: "" for a regular file or nothing at all,
+// otherwise "a directory", "a FIFO", "a symbolic link", "a device", "a socket", or why it cannot be
+// looked at. Only looks (lstat), so a FIFO cannot block and a link is not followed.
+std::string NotARegularFile(const std::filesystem::path& path);
+
+// Opens `path` for reading without blocking on a FIFO or a device, and only when it is a regular
+// file (a link to one is followed). Returns the descriptor (blocking again) and its size, or -1
+// with `error` naming the path and the reason.
+int OpenRegularForReading(const std::filesystem::path& path, uintmax_t& size, std::string* error);
 
 enum class MakeDirResult {
     Ok,           // the directory is there (made now, or already)

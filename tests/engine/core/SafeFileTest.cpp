@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 
 #include "engine/core/FileFixtures.h"
@@ -144,12 +146,28 @@ TEST(FileLock, OneHolderAtATimeAndTheFileIsPrivate) {
     EXPECT_EQ(second.Acquire(file, &error), engine::FileLock::Result::Locked) << error;
 }
 
-TEST(FileLock, AFifoInPlaceOfTheLockFileFailsAtOnce) {
-    TempDir dir;
-    fs::path file = dir.path / "quiver.lock";
-    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
-    engine::FileLock lock;
-    std::string error;
-    EXPECT_EQ(lock.Acquire(file, &error), engine::FileLock::Result::Failed);
-    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+// Whatever stands in place of the lock file, the answer comes at once (a FIFO must not block),
+// names what it is and leaves it as it was; a symbolic link is not followed.
+TEST(FileLock, SomethingElseInPlaceOfTheLockFileIsRefusedAtOnceNamingIt) {
+    const struct {
+        Occupant occupant;
+        const char* named;
+    } cases[] = {{Occupant::Fifo, "is a FIFO"},
+                 {Occupant::Directory, "is a directory"},
+                 {Occupant::Symlink, "is a symbolic link"},
+                 {Occupant::Device, "is a device"}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        fs::path file = dir.path / "quiver.lock";
+        if (std::string why = Make(c.occupant, file); !why.empty()) {
+            std::printf("skipped %s: %s\n", Name(c.occupant), why.c_str());
+            continue;
+        }
+        engine::FileLock lock;
+        std::string error;
+        EXPECT_EQ(lock.Acquire(file, &error), engine::FileLock::Result::NotAFile) << Name(c.occupant);
+        EXPECT_NE(error.find(file.string() + " " + c.named), std::string::npos) << error;
+        EXPECT_FALSE(lock.held());
+        EXPECT_TRUE(Intact(c.occupant, file)) << Name(c.occupant);
+    }
 }
