@@ -470,6 +470,7 @@ int Run(const Options& given) {
     // A demo and a replay never touch the data directory (below).
     if (!options.demo && !session.replayed())
         if (int code = PrepareDataDir(dataDir, options.headless, dataLock, readOnly)) return code;
+    engine::SetPrivateDirectory(dataDir);
     // A file-size limit (ulimit -f) fails a write with EFBIG, which the writers handle, instead of
     // killing the game.
     std::signal(SIGXFSZ, SIG_IGN);

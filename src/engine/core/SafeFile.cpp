@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 namespace engine {
 
@@ -39,6 +41,19 @@ int CreateTemp(const std::filesystem::path& dir, const std::string& name, unsign
     }
     errno = EEXIST;
     return -1;
+}
+
+std::mutex privateMutex;
+std::filesystem::path privateDir;
+
+bool InPrivateDirectory(const std::filesystem::path& dir) {
+    std::lock_guard lock(privateMutex);
+    if (privateDir.empty()) return false;
+    std::error_code ec;
+    const std::filesystem::path at = std::filesystem::weakly_canonical(std::filesystem::absolute(dir, ec), ec);
+    if (ec) return false;
+    auto mismatch = std::mismatch(privateDir.begin(), privateDir.end(), at.begin(), at.end());
+    return mismatch.first == privateDir.end();
 }
 
 // After a rename the directory entry is what must reach the disk; a failure here cannot undo the
@@ -96,6 +111,14 @@ int OpenRegularForReading(const std::filesystem::path& path, uintmax_t& size, st
     return fd;
 }
 
+void SetPrivateDirectory(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::path canonical =
+        dir.empty() ? dir : std::filesystem::weakly_canonical(std::filesystem::absolute(dir, ec), ec);
+    std::lock_guard lock(privateMutex);
+    privateDir = ec ? std::filesystem::path() : canonical;
+}
+
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes, std::string* error,
                      unsigned mode) {
     if (target.empty() || target.filename().empty()) return Fail(error, "no file name given");
@@ -106,11 +129,18 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes
         return Fail(error, Reason(target, "inspect", errno));
     }
 
+    const bool replacing = ::lstat(target.c_str(), &st) == 0;
     std::filesystem::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
     std::string tmp;
     int fd = CreateTemp(dir, target.filename().string(), mode & 07777, tmp);
     if (fd < 0) return Fail(error, Reason(target, "create a temporary file for", errno));
+    // The new file takes the place of the old one, so it keeps the old one's mode (a private file
+    // stays private, whatever the umask); a new one in the private directory is the player's alone.
+    if (replacing)
+        ::fchmod(fd, st.st_mode & 07777);
+    else if (InPrivateDirectory(dir))
+        ::fchmod(fd, 0600);
 
     auto abandon = [&](const char* doing, int err) {
         if (fd >= 0) ::close(fd);

@@ -11,8 +11,8 @@
 
 namespace engine {
 
-// Returns false with a readable reason in `error` (naming the path) on failure. A new file gets
-// `mode` less the umask; a replaced file gets the same.
+// Returns false with a readable reason in `error` (naming the path) on failure. A replaced file
+// keeps its mode; a new file gets `mode` less the umask, or 0600 inside the private directory.
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes, std::string* error,
                      unsigned mode = 0666);
 
@@ -25,6 +25,9 @@ std::string NotARegularFile(const std::filesystem::path& path);
 // file (a link to one is followed). Returns the descriptor (blocking again) and its size, or -1
 // with `error` naming the path and the reason.
 int OpenRegularForReading(const std::filesystem::path& path, uintmax_t& size, std::string* error);
+
+// The directory (the data directory) where new files are made 0600; empty for none.
+void SetPrivateDirectory(const std::filesystem::path& dir);
 
 enum class MakeDirResult {
     Ok,           // the directory is there (made now, or already)

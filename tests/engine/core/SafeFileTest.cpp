@@ -50,6 +50,43 @@ TEST(WriteFileAtomic, NewFilesGetTheModeLessTheUmask) {
     EXPECT_EQ(ModeOf(dir.path / "cache"), 0600);
 }
 
+// A file written over keeps its mode, also when another name links to the old one (a private
+// 0600 file must not come back 0644); a new file takes the umask, or 0600 in the private directory.
+TEST(WriteFileAtomic, AReplacedFileKeepsItsModeAndANewOneInThePrivateDirectoryIsPrivate) {
+    const struct {
+        const char* name;
+        int oldMode; // -1: no file there before
+        bool hardLinked, inPrivate;
+        int want;
+    } cases[] = {
+        {"hard-linked 0600 file", 0600, true, false, 0600},
+        {"0600 file", 0600, false, false, 0600},
+        {"0640 file", 0640, false, true, 0640},
+        {"0604 file in the private directory", 0604, false, true, 0604},
+        {"new file", -1, false, false, 0644},
+        {"new file in the private directory", -1, false, true, 0600},
+    };
+    Umask mask(022);
+    for (const auto& c : cases) {
+        TempDir dir;
+        const fs::path target = dir.path / "sub" / "end.json";
+        fs::create_directories(target.parent_path());
+        if (c.oldMode >= 0) {
+            WriteBytes(target, "old");
+            ::chmod(target.c_str(), static_cast<mode_t>(c.oldMode));
+            if (c.hardLinked) {
+                ASSERT_EQ(::link(target.c_str(), (dir.path / "other-name").c_str()), 0);
+            }
+        }
+        engine::SetPrivateDirectory(c.inPrivate ? dir.path : fs::path());
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomic(target, "new", &error)) << c.name << ": " << error;
+        EXPECT_EQ(ModeOf(target), c.want) << c.name;
+        EXPECT_EQ(ReadBytes(target), "new") << c.name;
+        engine::SetPrivateDirectory({});
+    }
+}
+
 TEST(WriteFileAtomic, RefusesWhatIsNotARegularFileAndLeavesItAsItWas) {
     for (Occupant o : {Occupant::Fifo, Occupant::Device, Occupant::Directory, Occupant::Symlink}) {
         SCOPED_TRACE(Name(o));
