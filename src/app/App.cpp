@@ -325,7 +325,7 @@ class FrameLoop {
     int Finish(TraceHash* trace) {
         // A failed run is still written down: reproducing it is what a record is for.
         std::string error;
-        if (trace && !trace->Write(*options_.traceHash, error)) Fail(error);
+        if (trace && !trace->Finish(error)) Fail(error);
         if (!session_.Finish(frame_, error)) Fail(error);
         if (window_ && frameTimes_.count > 0)
             engine::LogInfo("window frames: median " + std::to_string(frameTimes_.Median()) +
@@ -431,6 +431,11 @@ int PlayFrames(const Options& options, PlaySession& session, engine::Script& scr
     GameFrontend frontend(window, options.headless, softwarePath);
     session.StartScreen();
     TraceHash* trace = options.traceHash ? &world.Service<TraceHash>() : nullptr;
+    // A trace that cannot be written is said at once, not after a long run.
+    if (std::string error; trace && !trace->Open(*options.traceHash, error)) {
+        ReportStop(error);
+        return 2;
+    }
     game::InstallGame(world);
     game::RequestAtLaunch({options.startCampaign, options.demo});
     engine::Automation::SetSection("scene", [&world] { return nlohmann::json(world.activeSceneName()); });

@@ -119,60 +119,93 @@ void SetPrivateDirectory(const std::filesystem::path& dir) {
     privateDir = ec ? std::filesystem::path() : canonical;
 }
 
-bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes, std::string* error,
-                     unsigned mode) {
+AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
+
+void AtomicFileWriter::Abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!tmp_.empty()) ::unlink(tmp_.c_str());
+    fd_ = -1;
+    tmp_.clear();
+    buffer_.clear();
+}
+
+bool AtomicFileWriter::Open(const std::filesystem::path& target, std::string* error, unsigned mode) {
+    Abandon();
+    failure_.clear();
     if (target.empty() || target.filename().empty()) return Fail(error, "no file name given");
     struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return Fail(error, NotRegular(target));
-    } else if (errno != ENOENT) {
-        return Fail(error, Reason(target, "inspect", errno));
-    }
-
     const bool replacing = ::lstat(target.c_str(), &st) == 0;
-    std::filesystem::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-    std::string tmp;
-    int fd = CreateTemp(dir, target.filename().string(), mode & 07777, tmp);
-    if (fd < 0) return Fail(error, Reason(target, "create a temporary file for", errno));
+    if (replacing && !S_ISREG(st.st_mode)) return Fail(error, NotRegular(target));
+    if (!replacing && errno != ENOENT) return Fail(error, Reason(target, "inspect", errno));
+
+    target_ = target;
+    dir_ = target.parent_path();
+    if (dir_.empty()) dir_ = ".";
+    fd_ = CreateTemp(dir_, target.filename().string(), mode & 07777, tmp_);
+    if (fd_ < 0) {
+        tmp_.clear();
+        return Fail(error, Reason(target, "create a temporary file for", errno));
+    }
     // The new file takes the place of the old one, so it keeps the old one's mode (a private file
     // stays private, whatever the umask); a new one in the private directory is the player's alone.
     if (replacing)
-        ::fchmod(fd, st.st_mode & 07777);
-    else if (InPrivateDirectory(dir))
-        ::fchmod(fd, 0600);
+        ::fchmod(fd_, st.st_mode & 07777);
+    else if (InPrivateDirectory(dir_))
+        ::fchmod(fd_, 0600);
+    return true;
+}
 
-    auto abandon = [&](const char* doing, int err) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(tmp.c_str());
-        return Fail(error, Reason(target, doing, err));
-    };
+void AtomicFileWriter::Append(std::string_view bytes) {
+    if (fd_ < 0 || !failure_.empty()) return;
+    buffer_.append(bytes);
+    if (buffer_.size() >= kBuffer) Flush();
+}
 
-    const char* p = bytes.data();
-    size_t left = bytes.size();
+bool AtomicFileWriter::Flush() {
+    if (fd_ < 0 || !failure_.empty()) return failure_.empty();
+    const char* p = buffer_.data();
+    size_t left = buffer_.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return abandon("write", errno);
+        ssize_t n = ::write(fd_, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failure_ = Reason(target_, "write", n < 0 ? errno : ENOSPC);
+            break;
         }
-        if (n == 0) return abandon("write", ENOSPC);
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) return abandon("flush", errno);
-    int closeResult = ::close(fd);
-    fd = -1;
-    if (closeResult != 0) return abandon("close", errno);
+    buffer_.clear();
+    return failure_.empty();
+}
+
+bool AtomicFileWriter::Commit(std::string* error) {
+    if (fd_ < 0) return Fail(error, failure_.empty() ? "no file is open" : failure_);
+    auto abandon = [&](std::string why) {
+        Abandon();
+        return Fail(error, why);
+    };
+    if (!Flush()) return abandon(failure_);
+    if (::fsync(fd_) != 0) return abandon(Reason(target_, "flush", errno));
+    int closeResult = ::close(fd_);
+    fd_ = -1;
+    if (closeResult != 0) return abandon(Reason(target_, "close", errno));
 
     // Check again right before the rename: something may have appeared at the target meanwhile.
-    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        ::unlink(tmp.c_str());
-        return Fail(error, NotRegular(target));
-    }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) return abandon("rename onto", errno);
-    SyncDirectory(dir);
+    struct stat st {};
+    if (::lstat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return abandon(NotRegular(target_));
+    if (::rename(tmp_.c_str(), target_.c_str()) != 0) return abandon(Reason(target_, "rename onto", errno));
+    tmp_.clear();
+    SyncDirectory(dir_);
     return true;
+}
+
+bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes, std::string* error,
+                     unsigned mode) {
+    AtomicFileWriter out;
+    if (!out.Open(target, error, mode)) return false;
+    out.Append(bytes);
+    return out.Commit(error);
 }
 
 MakeDirResult MakeDirectories(const std::filesystem::path& dir, unsigned mode, std::string* error) {

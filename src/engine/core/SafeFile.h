@@ -29,6 +29,30 @@ int OpenRegularForReading(const std::filesystem::path& path, uintmax_t& size, st
 // The directory (the data directory) where new files are made 0600; empty for none.
 void SetPrivateDirectory(const std::filesystem::path& dir);
 
+// The same, written as it goes: Open() checks the target and makes the temp file, Append() buffers
+// and writes, Commit() renames it into place. A write that fails is kept and reported by Commit();
+// a writer dropped without Commit() leaves the target as it was.
+class AtomicFileWriter {
+  public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    bool Open(const std::filesystem::path& target, std::string* error, unsigned mode = 0666);
+    void Append(std::string_view bytes);
+    bool Commit(std::string* error);
+    bool isOpen() const { return fd_ >= 0; }
+
+  private:
+    static constexpr size_t kBuffer = 1 << 16;
+    bool Flush();
+    void Abandon();
+    std::filesystem::path target_, dir_;
+    std::string tmp_, buffer_, failure_;
+    int fd_ = -1;
+};
+
 enum class MakeDirResult {
     Ok,           // the directory is there (made now, or already)
     NotDirectory, // the path, or a directory on it, exists and is something else
