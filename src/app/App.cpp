@@ -450,16 +450,22 @@ int PlayFrames(const Options& options, PlaySession& session, engine::Script& scr
     return exitCode;
 }
 
-void ShutDown(SDL_Window* window, engine::Prefs& prefs) {
-    engine::Automation::RemoveSection("prefs");
-    CloseGamepads();
-    engine::Automation::RemoveSection("audio");
-    if (window) SDL_DestroyWindow(window);
-    engine::PlayerPrefs::Install(nullptr);
-    prefs.Close();
-    engine::Audio::CloseWithoutWaiting();
-    engine::Fonts::Shutdown();
-}
+// What the run started, let go however it ends: normally, at an early stop, or by bad authored
+// content throwing out of the game's start (which must not leave the fonts and the window behind).
+struct ShutDownAtExit {
+    SDL_Window*& window;
+    engine::Prefs& prefs;
+    ~ShutDownAtExit() {
+        engine::Automation::RemoveSection("prefs");
+        CloseGamepads();
+        engine::Automation::RemoveSection("audio");
+        if (window) SDL_DestroyWindow(window);
+        engine::PlayerPrefs::Install(nullptr);
+        prefs.Close();
+        engine::Audio::CloseWithoutWaiting();
+        engine::Fonts::Shutdown();
+    }
+};
 
 } // namespace
 
@@ -493,17 +499,15 @@ int Run(const Options& given) {
         ReportStop(std::string("cannot start SDL: ") + SDL_GetError());
         return 1;
     }
-    if (auto stop = StartFontsAndSound(options)) return *stop;
-
     engine::Prefs prefs;
-    OpenSavedValues(options, session, dataDir, readOnly, prefs);
     SDL_Window* window = nullptr;
+    if (auto stop = StartFontsAndSound(options)) return *stop;
+    ShutDownAtExit shutDown{window, prefs};
+
+    OpenSavedValues(options, session, dataDir, readOnly, prefs);
     if (auto stop = OpenWindow(options, window)) return *stop;
     const bool softwarePath = UseSoftwarePath(options, window, glProbe);
-
-    int exitCode = PlayFrames(options, session, script, prefs, window, softwarePath);
-    ShutDown(window, prefs);
-    return exitCode;
+    return PlayFrames(options, session, script, prefs, window, softwarePath);
 }
 
 bool WriteDump(const std::filesystem::path& path, std::string& error) {
