@@ -4,6 +4,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/state/Limits.h"
 #include "game/ui/LanguageManager.h"
 #include "game/ui/MenuPages.h"
 #include "game/ui/MenuWidgets.h"
@@ -267,7 +268,7 @@ void RewardSocialPage(const char* key, void (UIManager::*refresh)()) {
     ui->ShowGoldAward(kSocialReward);
     PlayerPrefs::SetInt(key, 1);
     (ui->*refresh)();
-    PlayerPrefs::SetInt(GPV::countShareGame, PlayerPrefs::GetInt(GPV::countShareGame, 0) + 1);
+    AddToSavedCount(GPV::countShareGame, 1);
 }
 
 void SetSocialText(const char* key, engine::UIText* txt, GameObject* mark) {
