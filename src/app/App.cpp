@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/Frontend.h"
 #include "app/Icon.h"
@@ -133,9 +136,16 @@ void HandleEvent(const SDL_Event& e, SDL_Window* window, PlaySession& session, e
 
 // The data directory is made 0700 where missing, and locked for the whole run: a second copy on
 // the same directory would otherwise play too, and the last one to save would win. Returns the
-// exit code to stop with, or 0 to go on.
+// exit code to stop with, or 0 to go on; `readOnly` when the lock could not be taken for a reason
+// that a second copy would meet too (a read-only directory, no locks on that file system), so this
+// copy reads the saved values and writes nothing.
 namespace {
-int PrepareDataDir(const std::filesystem::path& dir, bool headless, engine::FileLock& lock) {
+int PrepareDataDir(const std::filesystem::path& dir, bool headless, engine::FileLock& lock, bool& readOnly) {
+    auto stop = [&](int code, const std::string& message) {
+        std::fprintf(stderr, "quiver: %s\n", message.c_str());
+        if (!headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quiver", message.c_str(), nullptr);
+        return code;
+    };
     std::string why;
     switch (engine::MakeDirectories(dir, 0700, &why)) {
     case engine::MakeDirResult::Ok:
@@ -150,16 +160,19 @@ int PrepareDataDir(const std::filesystem::path& dir, bool headless, engine::File
     switch (lock.Acquire(dir / "quiver.lock", &why)) {
     case engine::FileLock::Result::Locked:
         return 0;
+    case engine::FileLock::Result::NotAFile:
+        // Without the lock two copies would play on one file; the player can mend this in a moment.
+        return stop(3, "cannot lock the data directory " + dir.string() + ": " + why +
+                           ". Remove it, and Quiver makes a new one.");
     case engine::FileLock::Result::Failed:
-        engine::LogWarning("cannot lock the data directory (" + why + "); another copy could use it too");
+        engine::LogWarning("cannot lock the data directory (" + why +
+                           "); this copy plays from memory and saves nothing");
+        readOnly = true;
         return 0;
     case engine::FileLock::Result::Busy:
         break;
     }
-    const std::string message = "Quiver is already running with the data directory " + dir.string() + ".";
-    std::fprintf(stderr, "quiver: %s\n", message.c_str());
-    if (!headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quiver", message.c_str(), nullptr);
-    return 3;
+    return stop(3, "Quiver is already running with the data directory " + dir.string() + ".");
 }
 
 // A window's frame times (input to present, without the pacing sleep), for --verbose.
@@ -190,12 +203,16 @@ void AddFrontendVerbs(engine::Script& script) {
 
 } // namespace
 
-int Run(const Options& given) {
-    // A replay takes its start from the record; a recording fixes the seed and date it plays with.
-    Options options = given;
-    PlaySession session;
+namespace {
+
+void ReportStop(const std::string& message) { std::fprintf(stderr, "quiver: %s\n", message.c_str()); }
+
+// What a run settles before anything starts: the record to replay or write (which fixes the seed and
+// date), and the script, checked against every verb, so a typo costs nothing. The exit code to stop
+// with, or nothing to go on.
+std::optional<int> PrepareRun(Options& options, PlaySession& session, engine::Script& script) {
     if (std::string error; !session.Begin(options, error)) {
-        std::fprintf(stderr, "quiver: %s\n", error.c_str());
+        ReportStop(error);
         return 2;
     }
     engine::SetLogVerbose(options.verbose);
@@ -204,56 +221,43 @@ int Run(const Options& given) {
     game::ShowFps::shownAtStart = options.showFps;
     game::ConfigureServices(options.ads, !options.headless, options.offline);
 
-    // The script is checked before anything starts, so a typo costs nothing.
-    engine::Script script;
     AddStandardVerbs(script);
     AddFrontendVerbs(script);
     AddUiVerbs(script);
     AddInputVerbs(script);
     game::AddScriptVerbs(script);
     if (std::string error; !session.AttachScript(script, error)) {
-        std::fprintf(stderr, "quiver: %s\n", error.c_str());
+        ReportStop(error);
         return 2;
     }
     if (options.script && !script.Load(*options.script)) {
-        std::fprintf(stderr, "quiver: %s\n", script.error().c_str());
+        ReportStop(script.error());
         return 1;
     }
+    return std::nullopt;
+}
 
-    std::filesystem::path dataDir = options.dataDir ? *options.dataDir : DefaultDataDir();
-    engine::FileLock dataLock;
-    // A demo and a replay never touch the data directory (below).
-    if (!options.demo && !session.replayed()) {
-        if (int code = PrepareDataDir(dataDir, options.headless, dataLock)) return code;
-    }
-
-    if (options.headless) {
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    // Asked while the rest starts; it forks, so before SDL and any thread.
-    GlProbe glProbe;
-    if (!options.headless && options.renderer == RendererChoice::Auto) glProbe.Start();
-    SdlGuard sdl(options.headless ? SDL_INIT_EVENTS | SDL_INIT_TIMER
-                                  : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
-    if (!sdl.ok) {
-        std::fprintf(stderr, "quiver: cannot start SDL: %s\n", SDL_GetError());
-        return 1;
-    }
-
+std::optional<int> StartFontsAndSound(const Options& options) {
     std::string fontError;
     if (!engine::Fonts::Init(fontError)) {
-        std::fprintf(stderr, "quiver: %s\n", fontError.c_str());
+        ReportStop(fontError);
         return 1;
     }
     // Without a sound card the game carries on silently (the audio layer logs one line). Headless
     // opens no device at all: sources still count what they would play.
     if (!options.headless) engine::Audio::Open(false);
+    return std::nullopt;
+}
 
-    engine::Prefs prefs;
+void OpenSavedValues(const Options& options, PlaySession& session, const std::filesystem::path& dataDir,
+                     bool readOnly, engine::Prefs& prefs) {
+    // Headless frames come back to back: the store folds its WAL itself, as small as in a window.
+    prefs.SetFoldOnCommit(options.headless);
     // A demo plays on a copy in memory: the computer's progress must not become the player's.
     if (options.demo || session.replayed())
         prefs.OpenInMemory();
+    else if (readOnly)
+        prefs.OpenReadOnly(dataDir);
     else
         prefs.Open(dataDir); // a failure is logged by the store; play goes on from memory
     session.StartPrefs(prefs);
@@ -269,149 +273,245 @@ int Run(const Options& given) {
         for (auto& [key, value] : prefs.All()) std::visit([&](auto& v) { j[key] = v; }, value);
         return j;
     });
+}
 
-    SDL_Window* window = nullptr;
-    if (!options.headless) {
-        window = SDL_CreateWindow("Quiver", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                  SDL_WINDOW_RESIZABLE);
-        if (!window) {
-            std::fprintf(stderr, "quiver: cannot open a window: %s (try --headless)\n", SDL_GetError());
-            return 1;
-        }
+std::optional<int> OpenWindow(const Options& options, SDL_Window*& window) {
+    if (options.headless) return std::nullopt;
+    window = SDL_CreateWindow("Quiver", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                              SDL_WINDOW_RESIZABLE);
+    if (window) {
         SetWindowIcon(window);
+        return std::nullopt;
+    }
+    ReportStop(std::string("cannot open a window: ") + SDL_GetError() + " (try --headless)");
+    return 1;
+}
+
+bool UseSoftwarePath(const Options& options, SDL_Window* window, GlProbe& glProbe) {
+    if (!window || options.renderer != RendererChoice::Auto) return options.renderer == RendererChoice::Software;
+    const std::string gl = glProbe.Finish();
+    engine::LogInfo("OpenGL renderer: " + (gl.empty() ? std::string("none") : gl));
+    return IsSoftwareRasterizer(gl);
+}
+
+// The frame loop of one run, frame by frame (docs/ARCHITECTURE.md, "One frame").
+class FrameLoop {
+  public:
+    FrameLoop(const Options& options, PlaySession& session, engine::Script& script, engine::World& world,
+              GameFrontend& frontend, engine::Prefs& prefs, SDL_Window* window)
+        : options_(options), session_(session), script_(script), world_(world), frontend_(frontend),
+          prefs_(prefs), window_(window) {}
+
+    // Before the first frame: what a replay feeds at frame 0, then the script's first lines.
+    void Begin() {
+        if (!Between())
+            engine::Application::Quit();
+        else if (!session_.replayed())
+            scripted_ = options_.script.has_value();
+        if (!AdvanceScript()) engine::Application::Quit();
     }
 
-    bool softwarePath = options.renderer == RendererChoice::Software;
-    if (window && options.renderer == RendererChoice::Auto) {
-        const std::string gl = glProbe.Finish();
-        softwarePath = IsSoftwareRasterizer(gl);
-        engine::LogInfo("OpenGL renderer: " + (gl.empty() ? std::string("none") : gl));
+    // One frame, then what comes between it and the next; false when the run ends here.
+    bool Frame() {
+        if (options_.frames && frame_ >= *options_.frames) return false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleEvent(e, window_, session_, &script_);
+        if (engine::Application::quitRequested) return false;
+
+        Simulate(session_.FrameLength(MeasuredFrameLength()));
+        AfterFirstFrames();
+        if (!Between() || !AdvanceScript()) return false;
+        if (!options_.headless) frontend_.Pace(last_, freq_);
+        return true;
     }
 
-    int exitCode = 0;
-    {
-        engine::World world;
-        engine::World::SetCurrent(&world);
-        GameFrontend frontend(window, options.headless, softwarePath);
-        session.StartScreen();
-        TraceHash* trace = options.traceHash ? &world.Service<TraceHash>() : nullptr;
-        game::InstallGame(world);
-        game::RequestAtLaunch({options.startCampaign, options.demo});
-        engine::Automation::SetSection("scene", [&world] { return nlohmann::json(world.activeSceneName()); });
-        world.LoadScene(0);
-
-        FrameTimes frameTimes;
-        bool scripted = false;
-        bool sawGameFrame = false;
-        const Uint64 runStart = SDL_GetPerformanceCounter();
-        int64_t frame = 0;
-        Uint64 last = SDL_GetPerformanceCounter();
-        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-        // Between frames a replay feeds what was fed there. Once it has played out, the script given
-        // with it starts; without one a headless run ends and a window plays on live.
-        auto between = [&]() -> bool {
-            if (!session.Between(frame)) {
-                std::fprintf(stderr, "quiver: %s\n", session.error().c_str());
-                exitCode = 1;
-                return false;
-            }
-            if (!session.TakeReplayEnd()) return true;
-            if (window) {
-                int w = 0, h = 0;
-                SDL_GetWindowSize(window, &w, &h);
-                engine::Screen::ApplyWindowSize(w, h);
-            }
-            if (options.script) scripted = true;
-            return scripted || !options.headless;
-        };
-        if (!between())
-            engine::Application::Quit();
-        else if (!session.replayed())
-            scripted = options.script.has_value();
-        if (scripted && !script.Advance()) {
-            if (script.failed()) {
-                std::fprintf(stderr, "quiver: %s\n", script.error().c_str());
-                exitCode = 1;
-            }
-            scripted = false;
-            engine::Application::Quit();
-        }
-        while (!engine::Application::quitRequested) {
-            if (options.frames && frame >= *options.frames) break;
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) HandleEvent(e, window, session, &script);
-            if (engine::Application::quitRequested) break;
-
-            Ticks dt = kHeadlessFrame;
-            if (!options.headless) {
-                Uint64 now = SDL_GetPerformanceCounter();
-                double seconds = static_cast<double>(now - last) / freq;
-                last = now;
-                // A stall (dragging the window, a breakpoint) must not replay seconds of play.
-                dt = engine::SecondsToTicks(std::min(seconds, 0.1));
-                if (frame == 0) dt = kHeadlessFrame;
-            }
-            dt = session.FrameLength(dt);
-
-            engine::Input::BeginFrame();
-            world.BeginFrame(dt);
-            world.Simulate();
-            frontend.Draw(world);
-            world.EndFrame();
-            frontend.Present();
-            if (window)
-                frameTimes.Add(static_cast<double>(SDL_GetPerformanceCounter() - last) * 1000.0 / freq);
-            if (prefs.HasPendingChanges()) prefs.Commit();
-            // Once the first frame is out, the sounds are made on a worker (with a mixer open),
-            // well before the game scene plays its first tune.
-            if (frame == 0) game::SoundAndAudioManager::SharedBank();
-            ++frame;
-            // Controllers come after the first picture: scanning devices must not delay it. Those
-            // already plugged in arrive as new ones.
-            if (frame == 1 && !options.headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-            if (!sawGameFrame && world.activeSceneName() == "game") {
-                sawGameFrame = true;
-                double ms = static_cast<double>(SDL_GetPerformanceCounter() - runStart) * 1000.0 / freq;
-                engine::LogInfo("first game-scene frame: frame " + std::to_string(frame) + ", " +
-                                std::to_string(ms) + " ms after start");
-            }
-
-            if (!between()) break;
-            if (scripted && !script.Advance()) {
-                if (script.failed()) {
-                    std::fprintf(stderr, "quiver: %s\n", script.error().c_str());
-                    exitCode = 1;
-                }
-                break;
-            }
-            if (!options.headless) frontend.Pace(last, freq);
-        }
+    // The run's exit code, once the trace and the record are written.
+    int Finish(TraceHash* trace) {
         // A failed run is still written down: reproducing it is what a record is for.
         std::string error;
-        if (trace && !trace->Write(*options.traceHash, error)) {
-            std::fprintf(stderr, "quiver: %s\n", error.c_str());
-            if (exitCode == 0) exitCode = 1;
-        }
-        if (!session.Finish(frame, error)) {
-            std::fprintf(stderr, "quiver: %s\n", error.c_str());
-            if (exitCode == 0) exitCode = 1;
-        }
-        engine::Automation::RemoveSection("scene");
-        if (window && frameTimes.count > 0)
-            engine::LogInfo("window frames: median " + std::to_string(frameTimes.Median()) +
+        if (trace && !trace->Finish(error)) Fail(error);
+        if (!session_.Finish(frame_, error)) Fail(error);
+        if (window_ && frameTimes_.count > 0)
+            engine::LogInfo("window frames: median " + std::to_string(frameTimes_.Median()) +
                             " ms over the last " +
-                            std::to_string(std::min<int64_t>(frameTimes.count, FrameTimes::kKept)) + " (" +
-                            (frontend.softwarePath() ? "software" : "gpu") + " path)");
+                            std::to_string(std::min<int64_t>(frameTimes_.count, FrameTimes::kKept)) + " (" +
+                            (frontend_.softwarePath() ? "software" : "gpu") + " path)");
+        return exitCode_;
     }
-    engine::Automation::RemoveSection("prefs");
-    CloseGamepads();
-    engine::Automation::RemoveSection("audio");
-    if (window) SDL_DestroyWindow(window);
-    engine::PlayerPrefs::Install(nullptr);
-    prefs.Close();
-    engine::Audio::CloseWithoutWaiting();
-    engine::Fonts::Shutdown();
+
+  private:
+    void Fail(const std::string& message) {
+        ReportStop(message);
+        if (exitCode_ == 0) exitCode_ = 1;
+    }
+
+    Ticks MeasuredFrameLength() {
+        if (options_.headless) return kHeadlessFrame;
+        Uint64 now = SDL_GetPerformanceCounter();
+        double seconds = static_cast<double>(now - last_) / freq_;
+        last_ = now;
+        // A stall (dragging the window, a breakpoint) must not replay seconds of play.
+        return frame_ == 0 ? kHeadlessFrame : engine::SecondsToTicks(std::min(seconds, 0.1));
+    }
+
+    void Simulate(Ticks dt) {
+        engine::Input::BeginFrame();
+        world_.BeginFrame(dt);
+        world_.Simulate();
+        frontend_.Draw(world_);
+        world_.EndFrame();
+        frontend_.Present();
+        if (window_)
+            frameTimes_.Add(static_cast<double>(SDL_GetPerformanceCounter() - last_) * 1000.0 / freq_);
+        if (prefs_.HasPendingChanges()) prefs_.Commit();
+        // Once the first frame is out, the sounds are made on a worker (with a mixer open),
+        // well before the game scene plays its first tune.
+        if (frame_ == 0) game::SoundAndAudioManager::SharedBank();
+        ++frame_;
+    }
+
+    void AfterFirstFrames() {
+        // Controllers come after the first picture: scanning devices must not delay it. Those
+        // already plugged in arrive as new ones.
+        if (frame_ == 1 && !options_.headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        if (!sawGameFrame_ && world_.activeSceneName() == "game") {
+            sawGameFrame_ = true;
+            double ms = static_cast<double>(SDL_GetPerformanceCounter() - runStart_) * 1000.0 / freq_;
+            engine::LogInfo("first game-scene frame: frame " + std::to_string(frame_) + ", " +
+                            std::to_string(ms) + " ms after start");
+        }
+    }
+
+    // Between frames a replay feeds what was fed there. Once it has played out, the script given
+    // with it starts; without one a headless run ends and a window plays on live.
+    bool Between() {
+        if (!session_.Between(frame_)) {
+            ReportStop(session_.error());
+            exitCode_ = 1;
+            return false;
+        }
+        if (!session_.TakeReplayEnd()) return true;
+        if (window_) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            engine::Screen::ApplyWindowSize(w, h);
+        }
+        if (options_.script) scripted_ = true;
+        return scripted_ || !options_.headless;
+    }
+
+    // The script's lines up to its next wait; false when it has run out or failed.
+    bool AdvanceScript() {
+        if (!scripted_ || script_.Advance()) return true;
+        if (script_.failed()) {
+            ReportStop(script_.error());
+            exitCode_ = 1;
+        }
+        scripted_ = false;
+        return false;
+    }
+
+    const Options& options_;
+    PlaySession& session_;
+    engine::Script& script_;
+    engine::World& world_;
+    GameFrontend& frontend_;
+    engine::Prefs& prefs_;
+    SDL_Window* window_;
+    FrameTimes frameTimes_;
+    bool scripted_ = false, sawGameFrame_ = false;
+    int exitCode_ = 0;
+    int64_t frame_ = 0;
+    const double freq_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 runStart_ = SDL_GetPerformanceCounter();
+    Uint64 last_ = runStart_;
+};
+
+// The world, its front end and the game, for as long as the frames run; the run's exit code.
+int PlayFrames(const Options& options, PlaySession& session, engine::Script& script, engine::Prefs& prefs,
+               SDL_Window* window, bool softwarePath) {
+    engine::World world;
+    engine::World::SetCurrent(&world);
+    GameFrontend frontend(window, options.headless, softwarePath);
+    session.StartScreen();
+    TraceHash* trace = options.traceHash ? &world.Service<TraceHash>() : nullptr;
+    // A trace that cannot be written is said at once, not after a long run.
+    if (std::string error; trace && !trace->Open(*options.traceHash, error)) {
+        ReportStop(error);
+        return 2;
+    }
+    game::InstallGame(world);
+    game::RequestAtLaunch({options.startCampaign, options.demo});
+    engine::Automation::SetSection("scene", [&world] { return nlohmann::json(world.activeSceneName()); });
+    world.LoadScene(0);
+
+    FrameLoop loop(options, session, script, world, frontend, prefs, window);
+    loop.Begin();
+    while (!engine::Application::quitRequested && loop.Frame()) {
+    }
+    int exitCode = loop.Finish(trace);
+    engine::Automation::RemoveSection("scene");
     return exitCode;
+}
+
+// What the run started, let go however it ends: normally, at an early stop, or by bad authored
+// content throwing out of the game's start (which must not leave the fonts and the window behind).
+struct ShutDownAtExit {
+    SDL_Window*& window;
+    engine::Prefs& prefs;
+    ~ShutDownAtExit() {
+        engine::Automation::RemoveSection("prefs");
+        CloseGamepads();
+        engine::Automation::RemoveSection("audio");
+        if (window) SDL_DestroyWindow(window);
+        engine::PlayerPrefs::Install(nullptr);
+        prefs.Close();
+        engine::Audio::CloseWithoutWaiting();
+        engine::Fonts::Shutdown();
+    }
+};
+
+} // namespace
+
+int Run(const Options& given) {
+    Options options = given;
+    PlaySession session;
+    engine::Script script;
+    if (auto stop = PrepareRun(options, session, script)) return *stop;
+
+    const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : DefaultDataDir();
+    engine::FileLock dataLock;
+    bool readOnly = false;
+    // A demo and a replay never touch the data directory (below).
+    if (!options.demo && !session.replayed())
+        if (int code = PrepareDataDir(dataDir, options.headless, dataLock, readOnly)) return code;
+    engine::SetPrivateDirectory(dataDir);
+    // A file-size limit (ulimit -f) fails a write with EFBIG, which the writers handle, instead of
+    // killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    if (options.headless) {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    // Asked while the rest starts; it forks, so before SDL and any thread.
+    GlProbe glProbe;
+    if (!options.headless && options.renderer == RendererChoice::Auto) glProbe.Start();
+    SdlGuard sdl(options.headless ? SDL_INIT_EVENTS | SDL_INIT_TIMER
+                                  : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    if (!sdl.ok) {
+        ReportStop(std::string("cannot start SDL: ") + SDL_GetError());
+        return 1;
+    }
+    engine::Prefs prefs;
+    SDL_Window* window = nullptr;
+    if (auto stop = StartFontsAndSound(options)) return *stop;
+    ShutDownAtExit shutDown{window, prefs};
+
+    OpenSavedValues(options, session, dataDir, readOnly, prefs);
+    if (auto stop = OpenWindow(options, window)) return *stop;
+    const bool softwarePath = UseSoftwarePath(options, window, glProbe);
+    return PlayFrames(options, session, script, prefs, window, softwarePath);
 }
 
 bool WriteDump(const std::filesystem::path& path, std::string& error) {

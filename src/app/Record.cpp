@@ -1,10 +1,20 @@
 #include "app/Record.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <sstream>
+#include <streambuf>
 #include <system_error>
+
+#include "engine/core/SafeFile.h"
 
 namespace app {
 namespace {
@@ -213,9 +223,313 @@ std::string RecordToText(const PlayRecord& r) {
     return out;
 }
 
-bool RecordFromJson(const json& doc, PlayRecord& r, std::string& error) {
-    r = PlayRecord{};
-    if (!doc.is_object() || !doc.contains("quiver-record")) {
+// --- packed events ---------------------------------------------------------------------------------
+
+void PlayEvents::push_back(const PlayEvent& e) {
+    Packed p;
+    p.frame = e.frame;
+    p.kind = e.kind;
+    p.id = e.id;
+    auto words = [&](const std::vector<std::string>& list) {
+        p.text = texts_.size();
+        auto put32 = [&](uint32_t v) { texts_.append(reinterpret_cast<const char*>(&v), sizeof v); };
+        put32(static_cast<uint32_t>(list.size()));
+        for (const std::string& w : list) {
+            put32(static_cast<uint32_t>(w.size()));
+            texts_ += w;
+        }
+    };
+    switch (e.kind) {
+    case PlayEvent::Kind::Down:
+    case PlayEvent::Kind::Move:
+    case PlayEvent::Kind::Up:
+        p.pos = e.pos;
+        break;
+    case PlayEvent::Kind::Key:
+        words({e.key});
+        break;
+    case PlayEvent::Kind::Size:
+        p.size = {e.w, e.h};
+        break;
+    case PlayEvent::Kind::FrameTicks:
+        p.ticks = e.ticks;
+        break;
+    case PlayEvent::Kind::Script:
+        words(e.words);
+        break;
+    case PlayEvent::Kind::KeyDown:
+    case PlayEvent::Kind::KeyUp:
+        p.code = static_cast<uint8_t>(e.input);
+        break;
+    case PlayEvent::Kind::Connect:
+    case PlayEvent::Kind::Disconnect:
+        break;
+    case PlayEvent::Kind::Axis:
+        p.code = static_cast<uint8_t>(e.axis);
+        p.value = e.value;
+        break;
+    }
+    items_.push_back(p);
+}
+
+PlayEvent PlayEvents::operator[](size_t i) const {
+    const Packed& p = items_[i];
+    PlayEvent e;
+    e.frame = p.frame;
+    e.kind = p.kind;
+    e.id = p.id;
+    auto words = [&] {
+        size_t at = static_cast<size_t>(p.text);
+        auto get32 = [&] {
+            uint32_t v = 0;
+            std::memcpy(&v, texts_.data() + at, sizeof v);
+            at += sizeof v;
+            return v;
+        };
+        std::vector<std::string> list(get32());
+        for (std::string& w : list) {
+            uint32_t n = get32();
+            w.assign(texts_, at, n);
+            at += n;
+        }
+        return list;
+    };
+    switch (p.kind) {
+    case PlayEvent::Kind::Down:
+    case PlayEvent::Kind::Move:
+    case PlayEvent::Kind::Up:
+        e.pos = p.pos;
+        break;
+    case PlayEvent::Kind::Key:
+        e.key = words().at(0);
+        break;
+    case PlayEvent::Kind::Size:
+        e.w = p.size.w;
+        e.h = p.size.h;
+        break;
+    case PlayEvent::Kind::FrameTicks:
+        e.ticks = p.ticks;
+        break;
+    case PlayEvent::Kind::Script:
+        e.words = words();
+        break;
+    case PlayEvent::Kind::KeyDown:
+    case PlayEvent::Kind::KeyUp:
+        e.input = static_cast<engine::Key>(p.code);
+        break;
+    case PlayEvent::Kind::Connect:
+    case PlayEvent::Kind::Disconnect:
+        break;
+    case PlayEvent::Kind::Axis:
+        e.axis = static_cast<engine::GamepadAxis>(p.code);
+        e.value = p.value;
+        break;
+    }
+    return e;
+}
+
+void PlayEvents::clear() {
+    items_.clear();
+    texts_.clear();
+}
+
+// --- reading -------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kMaxDepth = 8;               // a record nests four levels; more is not a record
+constexpr size_t kMaxHeadValues = 4096;    // the fields of the start together
+constexpr size_t kMaxPrefsValues = 1 << 18; // saved values and their list entries
+constexpr size_t kMaxEventValues = 32;     // one event's array
+
+// A JSON value built from SAX calls, refusing more than `budget` values.
+class BoundedValue {
+  public:
+    explicit BoundedValue(size_t budget) : budget_(budget) {}
+    json value;
+    bool over() const { return over_; }
+    bool done() const { return started_ && stack_.empty(); }
+
+    bool Scalar(json v) { return Put(std::move(v), false); }
+    bool Open(json v) { return Put(std::move(v), true); }
+    void Key(std::string k) { key_ = std::move(k); }
+    void Close() {
+        if (!stack_.empty()) stack_.pop_back();
+    }
+
+  private:
+    bool Put(json v, bool container) {
+        if (++count_ > budget_) {
+            over_ = true;
+            return false;
+        }
+        json* slot;
+        if (!started_) {
+            started_ = true;
+            value = std::move(v);
+            slot = &value;
+        } else if (stack_.back()->is_array()) {
+            stack_.back()->push_back(std::move(v));
+            slot = &stack_.back()->back();
+        } else {
+            slot = &(*stack_.back())[key_];
+            *slot = std::move(v);
+        }
+        if (container) stack_.push_back(slot);
+        return true;
+    }
+    size_t budget_, count_ = 0;
+    bool started_ = false, over_ = false;
+    std::vector<json*> stack_;
+    std::string key_;
+};
+
+// Reads the record's top object field by field: the start's small fields and the saved values as
+// bounded JSON values, each event as it comes (checked and packed, then let go).
+class RecordSax : public nlohmann::json_sax<json> {
+  public:
+    explicit RecordSax(PlayRecord& r) : record_(r) {}
+
+    json head = json::object();
+    bool topIsObject = false, eventsIsList = false;
+    std::string error;       // stops the reading (malformed, too deep, too large)
+    std::string eventError;  // the first bad event; the rest of the start is checked first
+    int64_t lastFrame = -1;
+
+    bool null() override { return Scalar(nullptr); }
+    bool boolean(bool v) override { return Scalar(v); }
+    bool number_integer(number_integer_t v) override { return Scalar(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Scalar(v); }
+    bool number_float(number_float_t v, const string_t&) override { return Scalar(v); }
+    bool string(string_t& v) override { return Scalar(std::move(v)); }
+    bool binary(binary_t&) override { return Fail("not valid JSON"); }
+
+    bool start_object(std::size_t) override { return Open(json::object()); }
+    bool start_array(std::size_t) override { return Open(json::array()); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& k) override {
+        if (depth_ == 1) {
+            field_ = std::move(k);
+            return true;
+        }
+        if (value_) value_->Key(std::move(k));
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        if (error.empty()) error = "not valid JSON";
+        return false;
+    }
+
+  private:
+    bool Fail(std::string why) {
+        if (error.empty()) error = std::move(why);
+        return false;
+    }
+
+    // A value starts at depth 1 (a field of the record) or 2 (an event in the list).
+    void StartValue() {
+        if (depth_ == 1) {
+            if (field_ == "events") return; // an array is read event by event (Open)
+            value_.emplace(field_ == "prefs" ? kMaxPrefsValues : kMaxHeadValues);
+        } else if (depth_ == 2 && inEvents_) {
+            value_.emplace(kMaxEventValues);
+        }
+    }
+
+    bool Scalar(json v) {
+        if (depth_ == 0) return Fail("it is not a record of play (no \"quiver-record\" version)");
+        StartValue();
+        if (depth_ == 1 && field_ == "events") head["events"] = std::move(v); // not a list
+        if (!value_) return true; // within an event being skipped
+        if (!value_->Scalar(std::move(v))) return Over();
+        return value_->done() ? Finish() : true;
+    }
+
+    bool Open(json v) {
+        if (++depth_ > kMaxDepth) return Fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        if (depth_ == 1) {
+            topIsObject = v.is_object();
+            if (!topIsObject) return Fail("it is not a record of play (no \"quiver-record\" version)");
+            return true;
+        }
+        --depth_;
+        StartValue();
+        ++depth_;
+        if (depth_ == 2 && field_ == "events" && v.is_array()) {
+            inEvents_ = eventsIsList = true;
+            return true;
+        }
+        if (!value_) return true;
+        return value_->Open(std::move(v)) ? true : Over();
+    }
+
+    bool Close() {
+        --depth_;
+        if (depth_ == 1 && inEvents_) {
+            inEvents_ = false;
+            return true;
+        }
+        if (!value_) return true;
+        value_->Close();
+        return value_->done() ? Finish() : true;
+    }
+
+    bool Over() {
+        if (inEvents_) return Fail("event " + std::to_string(events_ + 1) + " is too long");
+        return Fail("\"" + field_ + "\" holds too many values");
+    }
+
+    // A whole value has been read: a field of the start, the saved values, or one event.
+    bool Finish() {
+        json v = std::move(value_->value);
+        value_.reset();
+        if (!inEvents_) {
+            head[field_] = std::move(v);
+            return true;
+        }
+        ++events_;
+        if (!eventError.empty()) return true;
+        PlayEvent e;
+        std::string why = EventFromJson(v, e);
+        if (why.empty() && e.frame < lastFrame) why = "is out of order";
+        if (why.empty()) why = CountFingers(e);
+        if (!why.empty()) {
+            eventError = "event " + std::to_string(events_) + " " + why;
+            return true;
+        }
+        lastFrame = e.frame;
+        record_.events.push_back(e);
+        return true;
+    }
+
+    // A finger put down again while down starts afresh, as engine::Input takes it.
+    std::string CountFingers(const PlayEvent& e) {
+        if (e.kind != PlayEvent::Kind::Down && e.kind != PlayEvent::Kind::Up) return "";
+        auto it = std::find(fingers_.begin(), fingers_.end(), e.id);
+        if (e.kind == PlayEvent::Kind::Up) {
+            if (it != fingers_.end()) fingers_.erase(it);
+            return "";
+        }
+        if (it != fingers_.end()) return "";
+        if (fingers_.size() >= static_cast<size_t>(PlayRecord::kMaxFingersDown))
+            return "puts more than " + std::to_string(PlayRecord::kMaxFingersDown) + " fingers down at once";
+        fingers_.push_back(e.id);
+        return "";
+    }
+
+    PlayRecord& record_;
+    int depth_ = 0;
+    std::string field_;
+    std::optional<BoundedValue> value_;
+    bool inEvents_ = false;
+    size_t events_ = 0;
+    std::vector<int> fingers_;
+};
+
+// The start's fields, as the record's reader gathered them.
+bool CheckStart(const json& doc, PlayRecord& r, std::string& error) {
+    if (!doc.contains("quiver-record")) {
         error = "it is not a record of play (no \"quiver-record\" version)";
         return false;
     }
@@ -268,60 +582,113 @@ bool RecordFromJson(const json& doc, PlayRecord& r, std::string& error) {
     r.screenH = static_cast<int>(h);
     if (!Int(field("frameTicks"), 1, engine::kTicksPerSecond, r.frameTicks))
         return fail("\"frameTicks\" is not a frame length of 1 to 3000000 ticks");
-    if (!Int(field("frames"), 0, std::numeric_limits<int32_t>::max(), r.frames))
-        return fail("\"frames\" is not a number of frames");
+    if (!Int(field("frames"), 0, PlayRecord::kMaxFrames, r.frames))
+        return fail("\"frames\" is not a number of frames from 0 to " + std::to_string(PlayRecord::kMaxFrames) +
+                    " (24 hours of play)");
     if (std::string e = CheckPrefs(field("prefs")); !e.empty()) return fail(e);
     r.prefs = field("prefs");
-    const json& events = field("events");
-    if (!events.is_array()) return fail("\"events\" is not a list");
-    r.events.reserve(events.size());
-    for (size_t i = 0; i < events.size(); ++i) {
-        PlayEvent e;
-        std::string why = EventFromJson(events[i], e);
-        if (why.empty() && e.frame > r.frames) why = "comes after the last frame";
-        if (why.empty() && !r.events.empty() && e.frame < r.events.back().frame) why = "is out of order";
-        if (!why.empty()) return fail("event " + std::to_string(i + 1) + " " + why);
-        r.events.push_back(std::move(e));
+    return true;
+}
+
+// The bytes of a file, up to a limit: past it the stream ends and `over` tells.
+class LimitedFileBuf : public std::streambuf {
+  public:
+    LimitedFileBuf(int fd, uintmax_t limit) : fd_(fd), left_(limit + 1) {}
+    bool over = false, failed = false;
+
+  protected:
+    int_type underflow() override {
+        if (left_ == 0) {
+            over = true;
+            return traits_type::eof();
+        }
+        ssize_t n;
+        do n = ::read(fd_, buf_, static_cast<size_t>(std::min<uintmax_t>(sizeof buf_, left_)));
+        while (n < 0 && errno == EINTR);
+        if (n <= 0) {
+            failed = n < 0;
+            return traits_type::eof();
+        }
+        left_ -= static_cast<uintmax_t>(n);
+        if (left_ == 0) over = true;
+        setg(buf_, buf_, buf_ + n);
+        return traits_type::to_int_type(buf_[0]);
+    }
+
+  private:
+    int fd_;
+    uintmax_t left_;
+    char buf_[1 << 16];
+};
+
+} // namespace
+
+bool RecordFromText(std::istream& text, PlayRecord& r, std::string& error, uintmax_t sizeHint) {
+    r = PlayRecord{};
+    // Room for the shortest events the text could hold: reserved, not touched, until read.
+    r.events.reserve(static_cast<size_t>(std::min<uintmax_t>(sizeHint, PlayRecord::kMaxBytes) / 12));
+    RecordSax sax(r);
+    bool parsed = json::sax_parse(text, &sax, json::input_format_t::json, true);
+    if (!parsed || !sax.error.empty()) {
+        error = sax.error.empty() ? "not valid JSON" : sax.error;
+        r.events.clear();
+        return false;
+    }
+    if (!CheckStart(sax.head, r, error)) return false;
+    if (!sax.eventsIsList) {
+        error = "\"events\" is not a list";
+        return false;
+    }
+    if (!sax.eventError.empty()) {
+        error = sax.eventError;
+        return false;
+    }
+    // Events are in order, so the first past the end is found from the back.
+    if (!r.events.empty() && r.events.frame(r.events.size() - 1) > r.frames) {
+        size_t i = r.events.size();
+        while (i > 0 && r.events.frame(i - 1) > r.frames) --i;
+        error = "event " + std::to_string(i + 1) + " comes after the last frame";
+        return false;
     }
     return true;
+}
+
+bool RecordFromJson(const json& doc, PlayRecord& r, std::string& error) {
+    std::istringstream text(doc.dump());
+    return RecordFromText(text, r, error);
 }
 
 bool LoadRecord(const std::filesystem::path& file, PlayRecord& record, std::string& error) {
     const std::string name = "record " + file.string() + ": ";
     std::error_code ec;
-    auto status = std::filesystem::status(file, ec);
-    if (ec || !std::filesystem::exists(status)) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
         error = name + "no such file";
         return false;
     }
     // A FIFO or a device would block or never end; a directory has nothing to read.
-    if (!std::filesystem::is_regular_file(status)) {
-        error = name + "not a regular file";
+    uintmax_t size = 0;
+    std::string why;
+    int fd = engine::OpenRegularForReading(file, size, &why);
+    if (fd < 0) {
+        error = name + (why.find("not a regular file") != std::string::npos ? "not a regular file" : why);
         return false;
     }
     auto tooLarge = [&] {
+        ::close(fd);
         error = name + "larger than " + std::to_string(PlayRecord::kMaxBytes >> 20) + " MiB";
         return false;
     };
-    if (std::filesystem::file_size(file, ec) > PlayRecord::kMaxBytes && !ec) return tooLarge();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    if (size > PlayRecord::kMaxBytes) return tooLarge();
+    LimitedFileBuf buf(fd, PlayRecord::kMaxBytes);
+    std::istream in(&buf);
+    bool ok = RecordFromText(in, record, why, size);
+    if (buf.over) return tooLarge(); // it grew while being read
+    ::close(fd);
+    if (buf.failed) {
         error = name + "cannot be read";
         return false;
     }
-    std::string text;
-    char buf[1 << 16];
-    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-        text.append(buf, static_cast<size_t>(in.gcount()));
-        if (text.size() > PlayRecord::kMaxBytes) return tooLarge(); // it grew while being read
-    }
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = name + "not valid JSON";
-        return false;
-    }
-    std::string why;
-    if (!RecordFromJson(doc, record, why)) {
+    if (!ok) {
         error = name + why;
         return false;
     }

@@ -23,6 +23,7 @@
 // is how a fix is checked; the play may part from the record's there.
 #include <cstdint>
 #include <filesystem>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@
 namespace app {
 
 struct PlayEvent {
-    enum class Kind {
+    enum class Kind : uint8_t {
         Down,
         Move,
         Up,
@@ -63,10 +64,53 @@ struct PlayEvent {
     float value = 0;                                       // Axis
 };
 
+// The events of a record, packed (24 bytes each, their texts apart): a long record holds millions.
+// Read by value; a by-value PlayEvent is cheap but for its texts, so the loops that only look at
+// frames and kinds use frame() and kind().
+class PlayEvents {
+  public:
+    size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    PlayEvent operator[](size_t i) const;
+    PlayEvent back() const { return (*this)[items_.size() - 1]; }
+    int64_t frame(size_t i) const { return items_[i].frame; }
+    PlayEvent::Kind kind(size_t i) const { return items_[i].kind; }
+    void push_back(const PlayEvent& e);
+    void reserve(size_t n) { items_.reserve(n); }
+    void clear();
+    // An Axis event's value, replaced.
+    void SetValue(size_t i, float v) { items_[i].value = v; }
+
+  private:
+    struct Packed {
+        int64_t frame = 0;
+        PlayEvent::Kind kind = PlayEvent::Kind::Down;
+        uint8_t code = 0; // KeyDown, KeyUp: the key; Axis: the axis
+        int32_t id = 0;
+        union {
+            engine::Vec2 pos;
+            struct {
+                int32_t w, h;
+            } size;
+            engine::Ticks ticks;
+            float value;
+            uint64_t text; // Key, Script: where the words start in texts_
+        };
+        Packed() : ticks(0) {}
+    };
+    static_assert(sizeof(Packed) == 24);
+    std::vector<Packed> items_;
+    std::string texts_; // per event: a count of words, then each word's length and bytes
+};
+
 struct PlayRecord {
     static constexpr int kVersion = 1;
     // Larger files are refused unread: an hour of a busy window is a few megabytes.
     static constexpr uintmax_t kMaxBytes = 64u << 20;
+    // 24 hours of play at 60 frames a second; a record stating more is refused.
+    static constexpr int64_t kMaxFrames = 24 * 3600 * 60;
+    // At most this many fingers are down at once; a real screen knows a few dozen.
+    static constexpr int kMaxFingersDown = engine::Input::kMaxTouches;
 
     std::string build; // "" in records older than the build id
     uint64_t seed = 0;
@@ -76,13 +120,16 @@ struct PlayRecord {
     engine::Ticks frameTicks = engine::kTicksPerSecond / 60;
     int64_t frames = 0;
     nlohmann::json prefs = nlohmann::json::object(); // key -> [type, value]
-    std::vector<PlayEvent> events;
+    PlayEvents events;
 };
 
 // The file's text: the start on the first lines, then one event per line.
 std::string RecordToText(const PlayRecord& record);
-// False with `error` naming what is wrong ("event 12: ...") when the document is not a record this
-// build can play.
+// Reads a record as a stream (never the whole document in memory), nested at most a few levels,
+// with its saved values bounded in number. False with `error` naming what is wrong ("event 12:
+// ...") when the text is not a record this build can play.
+// `sizeHint`: the text's length where known, to reserve room for its events at once.
+bool RecordFromText(std::istream& text, PlayRecord& record, std::string& error, uintmax_t sizeHint = 0);
 bool RecordFromJson(const nlohmann::json& doc, PlayRecord& record, std::string& error);
 // Reads and checks a record file: it must exist, be a regular file no larger than kMaxBytes, hold
 // JSON and be of this version. `error` names the file.

@@ -152,8 +152,8 @@ bool PlaySession::AttachScript(engine::Script& script, std::string& error) {
     }
     if (!replayed()) return true;
     for (size_t i = 0; i < record_.events.size(); ++i) {
-        const PlayEvent& e = record_.events[i];
-        if (e.kind != PlayEvent::Kind::Script) continue;
+        if (record_.events.kind(i) != PlayEvent::Kind::Script) continue;
+        const PlayEvent e = record_.events[i];
         std::string where = "record " + replayPath_->string() + ": event " + std::to_string(i + 1) + " ";
         engine::Script::Verb* verb = script.FindVerb(e.words[0]);
         if (verb && FeedsInput(e.words[0])) {
@@ -238,12 +238,15 @@ void PlaySession::OnGamepadAxis(int slot, engine::GamepadAxis axis, float value)
     if (!recording()) return;
     // A stick sends many values a frame and only the frame's last one is seen, so it replaces an
     // earlier one of this frame, unless the controller came or went between them (which rests it).
-    for (size_t i = record_.events.size(); i-- > 0 && record_.events[i].frame == frame_;) {
-        PlayEvent& e = record_.events[i];
-        bool pad = e.kind == PlayEvent::Kind::Connect || e.kind == PlayEvent::Kind::Disconnect;
+    for (size_t i = record_.events.size(); i-- > 0 && record_.events.frame(i) == frame_;) {
+        const PlayEvent::Kind kind = record_.events.kind(i);
+        if (kind != PlayEvent::Kind::Connect && kind != PlayEvent::Kind::Disconnect && kind != PlayEvent::Kind::Axis)
+            continue;
+        const PlayEvent e = record_.events[i];
+        bool pad = kind == PlayEvent::Kind::Connect || kind == PlayEvent::Kind::Disconnect;
         if (pad && e.id == slot) break;
-        if (e.kind == PlayEvent::Kind::Axis && e.id == slot && e.axis == axis) {
-            e.value = value;
+        if (kind == PlayEvent::Kind::Axis && e.id == slot && e.axis == axis) {
+            record_.events.SetValue(i, value);
             return;
         }
     }
@@ -280,7 +283,7 @@ engine::Ticks PlaySession::FrameLength(engine::Ticks measured) {
 bool PlaySession::Between(int64_t framesPlayed) {
     frame_ = framesPlayed;
     if (!replaying()) return true;
-    while (next_ < record_.events.size() && record_.events[next_].frame <= frame_)
+    while (next_ < record_.events.size() && record_.events.frame(next_) <= frame_)
         if (!Feed(record_.events[next_++])) return false;
     if (frame_ >= record_.frames) {
         replayOver_ = endPending_ = true;

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/automation/Automation.h"
-#include "engine/core/SafeFile.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -56,13 +55,22 @@ void TraceHash::FixedStep(float) {
         running_ ^= (h >> (8 * i)) & 0xffu;
         running_ *= kPrime;
     }
-    lines_ += std::to_string(steps_) + " " + std::to_string(engine::Time::frameCount) + " " +
-              std::to_string(bodies) + " " + Hex(h) + " " + Hex(running_) + "\n";
+    line_.clear();
+    line_ += std::to_string(steps_) + " " + std::to_string(engine::Time::frameCount) + " " +
+             std::to_string(bodies) + " " + Hex(h) + " " + Hex(running_) + "\n";
+    out_.Append(line_);
 }
 
-bool TraceHash::Write(const std::filesystem::path& file, std::string& error) const {
+bool TraceHash::Open(const std::filesystem::path& file, std::string& error) {
     std::string why;
-    if (engine::WriteFileAtomic(file, lines_, &why)) return true;
+    if (out_.Open(file, &why)) return true;
+    error = "--trace-hash: cannot write the trace: " + why;
+    return false;
+}
+
+bool TraceHash::Finish(std::string& error) {
+    std::string why;
+    if (out_.Commit(&why)) return true;
     error = "cannot write the trace: " + why;
     return false;
 }

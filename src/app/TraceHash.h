@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/SafeFile.h"
 #include "engine/core/World.h"
 
 namespace app {
@@ -20,15 +21,17 @@ class TraceHash final : public engine::WorldService {
 
     int64_t steps() const { return steps_; }
     uint64_t running() const { return running_; }
-    // One line per fixed step: "step frame bodies hash running".
-    const std::string& lines() const { return lines_; }
-    bool Write(const std::filesystem::path& file, std::string& error) const;
+    // One line per fixed step ("step frame bodies hash running"), streamed to `file` as the steps
+    // go: Open() checks the path before the first step, Finish() puts the file in place.
+    bool Open(const std::filesystem::path& file, std::string& error);
+    bool Finish(std::string& error);
 
   private:
     engine::World& world_;
     int64_t steps_ = 0;
     uint64_t running_ = 14695981039346656037ull;
-    std::string lines_;
+    engine::AtomicFileWriter out_;
+    std::string line_;
 };
 
 } // namespace app

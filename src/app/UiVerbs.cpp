@@ -50,6 +50,12 @@ bool IsDown(int id) {
     return t && t->phase != engine::TouchPhase::Ended && t->phase != engine::TouchPhase::Canceled;
 }
 
+// "" while another finger may go down.
+std::string RoomForAFinger() {
+    if (Input::FingersDown() < Input::kMaxTouches) return "";
+    return std::to_string(Input::kMaxTouches) + " fingers are down already, the most there can be at once";
+}
+
 // Plays a drag's moves, one per frame, then its release: Update runs in every frame, and what it
 // feeds Input arrives at the start of the next one.
 class DragPlayer final : public engine::WorldService {
@@ -166,6 +172,7 @@ std::string Touch(const Args& a, engine::ScriptPause& pause) {
     std::string who = "touch " + a[0] + ": finger " + std::to_string(id);
     if (a[0] == "down") {
         if (IsDown(id)) return who + " is already down";
+        if (std::string full = RoomForAFinger(); !full.empty()) return "touch down: " + full;
         Input::PressDown(id, {x, y});
     } else {
         if (!IsDown(id)) return who + " is not down";
@@ -198,6 +205,7 @@ std::string Drag(const Args& a, engine::ScriptPause& pause) {
     int id = 0;
     if (a.size() > 5) ParseId(a[5], id);
     if (IsDown(id)) return "drag: finger " + std::to_string(id) + " is already down";
+    if (std::string full = RoomForAFinger(); !full.empty()) return "drag: " + full;
     // Frames of the headless clock; at least one move, so a drag always ends where it says.
     int steps = std::max(1, static_cast<int>(std::lround(v[4] * 60)));
     world->Service<DragPlayer>().Start(id, {v[0], v[1]}, {v[2], v[3]}, steps);

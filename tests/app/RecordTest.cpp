@@ -187,6 +187,15 @@ TEST(Record, WhatIsNotARecordThisBuildPlaysIsRefusedWithTheReason) {
          "event 11 has an axis value outside 0 to 1 (a trigger)"},
         {"axis value in words", "/events/10", "[12, \"axis\", 3, \"righttrigger\", \"1\"]",
          "event 11 has an axis value outside"},
+        {"frames past a day of play", "/frames", "2147483647",
+         "\"frames\" is not a number of frames from 0 to 5184000 (24 hours of play)"},
+        {"frames past a day by one", "/frames", "5184001", "\"frames\" is not a number of frames"},
+        {"nested deep in an unknown field", "/junk", "[[[[[[[[[[1]]]]]]]]]]", "nested deeper than 8 levels"},
+        {"nested deep in an event", "/events/3", "[[[[[[[[[[1]]]]]]]]]]", "nested deeper than 8 levels"},
+        {"an event of many words", "/events/12",
+         "[500, \"script\", \"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\","
+         "\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\",\"a\"]",
+         "event 13 is too long"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,6 +209,47 @@ TEST(Record, WhatIsNotARecordThisBuildPlaysIsRefusedWithTheReason) {
         std::string error;
         EXPECT_FALSE(app::RecordFromJson(doc, r, error));
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+// What a hostile record could make the replay hold or do is bounded: fingers down at once, saved
+// values in number. Built from a good record, changing only what each case names.
+TEST(Record, RecordsPastTheBoundsOfRealPlayAreRefused) {
+    auto fingers = [](int n, bool liftOne) {
+        nlohmann::json events = nlohmann::json::array();
+        for (int i = 0; i < n; ++i) {
+            events.push_back({0, "down", i + 1, 10, 10});
+            if (liftOne && i == 10) events.push_back({0, "up", i + 1, 10, 10});
+        }
+        return events;
+    };
+    auto manyValues = [](size_t n) {
+        nlohmann::json prefs = nlohmann::json::object();
+        prefs["BowLevel"] = {"intlist", std::vector<int>(n, 1)};
+        return prefs;
+    };
+    struct Case {
+        const char* name;
+        const char* field;
+        nlohmann::json value;
+        const char* reason; // "" when it is fine
+    } const cases[] = {
+        {"64 fingers down", "events", fingers(64, false), ""},
+        {"65 fingers, one lifted between", "events", fingers(65, true), ""},
+        {"65 fingers down", "events", fingers(65, false), "event 65 puts more than 64 fingers down at once"},
+        {"a list of 200000 saved numbers", "prefs", manyValues(200000), ""},
+        {"a list of 300000 saved numbers", "prefs", manyValues(300000), "\"prefs\" holds too many values"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json doc = nlohmann::json::parse(app::RecordToText(Sample()));
+        doc[c.field] = c.value;
+        PlayRecord r;
+        std::string error;
+        EXPECT_EQ(app::RecordFromJson(doc, r, error), *c.reason == 0) << error;
+        if (*c.reason) {
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
     }
 }
 

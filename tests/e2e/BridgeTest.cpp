@@ -194,18 +194,21 @@ TEST_F(Bridge, AShareThatCannotWriteSaysSoAndLosesNothing) {
 
 TEST_F(Bridge, PagesOtherThanHttpAreRefusedAndAddressesNeverLoggedInFull) {
     std::string env = "QUIVER_FACEBOOK_PAGE='file:///etc/passwd' "
-                      "QUIVER_PRIVACY_PAGE='https://me:pw@priv.example.org/p?token=zz'";
+                      "QUIVER_PRIVACY_PAGE='https://priv.example.org/p?token=zz' "
+                      "QUIVER_STORE_PAGE='https://evil.example\\@me:pw@good.example/'";
     std::string script =
-        "page facebook\npage privacy\npage instagram\n"
+        "page facebook\npage privacy\npage instagram\npage store\n"
         "expect native.opened.0.page facebook\nexpect native.opened.0.result refused\n"
         "expect native.opened.1.host priv.example.org\nexpect native.opened.1.result headless\n"
-        "expect native.opened.2.host quiver.example\n" +
+        "expect native.opened.2.host quiver.example\n"
+        "expect native.opened.3.result refused\n" +
         DumpLine();
     ASSERT_EQ(Run(script, "--verbose", env), 0) << out;
     EXPECT_NE(out.find("page facebook refused: not an http or https address"), std::string::npos) << out;
+    EXPECT_NE(out.find("page store refused: the address holds a backslash"), std::string::npos) << out;
     EXPECT_NE(out.find("priv.example.org"), std::string::npos) << out;
     std::string everything = out + Dump().dump();
-    for (const char* secret : {"passwd", "token", "pw@", "/p?"})
+    for (const char* secret : {"passwd", "token", "pw@", "/p?", "good.example", "evil.example"})
         EXPECT_EQ(everything.find(secret), std::string::npos) << secret;
 }
 

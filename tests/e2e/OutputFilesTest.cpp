@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "e2e/QuiverProcess.h"
 #include "engine/core/FileFixtures.h"
 
@@ -15,6 +17,12 @@ quiver_process::Result WriteWithScript(const TempDir& dir, const std::string& ve
     WriteBytes(script, "frames 1\n" + verb + " " + target.string() + "\nframes 1\n");
     return quiver_process::Run("--headless --data-dir " + (dir.path / "data").string() + " --script " +
                                script.string());
+}
+
+mode_t CurrentUmask() {
+    mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
 }
 
 } // namespace
@@ -75,5 +83,26 @@ TEST(OutputFiles, AFullDiskFailsTheLineAndLeavesNoPartialFile) {
             EXPECT_EQ(ReadBytes(disk.path / "old.txt"), "old bytes");
             EXPECT_EQ(Names(disk.path), before);
         }
+    }
+}
+
+// A dump or screenshot over a hard-linked private file stays private; a new one in the data
+// directory is made private, one elsewhere takes the umask.
+TEST(OutputFiles, KeepTheModeOfWhatTheyReplaceAndArePrivateWhenNewInTheDataDirectory) {
+    for (const char* verb : kVerbs) {
+        SCOPED_TRACE(verb);
+        TempDir dir;
+        fs::create_directories(dir.path / "data");
+        const fs::path linked = dir.path / "linked", inData = dir.path / "data" / "end", elsewhere = dir.path / "new";
+        WriteBytes(linked, "old");
+        ::chmod(linked.c_str(), 0600);
+        ASSERT_EQ(::link(linked.c_str(), (dir.path / "second-name").c_str()), 0);
+        for (const fs::path& target : {linked, inData, elsewhere})
+            ASSERT_EQ(WriteWithScript(dir, verb, target).exitCode, 0) << target;
+        struct stat st {};
+        auto mode = [&](const fs::path& p) { return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u; };
+        EXPECT_EQ(mode(linked), 0600u);
+        EXPECT_EQ(mode(inData), 0600u);
+        EXPECT_EQ(mode(elsewhere), 0666u & ~CurrentUmask());
     }
 }

@@ -259,6 +259,8 @@ TEST_F(RecordReplay, BadRecordFilesAndOptionsExitWithTwo) {
     Write("keyline.json", with("events", nlohmann::json::parse(R"([[1, "script", "key", "down", "W"]])")));
     Write("padline.json", with("events", nlohmann::json::parse(R"([[1, "script", "gamepad", "attach"]])")));
     Write("badkey.json", with("events", nlohmann::json::parse(R"([[1, "keydown", "Shift"]])")));
+    // A few hundred bytes must not play for hours.
+    Write("forever.json", with("frames", 2147483647));
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
     std::ofstream(dir / "big.json").close();
     fs::resize_file(dir / "big.json", (64u << 20) + 1);
@@ -279,6 +281,7 @@ TEST_F(RecordReplay, BadRecordFilesAndOptionsExitWithTwo) {
         {"--replay " + (dir / "padline.json").string(),
          "event 1 is a line whose input a record keeps instead"},
         {"--replay " + (dir / "badkey.json").string(), "event 1 needs a key the game knows"},
+        {"--replay " + (dir / "forever.json").string(), "\"frames\" is not a number of frames from 0 to 5184000"},
         {"--replay " + (dir / "ok.json").string() + " --seed 4", "leave out --seed"},
         {"--replay " + (dir / "ok.json").string() + " --start=campaign", "leave out --start"},
         {"--replay " + (dir / "ok.json").string() + " --record " + (dir / "r.json").string(),

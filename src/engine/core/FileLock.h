@@ -12,7 +12,8 @@ class FileLock {
     enum class Result {
         Locked, // this object holds the lock
         Busy,   // another process holds it
-        Failed, // the lock file cannot be made or locked (see error)
+        NotAFile, // something else stands at the path: a directory, FIFO, link... (see error)
+        Failed,   // the lock file cannot be made or locked (see error)
     };
     FileLock() = default;
     ~FileLock() { Release(); }

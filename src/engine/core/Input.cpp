@@ -7,9 +7,29 @@
 
 namespace engine {
 
-void Input::PressDown(int id, Vec2 screen) { queue_.push_back({Event::Down, id, screen}); }
-void Input::MoveTo(int id, Vec2 screen) { queue_.push_back({Event::Move, id, screen}); }
-void Input::Release(int id, Vec2 screen) { queue_.push_back({Event::Up, id, screen}); }
+void Input::PressDown(int id, Vec2 screen) {
+    if (queue_.size() < kMaxQueued) queue_.push_back({Event::Down, id, screen});
+}
+void Input::MoveTo(int id, Vec2 screen) {
+    if (queue_.size() < kMaxQueued) queue_.push_back({Event::Move, id, screen});
+}
+void Input::Release(int id, Vec2 screen) {
+    if (queue_.size() < kMaxQueued) queue_.push_back({Event::Up, id, screen});
+}
+
+int Input::FingersDown() {
+    int n = 0;
+    for (const Touch& t : touches_) n += t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    std::vector<int> pressed;
+    for (const Event& e : queue_) {
+        if (e.kind != Event::Down || FindTouch(e.id) ||
+            std::find(pressed.begin(), pressed.end(), e.id) != pressed.end())
+            continue;
+        pressed.push_back(e.id);
+        ++n;
+    }
+    return n;
+}
 
 void Input::CancelAll() {
     queue_.clear();
@@ -154,7 +174,7 @@ void Input::BeginFrame() {
                 it->phase = TouchPhase::Began;
                 it->deltaPosition = {};
                 it->position = e.pos;
-            } else {
+            } else if (touches_.size() < static_cast<size_t>(kMaxTouches)) {
                 touches_.push_back(Touch{e.id, TouchPhase::Began, e.pos, {}});
             }
             break;

@@ -61,6 +61,13 @@ class InputListener {
 
 class Input {
   public:
+    // A real screen knows a few dozen fingers: a press of yet another finger while this many are
+    // down is ignored, so that every frame's work on touches stays small.
+    static constexpr int kMaxTouches = 64;
+    // Events waiting for a later frame (a finger's release after a press in the same frame, and what
+    // follows it); past this, new events are dropped rather than carried from frame to frame.
+    static constexpr size_t kMaxQueued = 4096;
+
     // Raw events, queued until the next frame starts (SDL events, the script, tests).
     static void PressDown(int id, Vec2 screen);
     static void MoveTo(int id, Vec2 screen);
@@ -75,6 +82,8 @@ class Input {
     static const Touch& GetTouch(int i) { return touches_[static_cast<size_t>(i)]; }
     static const std::vector<Touch>& touches() { return touches_; }
     static const Touch* FindTouch(int fingerId);
+    // Touches down now (not ending this frame), plus presses queued for fingers not yet down.
+    static int FingersDown();
 
     // The primary pointer (the first touch held), for the mouse-style queries.
     static bool GetMouseButton() { return pointerHeld_; }

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 namespace engine {
 
@@ -41,6 +43,19 @@ int CreateTemp(const std::filesystem::path& dir, const std::string& name, unsign
     return -1;
 }
 
+std::mutex privateMutex;
+std::filesystem::path privateDir;
+
+bool InPrivateDirectory(const std::filesystem::path& dir) {
+    std::lock_guard lock(privateMutex);
+    if (privateDir.empty()) return false;
+    std::error_code ec;
+    const std::filesystem::path at = std::filesystem::weakly_canonical(std::filesystem::absolute(dir, ec), ec);
+    if (ec) return false;
+    auto mismatch = std::mismatch(privateDir.begin(), privateDir.end(), at.begin(), at.end());
+    return mismatch.first == privateDir.end();
+}
+
 // After a rename the directory entry is what must reach the disk; a failure here cannot undo the
 // rename, so it is not reported.
 void SyncDirectory(const std::filesystem::path& dir) {
@@ -52,53 +67,145 @@ void SyncDirectory(const std::filesystem::path& dir) {
 
 } // namespace
 
-bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes, std::string* error,
-                     unsigned mode) {
+std::string NotARegularFile(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? "" : Reason(path, "inspect", errno);
+    switch (st.st_mode & S_IFMT) {
+    case S_IFREG:
+        return "";
+    case S_IFDIR:
+        return "a directory";
+    case S_IFIFO:
+        return "a FIFO";
+    case S_IFLNK:
+        return "a symbolic link";
+    case S_IFCHR:
+    case S_IFBLK:
+        return "a device";
+    case S_IFSOCK:
+        return "a socket";
+    default:
+        return "not a regular file";
+    }
+}
+
+int OpenRegularForReading(const std::filesystem::path& path, uintmax_t& size, std::string* error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        Fail(error, Reason(path, "read", errno));
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        Fail(error, Reason(path, "inspect", errno));
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        Fail(error, path.string() + " is not a regular file");
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    size = static_cast<uintmax_t>(st.st_size);
+    return fd;
+}
+
+void SetPrivateDirectory(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::path canonical =
+        dir.empty() ? dir : std::filesystem::weakly_canonical(std::filesystem::absolute(dir, ec), ec);
+    std::lock_guard lock(privateMutex);
+    privateDir = ec ? std::filesystem::path() : canonical;
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
+
+void AtomicFileWriter::Abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!tmp_.empty()) ::unlink(tmp_.c_str());
+    fd_ = -1;
+    tmp_.clear();
+    buffer_.clear();
+}
+
+bool AtomicFileWriter::Open(const std::filesystem::path& target, std::string* error, unsigned mode) {
+    Abandon();
+    failure_.clear();
     if (target.empty() || target.filename().empty()) return Fail(error, "no file name given");
     struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return Fail(error, NotRegular(target));
-    } else if (errno != ENOENT) {
-        return Fail(error, Reason(target, "inspect", errno));
+    const bool replacing = ::lstat(target.c_str(), &st) == 0;
+    if (replacing && !S_ISREG(st.st_mode)) return Fail(error, NotRegular(target));
+    if (!replacing && errno != ENOENT) return Fail(error, Reason(target, "inspect", errno));
+
+    target_ = target;
+    dir_ = target.parent_path();
+    if (dir_.empty()) dir_ = ".";
+    fd_ = CreateTemp(dir_, target.filename().string(), mode & 07777, tmp_);
+    if (fd_ < 0) {
+        tmp_.clear();
+        return Fail(error, Reason(target, "create a temporary file for", errno));
     }
+    // The new file takes the place of the old one, so it keeps the old one's mode (a private file
+    // stays private, whatever the umask); a new one in the private directory is the player's alone.
+    if (replacing)
+        ::fchmod(fd_, st.st_mode & 07777);
+    else if (InPrivateDirectory(dir_))
+        ::fchmod(fd_, 0600);
+    return true;
+}
 
-    std::filesystem::path dir = target.parent_path();
-    if (dir.empty()) dir = ".";
-    std::string tmp;
-    int fd = CreateTemp(dir, target.filename().string(), mode & 07777, tmp);
-    if (fd < 0) return Fail(error, Reason(target, "create a temporary file for", errno));
+void AtomicFileWriter::Append(std::string_view bytes) {
+    if (fd_ < 0 || !failure_.empty()) return;
+    buffer_.append(bytes);
+    if (buffer_.size() >= kBuffer) Flush();
+}
 
-    auto abandon = [&](const char* doing, int err) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(tmp.c_str());
-        return Fail(error, Reason(target, doing, err));
-    };
-
-    const char* p = bytes.data();
-    size_t left = bytes.size();
+bool AtomicFileWriter::Flush() {
+    if (fd_ < 0 || !failure_.empty()) return failure_.empty();
+    const char* p = buffer_.data();
+    size_t left = buffer_.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return abandon("write", errno);
+        ssize_t n = ::write(fd_, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failure_ = Reason(target_, "write", n < 0 ? errno : ENOSPC);
+            break;
         }
-        if (n == 0) return abandon("write", ENOSPC);
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) return abandon("flush", errno);
-    int closeResult = ::close(fd);
-    fd = -1;
-    if (closeResult != 0) return abandon("close", errno);
+    buffer_.clear();
+    return failure_.empty();
+}
+
+bool AtomicFileWriter::Commit(std::string* error) {
+    if (fd_ < 0) return Fail(error, failure_.empty() ? "no file is open" : failure_);
+    auto abandon = [&](std::string why) {
+        Abandon();
+        return Fail(error, why);
+    };
+    if (!Flush()) return abandon(failure_);
+    if (::fsync(fd_) != 0) return abandon(Reason(target_, "flush", errno));
+    int closeResult = ::close(fd_);
+    fd_ = -1;
+    if (closeResult != 0) return abandon(Reason(target_, "close", errno));
 
     // Check again right before the rename: something may have appeared at the target meanwhile.
-    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        ::unlink(tmp.c_str());
-        return Fail(error, NotRegular(target));
-    }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) return abandon("rename onto", errno);
-    SyncDirectory(dir);
+    struct stat st {};
+    if (::lstat(target_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return abandon(NotRegular(target_));
+    if (::rename(tmp_.c_str(), target_.c_str()) != 0) return abandon(Reason(target_, "rename onto", errno));
+    tmp_.clear();
+    SyncDirectory(dir_);
     return true;
+}
+
+bool WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes, std::string* error,
+                     unsigned mode) {
+    AtomicFileWriter out;
+    if (!out.Open(target, error, mode)) return false;
+    out.Append(bytes);
+    return out.Commit(error);
 }
 
 MakeDirResult MakeDirectories(const std::filesystem::path& dir, unsigned mode, std::string* error) {

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/SafeFile.h"
 #include "engine/prefs/PrefsDb.h"
 
 namespace engine {
@@ -37,9 +38,11 @@ bool IsCorruption(int rc) {
     return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
 }
 
+// A file-size limit (EFBIG) is a full disk for this file: the same way out, folding the WAL.
 bool IsDiskFull(sqlite3* db, int rc) {
     rc &= 0xff;
-    return rc == SQLITE_FULL || (rc == SQLITE_IOERR && sqlite3_system_errno(db) == ENOSPC);
+    const int err = sqlite3_system_errno(db);
+    return rc == SQLITE_FULL || (rc == SQLITE_IOERR && (err == ENOSPC || err == EFBIG));
 }
 
 std::string ColumnText(sqlite3_stmt* s, int col) {
@@ -170,7 +173,7 @@ std::string FileUri(const std::string& path, const char* query) {
 }
 
 // A file we may not write can still give back the player's progress.
-void ReadOnlyLoad(const std::string& file, Values& out) {
+bool ReadOnlyLoad(const std::string& file, Values& out) {
     for (const char* query : {"mode=ro", "immutable=1"}) {
         std::string why;
         sqlite3* db = OpenConnection(FileUri(file, query), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why);
@@ -180,9 +183,15 @@ void ReadOnlyLoad(const std::string& file, Values& out) {
         CloseUntouched(db);
         if (r.outcome == Outcome::Ok) {
             out = std::move(loaded);
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+bool IsEmptyOrMissing(const std::string& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) != 0 ? errno == ENOENT : st.st_size == 0;
 }
 
 bool MakeDirs(const fs::path& dir, std::string& why) {
@@ -315,12 +324,14 @@ void Prefs::ForgetPending() {
     reportedReads_.clear();
     failedCommits_ = 0;
     reportedWriteFailure_ = false;
+    unsaved_ = false;
 }
 
 bool Prefs::Open(const fs::path& dir) {
     Close();
     values_.clear();
     ForgetPending();
+    retrying_ = false;
     path_ = dir / kFileName;
     const std::string file = path_.string();
     std::string why;
@@ -328,6 +339,33 @@ bool Prefs::Open(const fs::path& dir) {
         LogError("prefs: cannot make the data directory (" + why + "); nothing will be saved");
         return false;
     }
+    // SQLite would open (and block on) a FIFO, or write through a link, in any of these places.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        if (std::string what = NotARegularFile(file + suffix); !what.empty()) {
+            LogError("prefs: cannot use " + file + suffix + " (" + what +
+                     ", not a file); changes last for this session only");
+            return false;
+        }
+    }
+    switch (Attach(true)) {
+    case Attached::Yes:
+        return true;
+    case Attached::NotYet:
+        // A full disk or a file made read-only can pass: saving is tried again while play goes on.
+        retrying_ = true;
+        nextAttach_ = std::chrono::steady_clock::now() + kAttachRetry;
+        return false;
+    case Attached::Never:
+        return false;
+    }
+    return false;
+}
+
+// Opens the file for writing. `load`: its values become the store's (at Open); otherwise (a retry)
+// the session's values stay and are all written by the next commit.
+Prefs::Attached Prefs::Attach(bool load) {
+    const std::string file = path_.string();
+    std::string why;
     for (int attempt = 0; attempt < 2; ++attempt) {
         CreateFileIfMissing(file);
         Values loaded;
@@ -340,26 +378,34 @@ bool Prefs::Open(const fs::path& dir) {
             if (!MoveAside(file, movedTo, why)) {
                 LogError("prefs: " + file + " is not a readable store (" + read.why +
                          ") and cannot be moved aside (" + why + "); nothing will be saved");
-                return false;
+                return Attached::Never;
             }
             LogError("prefs: " + file + " is not a readable store (" + read.why + "); moved aside to " +
-                     movedTo + ", starting from defaults");
+                     movedTo + (load ? ", starting from defaults" : ", saving this session's values anew"));
             continue;
         }
 
+        bool known = true; // the session's values are what the file holds (or it holds nothing)
         if (read.outcome == Outcome::Ok) {
-            values_ = std::move(loaded);
+            if (load) values_ = std::move(loaded);
             keep_ = std::move(read.unreadable);
             if (sqlite3_db_readonly(conn, "main") == 1) {
                 why = "the file is read-only";
             } else if (SetUpWriting(conn, read.hasTable, why)) {
                 auto db = std::make_unique<Db>(conn, file, autoCheckpointPages_);
                 if (db->Prepare(why)) {
+                    db->foldOnCommit = foldOnCommit_;
                     sqlite3_wal_hook(conn, &Db::OnWalCommit, db.get());
                     sqlite3_busy_handler(conn, &Db::OnBusy, db.get());
                     for (const char* suffix : {"", "-wal", "-shm"}) RestrictMode(file + suffix);
                     db_ = std::move(db);
-                    return true;
+                    if (!load) {
+                        // Everything this session holds, as it holds it.
+                        pending_.clear();
+                        for (Entry& entry : values_) pending_.push_back(&entry);
+                        LogInfo("prefs: " + file + " can be written again; saving this session's changes");
+                    }
+                    return Attached::Yes;
                 }
                 conn = nullptr; // closed with `db`
             }
@@ -367,14 +413,38 @@ bool Prefs::Open(const fs::path& dir) {
             why = read.why;
             CloseUntouched(conn);
             conn = nullptr;
-            ReadOnlyLoad(file, values_);
+            if (load) known = ReadOnlyLoad(file, values_) || IsEmptyOrMissing(file);
         }
         CloseUntouched(conn);
-        LogError("prefs: cannot write " + file + " (" + why + "); changes last for this session only");
-        return false;
+        if (!load) return Attached::NotYet;
+        if (!known) {
+            // Saving a session that started from defaults would write over progress it never read.
+            LogError("prefs: cannot read or write " + file + " (" + why + "); changes last for this session only");
+            return Attached::Never;
+        }
+        LogError("prefs: cannot write " + file + " (" + why +
+                 "); play goes on from memory, saving is tried again every second");
+        return Attached::NotYet;
     }
     LogError("prefs: a fresh " + file + " is not usable either; nothing will be saved");
-    return false;
+    return Attached::Never;
+}
+
+void Prefs::RetryAttach(bool now) {
+    auto clock = std::chrono::steady_clock::now();
+    if (!now && clock < nextAttach_) return;
+    nextAttach_ = clock + kAttachRetry;
+    // The file may have been replaced by something that is not one meanwhile.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        if (!NotARegularFile(path_.string() + suffix).empty()) return;
+    switch (Attach(false)) {
+    case Attached::Yes:
+    case Attached::Never:
+        retrying_ = false;
+        break;
+    case Attached::NotYet:
+        break;
+    }
 }
 
 void Prefs::OpenInMemory() {
@@ -384,7 +454,20 @@ void Prefs::OpenInMemory() {
     path_.clear();
 }
 
+void Prefs::OpenReadOnly(const fs::path& dir) {
+    OpenInMemory();
+    const fs::path file = dir / kFileName;
+    if (std::string what = NotARegularFile(file); !what.empty()) {
+        LogError("prefs: cannot use " + file.string() + " (" + what + ", not a file); starting from defaults");
+        return;
+    }
+    if (!ReadOnlyLoad(file.string(), values_) && !IsEmptyOrMissing(file.string()))
+        LogError("prefs: cannot read " + file.string() + "; starting from defaults");
+}
+
 void Prefs::Close() {
+    if (!db_ && retrying_ && HasPendingChanges()) RetryAttach(true); // a last chance
+    retrying_ = false;
     if (!db_) return;
     db_->StopWorker();
     // Fold first: on a nearly full disk the WAL's space is what the last commit needs.
@@ -394,6 +477,11 @@ void Prefs::Close() {
 }
 
 bool Prefs::IsPersistent() const { return db_ != nullptr; }
+
+void Prefs::SetFoldOnCommit(bool on) {
+    foldOnCommit_ = on;
+    if (db_) db_->foldOnCommit = on;
+}
 
 void Prefs::SetAutoCheckpointPages(int pages) {
     autoCheckpointPages_ = std::max(pages, 0);
@@ -516,13 +604,18 @@ void Prefs::DeleteAll() {
 
 void Prefs::Commit() {
     if (!HasPendingChanges()) return;
-    if (!db_) { // memory only: nothing to write
+    if (!db_ && retrying_) RetryAttach(false);
+    if (!db_) { // memory only: nothing to write, though deletions wait for the file while it is retried
         pending_.clear();
-        deleted_.clear();
         keep_.clear();
-        clearPending_ = false;
+        unsaved_ = retrying_;
+        if (!retrying_) {
+            deleted_.clear();
+            clearPending_ = false;
+        }
         return;
     }
+    unsaved_ = false;
     Db& db = *db_;
     if (db.autoPages > 0) db.Backstop();
     std::string why;

@@ -19,6 +19,7 @@
 // A row whose value does not match its type is read where its meaning is plain (the text "1" or the
 // real 1.0 as the int 1); one that cannot be read is logged, reads as the default, and is copied into
 // a side table prefs_unreadable(key, type, value, "when") before anything is written over it.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -44,10 +45,17 @@ class Prefs {
     // every key into memory. A file that is not a readable store is renamed aside to
     // prefs.sqlite3.corrupt-<timestamp> and the store starts empty on a fresh file. A file that can be
     // read but not written (read-only directory or file) is loaded and the store goes on from memory.
+    // A file that cannot be written now (a full disk, a file-size limit, a read-only file) is tried
+    // again about every second by Commit() while play goes on from memory; once it opens, everything
+    // the session holds is saved. A path that is not a regular file (a FIFO, a directory, a link) is
+    // refused unopened and the store stays in memory.
     // Returns true when changes will be saved (IsPersistent()); failures are logged once.
     bool Open(const std::filesystem::path& dir);
     // Memory only (tests, or when no data directory can be made).
     void OpenInMemory();
+    // The file's values, read without writing anything (not even a WAL), then memory only: for a
+    // data directory this copy may not write.
+    void OpenReadOnly(const std::filesystem::path& dir);
     // Commits, checkpoints and closes the file; the values stay readable in memory.
     void Close();
 
@@ -75,7 +83,10 @@ class Prefs {
     // It never waits for a lock. A failing disk (read-only, full, locked by another program) is
     // logged once; the changes stay pending and are retried by the next Commit().
     void Commit();
-    bool HasPendingChanges() const { return clearPending_ || !pending_.empty() || !deleted_.empty(); }
+    // Also true while a file that could not be opened for writing is retried with changes unsaved.
+    bool HasPendingChanges() const {
+        return clearPending_ || !pending_.empty() || !deleted_.empty() || unsaved_;
+    }
     // Folds the WAL back into the main file on a second connection, without blocking Commit(). Safe
     // to call from a worker thread while the frame thread commits, but not during Open()/Close().
     void Checkpoint();
@@ -83,6 +94,10 @@ class Prefs {
     // automatic checkpoints off (Checkpoint() and Close() still fold the WAL).
     void SetAutoCheckpointPages(int pages);
     static constexpr int kDefaultAutoCheckpointPages = 32;
+    // Commits that come back to back (headless runs) leave the worker no pause to fold in: with this
+    // on, a commit folds the WAL itself once it reaches the threshold, so the WAL stays as small as in
+    // a window.
+    void SetFoldOnCommit(bool on);
 
     // Every stored key with its value, for the automation dump and tests.
     const std::map<std::string, Value, std::less<>>& All() const { return values_; }
@@ -93,6 +108,10 @@ class Prefs {
   private:
     struct Db;
     using Entry = std::pair<const std::string, Value>;
+    enum class Attached { Yes, NotYet, Never };
+    Attached Attach(bool load);
+    void RetryAttach(bool now);
+    static constexpr std::chrono::milliseconds kAttachRetry{1000};
     template <class T>
     void Put(const std::string& key, const T& v);
     void ForgetPending();
@@ -112,6 +131,9 @@ class Prefs {
     std::unique_ptr<Db> db_;
     std::filesystem::path path_;
     int autoCheckpointPages_ = kDefaultAutoCheckpointPages;
+    bool foldOnCommit_ = false;
+    bool retrying_ = false, unsaved_ = false; // the file is tried again; changes wait in memory
+    std::chrono::steady_clock::time_point nextAttach_;
     int failedCommits_ = 0; // in a row
     bool reportedWriteFailure_ = false;
 };

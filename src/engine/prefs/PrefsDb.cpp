@@ -105,7 +105,7 @@ bool Prefs::Db::MakeRoom() {
 // headless runs) leave none. Past a hard limit the frame thread folds once itself rather than let
 // the WAL grow without end; play at frame rate never gets there.
 void Prefs::Db::Backstop() {
-    const int limit = std::max(autoPages, 16) * 4;
+    const int limit = foldOnCommit ? autoPages : std::max(autoPages, 16) * 4;
     if (backstopPages == 0) backstopPages = limit;
     if (walPages < backstopPages) return;
     if (Fold().complete) {
@@ -129,7 +129,7 @@ int Prefs::Db::OnBusy(void* self, int attempts) {
 int Prefs::Db::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
     auto* db = static_cast<Db*>(self);
     db->walPages = pages;
-    if (db->autoPages > 0 && pages >= db->autoPages) db->Want();
+    if (db->autoPages > 0 && pages >= db->autoPages && !db->foldOnCommit) db->Want();
     return SQLITE_OK;
 }
 

@@ -49,6 +49,7 @@ struct Prefs::Db {
     sqlite3* conn;
     std::string file;
     int autoPages;
+    bool foldOnCommit = false;
     prefs_detail::Statement begin, commit, rollback, upsert, erase, eraseAll;
     std::string scratch; // encoded int lists, reused from commit to commit
     int walPages = 0;    // WAL size after the last commit (frame thread)

@@ -15,6 +15,7 @@
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/MenuWidgets.h"
 #include "game/frontend/UIManager.h"
+#include "game/state/Limits.h"
 
 namespace game {
 
@@ -235,11 +236,10 @@ void UIManager::StartUp() {
     ChangeBGInGame();
     // 3: the access-tier carousel belongs to the access-tier panel, not built yet.
     // 4, 5: pieces and outfits held.
-    bowUnlockeds = PlayerPrefs::GetIntList(GPV::bowUnlocked);
+    bowUnlockeds = ReadSavedIds(GPV::bowUnlocked, 0, kAllBows - 1);
     bowPiece.assign(static_cast<size_t>(kAllBows), 0);
-    for (int id : bowUnlockeds)
-        if (id >= 0 && id < kAllBows) ++bowPiece[static_cast<size_t>(id)];
-    outfitUnlockeds = PlayerPrefs::GetIntList(GPV::outfitUnlocked);
+    for (int id : bowUnlockeds) ++bowPiece[static_cast<size_t>(id)];
+    outfitUnlockeds = ReadSavedIds(GPV::outfitUnlocked, 1, kAllOutfits);
     // 6, 7: the black list.
     bowBlackLists = PlayerPrefs::GetIntList(GPV::bowBoss);
     outfitBlackLists = PlayerPrefs::GetIntList(GPV::outfitBoss);
@@ -327,7 +327,7 @@ void UIManager::OnHome() {
 }
 
 bool UIManager::SetNoticeBowStorePanel() const {
-    std::vector<int> levels = PlayerPrefs::GetIntList(GPV::bowLevel);
+    std::vector<int> levels = ReadSavedValues(GPV::bowLevel, 0, kBowLevelLast);
     for (size_t i = 0; i < bowPiece.size(); ++i) {
         int level = i < levels.size() ? levels[i] : 0;
         if (level < 6 && bowPiece[i] - 1 >= 3 * level + 3) return true;
@@ -339,7 +339,7 @@ bool UIManager::SetNoticeOutfitStorePanel() const {
     GameController* gc = GameController::instance;
     if (!gc) return false;
     const OutfitCatalogue& outfits = GameContent::Get().outfits;
-    std::vector<int> levels = PlayerPrefs::GetIntList(GPV::outfitLevel);
+    std::vector<int> levels = ReadSavedValues(GPV::outfitLevel, 0, kOutfitLevelLast);
     for (int slot : outfitUnlockeds) {
         int index = slot - 1;
         if (index < 0 || index >= outfits.size()) continue;

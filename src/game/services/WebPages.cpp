@@ -52,8 +52,17 @@ WebAddressCheck CheckWebAddress(std::string_view a) {
         r.why = "not an http or https address";
         return r;
     }
+    // Browsers read a backslash as a slash, and a user before '@' hides the real host from the eye:
+    // either would make the host logged here another than the one opened.
+    if (a.find('\\') != std::string_view::npos) {
+        r.why = "the address holds a backslash";
+        return r;
+    }
     std::string_view authority = a.substr(rest, a.find_first_of("/?#", rest) - rest);
-    if (size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    if (authority.find('@') != std::string_view::npos) {
+        r.why = "the address carries a login before its host";
+        return r;
+    }
     std::string_view port;
     if (size_t colon = authority.find(':'); colon != std::string_view::npos) {
         port = authority.substr(colon + 1);

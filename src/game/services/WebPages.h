@@ -1,5 +1,6 @@
 #pragma once
-// Opening the game's web pages. Only http and https addresses with a plain host name are opened,
+// Opening the game's web pages. Only http and https addresses with a plain host name (letters,
+// digits, dots and hyphens; no user, no backslash anywhere) are opened,
 // through SDL_OpenURL (which hands the address to the desktop as one argument, never to a shell);
 // anything else, or a page with no address, is refused with a log line. Log lines and the dump name
 // the page and its host only: an address may carry a token. Headless, nothing is opened: the request
@@ -13,7 +14,7 @@ namespace game {
 
 struct WebAddressCheck {
     bool ok = false;
-    std::string host; // lower case, without user, password or port
+    std::string host; // lower case, without the port
     std::string why;  // when refused
 };
 

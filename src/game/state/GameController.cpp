@@ -60,34 +60,29 @@ void GameController::Start() {
     StageEdges(width, height);
 
     // D.3
-    startLv = PlayerPrefs::GetInt(GPV::startLv, 0);
-    endLv = PlayerPrefs::GetInt(GPV::endLv, 0);
-    control = PlayerPrefs::GetInt(GPV::control, 0);
-    // An edited or damaged save must not start play past the limits (or below level 1); the value
-    // held is saved so that the key and the field agree.
-    auto held = [](const char* key, int def, int lo, int hi) {
-        int saved = PlayerPrefs::GetInt(key, def), v = Clamped(saved, lo, hi, key);
-        if (v != saved) PlayerPrefs::SetInt(key, v);
-        return v;
-    };
-    level = held(GPV::level, 1, kLevelFirst, kLevelLast);
-    gold = held(GPV::gold, 0, 0, kGoldLimit);
-    maxGold = held(GPV::maxGold, 0, 0, kGoldLimit);
-    sound = PlayerPrefs::GetInt(GPV::sound, 1);
-    music = PlayerPrefs::GetInt(GPV::audio, 1);
+    // An edited or damaged save must not start play past the limits (or below level 1): every
+    // number is read within its range (Limits.h).
+    startLv = ReadSaved(GPV::startLv, 0, 0, kLevelLast);
+    endLv = ReadSaved(GPV::endLv, 0, 0, kLevelLast);
+    control = ReadSaved(GPV::control, 0, 0, 1);
+    level = ReadSaved(GPV::level, 1, kLevelFirst, kLevelLast);
+    gold = ReadSaved(GPV::gold, 0, 0, kGoldLimit);
+    maxGold = ReadSaved(GPV::maxGold, 0, 0, kGoldLimit);
+    sound = ReadSaved(GPV::sound, 1, 0, 1);
+    music = ReadSaved(GPV::audio, 1, 0, 1);
     // The settings save the player's language; a launch that ignored it would undo their choice.
     language = PlayerPrefs::GetInt(GPV::language, static_cast<int>(TypeLanguage::Chinese));
     if (language < 0 || language > 3) language = static_cast<int>(TypeLanguage::Chinese);
-    bestScore = held(GPV::bestScore, 0, 0, kScoreLimit);
-    score = held(GPV::curScore, 0, 0, kScoreLimit);
-    currentBow = PlayerPrefs::GetInt(GPV::curBow, 0);
-    currentOutfit = PlayerPrefs::GetInt(GPV::curOutfit, -1);
-    isVipAccess = PlayerPrefs::GetInt(GPV::isVipAccess, 0);
-    isProAccess = PlayerPrefs::GetInt(GPV::isProAccess, 0);
-    isMasterAccess = PlayerPrefs::GetInt(GPV::isMasterAccess, 0);
-    heal = PlayerPrefs::GetInt(GPV::heal, 1);
-    shield = PlayerPrefs::GetInt(GPV::shield, 1);
-    isPlayTutorial = PlayerPrefs::GetInt(GPV::isPlayTutorial, 0);
+    bestScore = ReadSaved(GPV::bestScore, 0, 0, kScoreLimit);
+    score = ReadSaved(GPV::curScore, 0, 0, kScoreLimit);
+    currentBow = ReadSaved(GPV::curBow, 0, 0, kBowLast);
+    currentOutfit = ReadSaved(GPV::curOutfit, -1, -1, kOutfitLast - 1);
+    isVipAccess = ReadSaved(GPV::isVipAccess, 0, 0, 1);
+    isProAccess = ReadSaved(GPV::isProAccess, 0, 0, 1);
+    isMasterAccess = ReadSaved(GPV::isMasterAccess, 0, 0, 1);
+    heal = ReadSaved(GPV::heal, 1, 0, kCountLimit);
+    shield = ReadSaved(GPV::shield, 1, 0, kCountLimit);
+    isPlayTutorial = ReadSaved(GPV::isPlayTutorial, 0, 0, 1);
 
     // D.4, D.5
     typePack = TypePackFor(isVipAccess, isProAccess, isMasterAccess);

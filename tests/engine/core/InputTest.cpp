@@ -134,3 +134,32 @@ TEST_F(InputTest, GamepadAxesArriveWithTheFrameAndRestWhenItGoes) {
     Input::BeginFrame();
     EXPECT_FLOAT_EQ(Input::GetGamepadAxis(1, GamepadAxis::LeftX), 0.0f);
 }
+
+// A press of a 65th finger while 64 are down is ignored; one lifted makes room again. Events past
+// the queue's bound are dropped rather than carried along frame after frame.
+TEST_F(InputTest, AtMostSixtyFourFingersAreDownAndTheQueueIsBounded) {
+    for (int id = 1; id <= Input::kMaxTouches + 1; ++id) Input::PressDown(id, {1, 1});
+    EXPECT_EQ(Input::FingersDown(), Input::kMaxTouches + 1); // queued, not yet applied
+    Input::BeginFrame();
+    EXPECT_EQ(Input::touchCount(), Input::kMaxTouches);
+    EXPECT_EQ(Input::FindTouch(Input::kMaxTouches + 1), nullptr);
+    Input::Release(1, {1, 1});
+    Input::BeginFrame();
+    Input::BeginFrame();
+    Input::PressDown(Input::kMaxTouches + 1, {2, 2});
+    Input::BeginFrame();
+    EXPECT_NE(Input::FindTouch(Input::kMaxTouches + 1), nullptr);
+    EXPECT_EQ(Input::FingersDown(), Input::kMaxTouches);
+
+    // One finger pressed and let go many times in one frame: each frame takes one press and release.
+    Input::Reset();
+    for (size_t i = 0; i < 3 * Input::kMaxQueued; ++i) {
+        Input::PressDown(7, {1, 1});
+        Input::Release(7, {1, 1});
+    }
+    int frames = 0;
+    while (Input::FingersDown() > 0 || Input::FindTouch(7)) {
+        Input::BeginFrame();
+        ASSERT_LT(++frames, static_cast<int>(Input::kMaxQueued) + 4);
+    }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 
 #include "engine/core/FileFixtures.h"
@@ -46,6 +48,43 @@ TEST(WriteFileAtomic, NewFilesGetTheModeLessTheUmask) {
     EXPECT_EQ(ModeOf(dir.path / "shot.png"), 0644);
     ASSERT_TRUE(WriteFileAtomic(dir.path / "cache", "c", &error, 0600)) << error;
     EXPECT_EQ(ModeOf(dir.path / "cache"), 0600);
+}
+
+// A file written over keeps its mode, also when another name links to the old one (a private
+// 0600 file must not come back 0644); a new file takes the umask, or 0600 in the private directory.
+TEST(WriteFileAtomic, AReplacedFileKeepsItsModeAndANewOneInThePrivateDirectoryIsPrivate) {
+    const struct {
+        const char* name;
+        int oldMode; // -1: no file there before
+        bool hardLinked, inPrivate;
+        int want;
+    } cases[] = {
+        {"hard-linked 0600 file", 0600, true, false, 0600},
+        {"0600 file", 0600, false, false, 0600},
+        {"0640 file", 0640, false, true, 0640},
+        {"0604 file in the private directory", 0604, false, true, 0604},
+        {"new file", -1, false, false, 0644},
+        {"new file in the private directory", -1, false, true, 0600},
+    };
+    Umask mask(022);
+    for (const auto& c : cases) {
+        TempDir dir;
+        const fs::path target = dir.path / "sub" / "end.json";
+        fs::create_directories(target.parent_path());
+        if (c.oldMode >= 0) {
+            WriteBytes(target, "old");
+            ::chmod(target.c_str(), static_cast<mode_t>(c.oldMode));
+            if (c.hardLinked) {
+                ASSERT_EQ(::link(target.c_str(), (dir.path / "other-name").c_str()), 0);
+            }
+        }
+        engine::SetPrivateDirectory(c.inPrivate ? dir.path : fs::path());
+        std::string error;
+        ASSERT_TRUE(WriteFileAtomic(target, "new", &error)) << c.name << ": " << error;
+        EXPECT_EQ(ModeOf(target), c.want) << c.name;
+        EXPECT_EQ(ReadBytes(target), "new") << c.name;
+        engine::SetPrivateDirectory({});
+    }
 }
 
 TEST(WriteFileAtomic, RefusesWhatIsNotARegularFileAndLeavesItAsItWas) {
@@ -144,12 +183,28 @@ TEST(FileLock, OneHolderAtATimeAndTheFileIsPrivate) {
     EXPECT_EQ(second.Acquire(file, &error), engine::FileLock::Result::Locked) << error;
 }
 
-TEST(FileLock, AFifoInPlaceOfTheLockFileFailsAtOnce) {
-    TempDir dir;
-    fs::path file = dir.path / "quiver.lock";
-    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
-    engine::FileLock lock;
-    std::string error;
-    EXPECT_EQ(lock.Acquire(file, &error), engine::FileLock::Result::Failed);
-    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+// Whatever stands in place of the lock file, the answer comes at once (a FIFO must not block),
+// names what it is and leaves it as it was; a symbolic link is not followed.
+TEST(FileLock, SomethingElseInPlaceOfTheLockFileIsRefusedAtOnceNamingIt) {
+    const struct {
+        Occupant occupant;
+        const char* named;
+    } cases[] = {{Occupant::Fifo, "is a FIFO"},
+                 {Occupant::Directory, "is a directory"},
+                 {Occupant::Symlink, "is a symbolic link"},
+                 {Occupant::Device, "is a device"}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        fs::path file = dir.path / "quiver.lock";
+        if (std::string why = Make(c.occupant, file); !why.empty()) {
+            std::printf("skipped %s: %s\n", Name(c.occupant), why.c_str());
+            continue;
+        }
+        engine::FileLock lock;
+        std::string error;
+        EXPECT_EQ(lock.Acquire(file, &error), engine::FileLock::Result::NotAFile) << Name(c.occupant);
+        EXPECT_NE(error.find(file.string() + " " + c.named), std::string::npos) << error;
+        EXPECT_FALSE(lock.held());
+        EXPECT_TRUE(Intact(c.occupant, file)) << Name(c.occupant);
+    }
 }

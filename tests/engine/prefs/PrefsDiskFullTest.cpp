@@ -4,8 +4,12 @@
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 
+#include <sys/resource.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <thread>
 
 #include "engine/prefs/PrefsTestSupport.h"
 
@@ -196,6 +200,75 @@ TEST_F(PrefsDiskFullTest, ACommitThatCannotBeWrittenIsSavedOnceSpaceReturns) {
         check(raw.One("SELECT value FROM prefs WHERE key = 'Gold'") == "110", "Gold after space returned");
         check(raw.One("SELECT value FROM prefs WHERE key = 'BowUnlocked'") == "[0,32,33,100]", "list");
         return check.failures;
+    }));
+}
+
+// A launch after a clean exit (no -shm left) on a disk with not a byte free cannot open the file
+// for writing; once space returns, the session's progress is saved, not lost with the session.
+TEST_F(PrefsDiskFullTest, ALaunchOnAFullDiskSavesTheSessionOnceSpaceReturns) {
+    EXPECT_CHILD_OK(InChild([&] {
+        if (std::string why = MountSmallDisk(dir.path, 512 << 10); !why.empty()) return why;
+        Checks check;
+        Play play;
+        {
+            Prefs p;
+            p.SetFoldOnCommit(true); // as headless runs do: the WAL stays small on a small disk
+            if (!p.Open(dir.path)) return std::string("open failed");
+            play.Level(p, [] {});
+        }
+        const Play before = play;
+        const std::string bytesBefore = ReadBytes(dir.File());
+        check(!fs::exists(dir.path / "prefs.sqlite3-shm"), "a clean exit leaves no -shm");
+        Fill(dir.path / "filler", 0);
+        LogCapture log;
+        Prefs p;
+        p.SetFoldOnCommit(true);
+        check(!p.Open(dir.path), "Open reports that nothing is saved yet");
+        check(p.GetInt("Level") == before.level, "the saved level is read");
+        for (int level = 0; level < 3; ++level) play.Level(p, [] {});
+        check(ReadBytes(dir.File()) == bytesBefore, "the file is as the last run left it");
+
+        fs::remove(dir.path / "filler");
+        // Frames go on; within about a second one of their commits finds the file writable.
+        for (int frame = 0; frame < 200 && !p.IsPersistent(); ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            p.SetInt("Frame", frame);
+            p.Commit();
+        }
+        check(p.IsPersistent(), "the file was opened once space returned");
+        check(!p.HasPendingChanges(), "nothing left pending");
+        check(log.Mentions("can be written again"), "the recovery is logged");
+        check(log.Count(LogLevel::Error) == 1, "errors logged: " + std::to_string(log.Count(LogLevel::Error)));
+        return check.failures + play.CheckSaved(dir.path);
+    }));
+}
+
+// ulimit -f: a write past the limit fails with EFBIG (SIGXFSZ ignored, as the game does). Folded
+// at the same WAL size as in a window, headless play stays under a 200 KiB limit; a commit that
+// meets it anyway is treated as a full disk.
+TEST_F(PrefsDiskFullTest, AFileSizeLimitIsAFullDiskAndBackToBackCommitsStayUnderIt) {
+    EXPECT_CHILD_OK(InChild([&] {
+        Checks check;
+        const rlim_t limit = 200 << 10;
+        struct rlimit lim {
+            limit, limit
+        };
+        if (::setrlimit(RLIMIT_FSIZE, &lim) != 0) return std::string("SKIP: cannot limit file sizes");
+        std::signal(SIGXFSZ, SIG_IGN);
+        LogCapture log;
+        Play play;
+        uintmax_t largestWal = 0;
+        {
+            Prefs p;
+            p.SetFoldOnCommit(true);
+            if (!p.Open(dir.path)) return std::string("open failed");
+            for (int level = 0; level < 20; ++level)
+                play.Level(p, [&] { largestWal = std::max(largestWal, SizeOf(dir.path / "prefs.sqlite3-wal")); });
+            check(!p.HasPendingChanges(), "the last level's end is pending");
+        }
+        check(log.Count(LogLevel::Error) == 0, "errors logged: " + std::to_string(log.Count(LogLevel::Error)));
+        check(largestWal < limit, "the WAL grew to " + std::to_string(largestWal) + " bytes");
+        return check.failures + play.CheckSaved(dir.path);
     }));
 }
 

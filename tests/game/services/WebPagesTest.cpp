@@ -16,7 +16,15 @@ TEST(WebAddress, OnlyHttpAndHttpsWithAPlainHostAreAccepted) {
     } cases[] = {
         {"https://quiver.example/store", "quiver.example"},
         {"HTTP://Www.Example.ORG", "www.example.org"},
-        {"https://user:secret@shop.example.net:8443/q?token=abc#x", "shop.example.net"},
+        {"https://shop.example.net:8443/q?token=abc#x", "shop.example.net"},
+        {"https://user:secret@shop.example.net:8443/q?token=abc#x", nullptr},
+        {"https://evil.com\\@good.com/", nullptr},
+        {"https://evil.com\\good.com/", nullptr},
+        {"https://good.com/path\\x", nullptr},
+        {"https://evil.com@good.com/", nullptr},
+        {"https://good.com/a@b", "good.com"},
+        {"https://g\xc3\xb6od.com/", nullptr},
+        {"https://good.com/\x01", nullptr},
         {"http://10.0.0.2:8080", "10.0.0.2"},
         {"file:///etc/passwd", nullptr},
         {"javascript:alert(1)", nullptr},
@@ -89,15 +97,20 @@ class WebPages : public ServicesTest {
 };
 
 TEST_F(WebPages, HeadlessPagesAreLoggedByHostAndListedNotOpened) {
-    setenv("QUIVER_STORE_PAGE", "https://user:secret@shop.example.net/q?token=abc", 1);
+    setenv("QUIVER_STORE_PAGE", "https://shop.example.net/q?token=abc", 1);
+    // A user before the host is refused, and neither it nor its password is logged.
+    setenv("QUIVER_PRIVACY_PAGE", "https://user:secret@shop.example.net/q?token=abc", 1);
     EXPECT_TRUE(OpenWebPage(WebPage::Store));
     EXPECT_TRUE(OpenWebPage(WebPage::Instagram)); // from settings.json
+    EXPECT_FALSE(OpenWebPage(WebPage::Privacy));
+    unsetenv("QUIVER_PRIVACY_PAGE");
     nlohmann::json opened = Native().Dump()["opened"];
-    ASSERT_EQ(opened.size(), 2u);
+    ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0]["page"], "store");
     EXPECT_EQ(opened[0]["host"], "shop.example.net");
     EXPECT_EQ(opened[0]["result"], "headless");
     EXPECT_EQ(opened[1]["host"], "quiver.example");
+    EXPECT_EQ(opened[2]["result"], "refused");
     std::string all = AllLog() + opened.dump();
     EXPECT_NE(all.find("shop.example.net"), std::string::npos);
     for (const char* secret : {"secret", "token", "/q", "user"})
