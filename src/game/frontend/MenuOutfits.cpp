@@ -7,6 +7,7 @@
 #include "game/content/GameContent.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/state/Limits.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/MenuWidgets.h"
 #include "game/presentation/SoundAndAudioManager.h"
@@ -28,17 +29,17 @@ constexpr int kOrdinaryOutfits = 18; // store slots 1 to 18; the tier's and Chri
 int Progress(MissionToAchiveOutFit m) {
     switch (m) {
     case MissionToAchiveOutFit::PlayGameNDays:
-        return PlayerPrefs::GetInt(GPV::day, 0);
+        return ReadSaved(GPV::day, 0, 0, kCountLimit);
     case MissionToAchiveOutFit::ShootNArrow:
-        return PlayerPrefs::GetInt(GPV::arrowShootedCount, 0);
+        return ReadSaved(GPV::arrowShootedCount, 0, 0, kCountLimit);
     case MissionToAchiveOutFit::HeadshotNTime:
-        return PlayerPrefs::GetInt(GPV::headshotCount, 0);
+        return ReadSaved(GPV::headshotCount, 0, 0, kCountLimit);
     case MissionToAchiveOutFit::KillNEnemy:
-        return PlayerPrefs::GetInt(GPV::enemyCount, 0);
+        return ReadSaved(GPV::enemyCount, 0, 0, kCountLimit);
     case MissionToAchiveOutFit::KillNBoss:
-        return PlayerPrefs::GetInt(GPV::level, 1) - 1;
+        return ReadSaved(GPV::level, 1, kLevelFirst, kLevelLast) - 1;
     case MissionToAchiveOutFit::EarnGold:
-        return PlayerPrefs::GetInt(GPV::maxGold, 0);
+        return ReadSaved(GPV::maxGold, 0, 0, kGoldLimit);
     case MissionToAchiveOutFit::None:
         return 0;
     }
