@@ -111,6 +111,38 @@ int OpenRegularForReading(const std::filesystem::path& path, uintmax_t& size, st
     return fd;
 }
 
+bool ReadRegularFile(const std::filesystem::path& path, std::string& out, uintmax_t maxBytes,
+                     std::string* error) {
+    uintmax_t size = 0;
+    int fd = OpenRegularForReading(path, size, error);
+    if (fd < 0) return false;
+    if (size > maxBytes) {
+        ::close(fd);
+        Fail(error, path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+        return false;
+    }
+    out.clear();
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            Fail(error, Reason(path, "read", errno));
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<size_t>(n));
+        if (out.size() > maxBytes) { // it grew since it was opened
+            ::close(fd);
+            Fail(error, path.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+            return false;
+        }
+    }
+    ::close(fd);
+    return true;
+}
+
 void SetPrivateDirectory(const std::filesystem::path& dir) {
     std::error_code ec;
     std::filesystem::path canonical =

@@ -26,6 +26,11 @@ std::string NotARegularFile(const std::filesystem::path& path);
 // with `error` naming the path and the reason.
 int OpenRegularForReading(const std::filesystem::path& path, uintmax_t& size, std::string* error);
 
+// The whole of a regular file (as OpenRegularForReading opens it) into `out`, refusing one larger
+// than `maxBytes`; false with `error` naming the path and the reason.
+bool ReadRegularFile(const std::filesystem::path& path, std::string& out, uintmax_t maxBytes,
+                     std::string* error);
+
 // The directory (the data directory) where new files are made 0600; empty for none.
 void SetPrivateDirectory(const std::filesystem::path& dir);
 

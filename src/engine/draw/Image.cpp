@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -78,15 +79,15 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f
 
 // Reads the size from a PNG's header without decoding it, so oversized files are refused up front.
 bool PeekPngSize(const std::filesystem::path& path, int& w, int& h, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        SetError(error, "cannot open " + path.string());
-        return false;
-    }
+    // Opened without blocking and only when it is a regular file: a FIFO is refused, not waited on.
+    uintmax_t size = 0;
+    int fd = OpenRegularForReading(path, size, error);
+    if (fd < 0) return false;
     unsigned char head[24] = {};
-    in.read(reinterpret_cast<char*>(head), sizeof head);
+    ssize_t got = ::read(fd, head, sizeof head);
+    ::close(fd);
     static const unsigned char kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (in.gcount() < 24 || std::memcmp(head, kSig, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) {
+    if (got < 24 || std::memcmp(head, kSig, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) {
         SetError(error, path.string() + " is not a PNG file");
         return false;
     }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/core/SafeFile.h"
 #include "game/content/ContentError.h"
 
 #ifndef QUIVER_CONTENT_FROM_BINARY
@@ -69,9 +70,10 @@ ContentSearch FindContentDir(const std::string& overrideDir, const std::filesyst
     if (consider(executableDir / QUIVER_CONTENT_FROM_BINARY, "")) return s;
     // A build folder names the source tree's assets/ in a file beside the binary; never installed.
     const std::filesystem::path note = executableDir / kBuildContentFile;
-    std::ifstream in(note);
+    std::string text;
     std::string line;
-    if (in && std::getline(in, line) && !line.empty())
+    if (engine::ReadRegularFile(note, text, 1 << 16, nullptr)) line = text.substr(0, text.find('\n'));
+    if (!line.empty())
         consider(line, "");
     else
         s.looked.push_back(note.lexically_normal().string() + " (no such build-folder file)");

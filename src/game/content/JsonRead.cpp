@@ -10,6 +10,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/SafeFile.h"
+
 namespace game {
 
 std::string FormatNumber(double v) {
@@ -65,12 +67,13 @@ nlohmann::json ParseJsonText(std::string_view text, const std::string& file) {
 }
 
 nlohmann::json ReadJsonFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path, "", "", "cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw ContentError(path, "", "", "cannot read the file");
-    return ParseJsonText(text.str(), path);
+    // Checked to be a regular file first, without blocking: a FIFO put there stops start-up
+    // instead of hanging it.
+    constexpr uintmax_t kMaxContentBytes = 16u << 20;
+    std::string text, error;
+    if (!engine::ReadRegularFile(path, text, kMaxContentBytes, &error))
+        throw ContentError(path, "", "", "cannot open the file: " + error);
+    return ParseJsonText(text, path);
 }
 
 JsonFields::JsonFields(const nlohmann::json& value, std::string file, std::string entry, std::string path)

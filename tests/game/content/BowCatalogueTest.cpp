@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -343,6 +345,33 @@ TEST_F(BowCatalogueFilesOnDisk, MissingFileIsNamed) {
         EXPECT_EQ(e.file(), path);
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
         EXPECT_NE(e.problem().find("cannot open"), std::string::npos);
+    }
+}
+
+// A content file that is not a plain file stops start-up at once, naming it; a FIFO would otherwise
+// block the read for good.
+TEST_F(BowCatalogueFilesOnDisk, OddFilesAreRefusedWithoutWaiting) {
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path&);
+        const char* says;
+    } cases[] = {
+        {"fifo.json", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"dir.json", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+         "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = dir_ / c.name;
+        c.make(path);
+        try {
+            BowCatalogue::LoadFile(path.string());
+            ADD_FAILURE() << "loaded without complaint";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.file(), path.string());
+            EXPECT_NE(e.problem().find(c.says), std::string::npos) << e.problem();
+        }
     }
 }
 
