@@ -2,6 +2,8 @@
 // respawns with their shields, and the result panel.
 #include <gtest/gtest.h>
 
+#include "engine/draw/Camera.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/FighterBuilder.h"
 #include "game/match/MatchFixture.h"
@@ -203,5 +205,45 @@ TEST_F(Mode2Player, TheControlSwitchSwapsTheScoreTexts) {
     EXPECT_EQ(UI().scorePlayer1TxtMode2Player, two);
     EXPECT_EQ(UI().scorePlayer2TxtMode2Player, one);
 }
+
+} // namespace
+
+namespace {
+
+// A head kill that throws the body hard off the stage: the edge walls keep every part of it (and
+// its helmet) in view until it is taken away, at every window shape.
+class Mode2PlayerWalls : public Mode2Player, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(Mode2PlayerWalls, AThrownBodyStaysOnTheStage) {
+    auto [w, h] = GetParam();
+    engine::Screen::ApplyWindowSize(w, h);
+    Start();
+    for (int id : {2, 1}) {
+        StickMan& victim = P(id);
+        victim.GetHit(100, "Head", nullptr, nullptr, 0);
+        ASSERT_TRUE(victim.isDie);
+        std::vector<engine::Rigidbody2D*> bodies;
+        for (engine::Rigidbody2D* b : victim.GetComponent<FighterParts>()->bodies)
+            if (b) bodies.push_back(b);
+        ASSERT_EQ(bodies.size(), size_t(FighterParts::kParts));
+        const float away = id == 2 ? 1.0f : -1.0f;
+        Frames(1);
+        for (engine::Rigidbody2D* b : bodies) b->SetVelocity({away * 80, 12});
+        Seconds(2.5f);
+        engine::Camera* cam = engine::Camera::main();
+        const float edge = cam->orthographicSize * cam->aspect() + 0.5f;
+        for (engine::Rigidbody2D* b : bodies) {
+            const float x = b->transform()->position().x;
+            EXPECT_LT(std::abs(x), edge) << b->gameObject()->name << " of player " << id << " at " << w << "x" << h;
+        }
+        Seconds(1.0f); // the respawn
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Mode2PlayerWalls,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{960, 720}, std::pair{2560, 1080}),
+                         [](const auto& i) {
+                             return std::to_string(i.param.first) + "x" + std::to_string(i.param.second);
+                         });
 
 } // namespace
