@@ -40,8 +40,15 @@ void TweenUI::OnStart(float timeWait) {
     engine::KillTweens(transform());
     transform()->SetLocalScale({0, 0, 0});
     engine::TweenScale(transform(), 1.0f, timeTweenY).SetEase(engine::Ease::Linear);
-    Vec3 p = transform()->position();
-    engine::TweenMoveY(transform(), p.y + 0.5f, timeTweenY).SetEase(engine::Ease::Linear);
+    // Half a world unit up, measured in the parent's frame so that a holder that moves the
+    // text (a damage number's flight) adds to the rise instead of fighting it.
+    float up = 0.5f;
+    if (engine::Transform* parent = transform()->parent()) {
+        float s = parent->lossyScale().y;
+        if (s > 0) up /= s;
+    }
+    engine::TweenLocalMoveY(transform(), transform()->localPosition().y + up, timeTweenY)
+        .SetEase(engine::Ease::Linear);
     StartSequence(ReturnToPoolAfter(timeWait));
 }
 
