@@ -2,7 +2,14 @@
 // respawns with their shields, and the result panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
 #include "engine/draw/Camera.h"
+#include "engine/draw/Renderer.h"
+#include "engine/ui/UIText.h"
+#include "game/presentation/LanguageManager.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/FighterBuilder.h"
@@ -245,5 +252,79 @@ INSTANTIATE_TEST_SUITE_P(Windows, Mode2PlayerWalls,
                          [](const auto& i) {
                              return std::to_string(i.param.first) + "x" + std::to_string(i.param.second);
                          });
+
+} // namespace
+
+namespace {
+
+float Hue(engine::Color c) {
+    float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b}), d = mx - mn;
+    if (d <= 0) return 0;
+    float h = mx == c.r ? std::fmod((c.g - c.b) / d, 6.0f) : mx == c.g ? (c.b - c.r) / d + 2 : (c.r - c.g) / d + 4;
+    return std::fmod(h * 60 + 360, 360.0f);
+}
+
+// The result panel labels both scores in the player's language, and each player's texts (the
+// score near the archer, the name, score and head hits on the result panel) share one colour, of
+// that player's archer's hue. Pictures in English and Chinese, at 16:9 and 4:3, go to shots/.
+TEST_F(Mode2Player, EachPlayerHasOneColourAndTheResultLabelsTheScores) {
+    struct Lang {
+        int language;
+        const char* name;
+        const char* score;
+    } langs[] = {{0, "en", "Score"}, {3, "zh", nullptr}};
+    struct Shape {
+        int w, h;
+    } shapes[] = {{1280, 720}, {960, 720}};
+    std::filesystem::path dir = std::filesystem::path(QUIVER_BINARY).parent_path() / "shots";
+    std::filesystem::create_directories(dir);
+    for (const Lang& lang : langs)
+        for (const Shape& shape : shapes) {
+            TearDown();
+            SetUp();
+            const std::string what = std::string(lang.name) + " " + std::to_string(shape.w);
+            PlayerPrefs::SetInt(GPV::language, lang.language);
+            engine::Screen::ApplyWindowSize(shape.w, shape.h);
+            Start();
+            for (int id : {1, 2}) {
+                const engine::Color body =
+                    P(id).gameObject()->GetComponent<FighterParts>()->torsoSprite.front()->color;
+                const engine::Color ui = MatchUi::PlayerColor(id);
+                float dh = std::abs(Hue(body) - Hue(ui));
+                EXPECT_LT(std::min(dh, 360 - dh), 20.0f) << what << " player " << id;
+                engine::UIText* hudScore = id == 1 ? UI().scorePlayer1TxtMode2Player : UI().scorePlayer2TxtMode2Player;
+                EXPECT_EQ(hudScore->color, ui) << what;
+            }
+            GC().score1 = 3;
+            GC().score2 = 5;
+            GC().headShot2 = 2;
+            Clock().timePlayCurMode2Player = 60;
+            Frames(2);
+            ASSERT_TRUE(Shown(UI().endgamePvPPanel));
+            for (int id : {1, 2}) {
+                const std::string k = std::to_string(id);
+                auto text = [&](const std::string& name) {
+                    engine::Transform* t = UI().endgamePvPPanel->transform()->Find("card/" + name);
+                    return t ? t->gameObject()->GetComponent<engine::UIText>() : nullptr;
+                };
+                engine::UIText* label = text("scoreLabel" + k);
+                ASSERT_TRUE(label) << what;
+                EXPECT_TRUE(label->gameObject()->activeInHierarchy());
+                EXPECT_EQ(label->text, LanguageManager::instance->Content().score) << what;
+                if (lang.score) {
+                    EXPECT_EQ(label->text, lang.score);
+                }
+                for (const std::string& name : {"player" + k + "EndPvP", "score" + k + "EndPvP", "headShot" + k + "EndPvP"})
+                    EXPECT_EQ(text(name)->color, MatchUi::PlayerColor(id)) << what << " " << name;
+            }
+            auto r = engine::Renderer::CreateOffscreen(shape.w, shape.h);
+            engine::RenderWorld(*world, *r);
+            std::string err;
+            EXPECT_TRUE(r->Capture().SavePng(
+                dir / ("pvp_result_" + std::string(lang.name) + "_" + std::to_string(shape.w) + "x" +
+                       std::to_string(shape.h) + ".png"),
+                &err));
+        }
+}
 
 } // namespace
