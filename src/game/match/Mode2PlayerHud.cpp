@@ -55,12 +55,16 @@ std::string PlayerName(const std::string& word, int n) {
     return s;
 }
 
-// Which keys draw and aim for each archer, the left one first.
-std::string KeysLine(bool player1OnLeft) {
-    const std::string& p1 = LanguageManager::ExtraText("keysPlayer1");
-    const std::string& p2 = LanguageManager::ExtraText("keysPlayer2");
-    return (player1OnLeft ? p1 + "     " + p2 : p2 + "     " + p1) + "     (" +
-           LanguageManager::ExtraText("dragYourHalf") + ")";
+// Which keys draw and aim for each archer, the left one first: the left hand's keys play the
+// archer on the left whichever player stands there.
+std::string KeysLine(const std::string& playerWord, bool player1OnLeft) {
+    auto line = [&](const char* key, int player) {
+        std::string t = LanguageManager::ExtraText(key);
+        if (size_t at = t.find("{0}"); at != std::string::npos) t.replace(at, 3, PlayerName(playerWord, player));
+        return t;
+    };
+    return line("keysLeftHand", player1OnLeft ? 1 : 2) + "     " + line("keysRightHand", player1OnLeft ? 2 : 1) +
+           "     (" + LanguageManager::ExtraText("dragYourHalf") + ")";
 }
 
 } // namespace
@@ -203,7 +207,7 @@ void MatchUi::OnStartMode2Player() {
             if (auto* who = t->transform()->GetChild(0)->gameObject()->GetComponent<engine::UIText>())
                 who->text = PlayerName(playerWord, first ? 1 : 2);
     }
-    if (keysTxtMode2Player) keysTxtMode2Player->text = KeysLine(player1OnLeft);
+    if (keysTxtMode2Player) keysTxtMode2Player->text = KeysLine(playerWord, player1OnLeft);
     if (Mode2PlayerController* clock = Mode2PlayerController::instance)
         SetTimeTxtMode2Player(Mode2PlayerController::ShownSeconds(clock->timeMode2Player, 0));
     if (gc) gc->isPlayMode2Player = true;

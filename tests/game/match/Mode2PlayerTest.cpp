@@ -12,7 +12,9 @@
 #include "game/presentation/LanguageManager.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/core/Input.h"
 #include "game/combat/FighterBuilder.h"
+#include "game/combat/PlayerController.h"
 #include "game/match/MatchFixture.h"
 #include "game/match/Mode2PlayerController.h"
 #include "game/presentation/SoundAndAudioManager.h"
@@ -325,6 +327,46 @@ TEST_F(Mode2Player, EachPlayerHasOneColourAndTheResultLabelsTheScores) {
                        std::to_string(shape.h) + ".png"),
                 &err));
         }
+}
+
+} // namespace
+
+namespace {
+
+// The left hand's keys (Left Shift, W, S) play the archer on the left of the screen and the right
+// hand's the one on the right, on both side settings; the key line names the player on each side.
+TEST_F(Mode2Player, TheLeftHandsKeysPlayTheArcherOnTheLeftOnBothSides) {
+    using engine::Input;
+    using engine::Key;
+    struct Case {
+        int control;
+        int leftPlayer; // the player standing on the left of the screen
+        const char* line;
+    } cases[] = {{0, 1, "Player 1: hold Left Shift to draw, W / S to aim     Player 2: hold Right Shift"},
+                 {1, 2, "Player 2: hold Left Shift to draw, W / S to aim     Player 1: hold Right Shift"}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Input::Reset();
+        Start(c.control);
+        const int rightPlayer = 3 - c.leftPlayer;
+        ASSERT_LT(P(c.leftPlayer).transform()->position().x, 0) << c.control;
+        EXPECT_EQ(UI().keysTxtMode2Player->text.rfind(c.line, 0), 0u) << UI().keysTxtMode2Player->text;
+        for (Key draw : {Key::LeftShift, Key::RightShift}) {
+            const int shooter = draw == Key::LeftShift ? c.leftPlayer : rightPlayer;
+            Input::KeyEvent(draw, true);
+            for (int f = 0; f < 20; ++f) {
+                Input::BeginFrame();
+                world->Frame(matchtest::kFrame);
+            }
+            EXPECT_TRUE(P(shooter).GetComponent<PlayerController>()->keyDrawing) << c.control;
+            EXPECT_FALSE(P(3 - shooter).GetComponent<PlayerController>()->keyDrawing) << c.control;
+            Input::KeyEvent(draw, false);
+            Input::BeginFrame();
+            Seconds(0.6f);
+        }
+        Input::Reset();
+    }
 }
 
 } // namespace
