@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "e2e/QuiverProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -70,6 +72,7 @@ class HeadlessRun : public ::testing::Test {
 };
 
 TEST_F(HeadlessRun, FirstRunWritesDefaultsAndALaterRunKeepsThem) {
+    quiver_process::ChineseLocale chinese; // the first run's language comes from the locale
     RunResult r = RunQuiver("--headless --frames 120 --today 2026-12-22 --data-dir " + dir.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     fs::path file = dir / "prefs.sqlite3";

@@ -158,6 +158,7 @@ TEST_F(Menu, EveryShownTextFollowsTheLanguage) {
 }
 
 TEST_F(Menu, SettingsTakeEffectAtOnceAndSurviveARestart) {
+    Save({{GPV::language, 3}}); // what a first launch in a Chinese locale leaves
     // Music, sound effects, side and language, each flipped through its button.
     const std::string settings = "UIManager/settingPanel/card/";
     ASSERT_EQ(Run("tap UIManager/mainPanel/settingBtn\n"

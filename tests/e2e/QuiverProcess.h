@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdlib>
 // The real binary, run to the end or started in the background.
 #include <fcntl.h>
 #include <signal.h>
@@ -17,6 +18,34 @@
 extern char** environ;
 
 namespace quiver_process {
+
+// A first launch takes its language from the locale: the tests that read the Chinese first launch
+// set a Chinese locale for the copies they start, and put the old one back after.
+class ChineseLocale {
+  public:
+    ChineseLocale() {
+        for (int i = 0; i < 3; ++i) {
+            const char* old = std::getenv(kNames[i]);
+            had_[i] = old != nullptr;
+            if (old) saved_[i] = old;
+            ::unsetenv(kNames[i]);
+        }
+        ::setenv("LANG", "zh_CN.UTF-8", 1);
+    }
+    ~ChineseLocale() {
+        for (int i = 0; i < 3; ++i) {
+            if (had_[i])
+                ::setenv(kNames[i], saved_[i].c_str(), 1);
+            else
+                ::unsetenv(kNames[i]);
+        }
+    }
+
+  private:
+    static constexpr const char* kNames[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    bool had_[3] = {};
+    std::string saved_[3];
+};
 
 struct Result {
     int exitCode = -1;

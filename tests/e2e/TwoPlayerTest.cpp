@@ -50,6 +50,7 @@ class TwoPlayers : public ::testing::Test {
 };
 
 TEST_F(TwoPlayers, AMinuteOfTouchesEndsWithPlayerOneWinning) {
+    quiver_process::ChineseLocale chinese; // the first launch it reads is a Chinese one
     // Player 1 sweeps its shots from low to high, full draws from the left half; player 2 never
     // shoots. Some of them land, whatever the seed placed where.
     std::ostringstream s;
@@ -90,6 +91,7 @@ TEST_F(TwoPlayers, AMinuteOfTouchesEndsWithPlayerOneWinning) {
 }
 
 TEST_F(TwoPlayers, AMinuteOfNobodyShootingEndsInADrawAndReplayStartsAfresh) {
+    quiver_process::ChineseLocale chinese; // the first launch it reads is a Chinese one
     ASSERT_EQ(Run("tap UIManager/mainPanel/mode2PlayerBtn\nwait 59\nexpect UIManager.endgamePvPPanel false\n"
                   "wait 1.5\nexpect UIManager.endgamePvPPanel true\nexpect Mode2Player.notice 平局\n"
                   "expect Mode2Player.score1 0\nexpect Mode2Player.score2 0\n"

@@ -77,9 +77,10 @@ void PlayerController::BeginDraw(Vec3 p) {
     }
 }
 
-PlayerController::DrawControls PlayerController::ControlsFor(int playerId) {
-    if (playerId == 2) return {Key::RightShift, Key::Up, Key::Down, 1};
-    return {Key::LeftShift, Key::W, Key::S, 0};
+PlayerController::DrawControls PlayerController::ControlsFor(int playerId, bool onLeft) {
+    const int pad = playerId == 2 ? 1 : 0;
+    if (!onLeft) return {Key::RightShift, Key::Up, Key::Down, pad};
+    return {Key::LeftShift, Key::W, Key::S, pad};
 }
 
 Vec3 PlayerController::KeyDrawVector(float pull, float aim) const {
@@ -89,7 +90,10 @@ Vec3 PlayerController::KeyDrawVector(float pull, float aim) const {
 }
 
 bool PlayerController::UpdateKeys() {
-    const DrawControls c = ControlsFor(ID);
+    // The campaign's lone archer takes the left hand's keys on either side.
+    GameController* gc = GameController::instance;
+    const bool twoPlayers = gc && gc->modePlay == Mode::PvP;
+    const DrawControls c = ControlsFor(ID, !twoPlayers || transform()->position().x < 0);
     const float dt = Time::deltaTime;
     const bool pad = Input::IsGamepadConnected(c.gamepad);
     // The trigger lets go a little below where it took hold, so a shaky finger does not shoot.

@@ -40,8 +40,10 @@ class PlayerController : public StickMan {
         engine::Key draw, aimUp, aimDown;
         int gamepad; // controller slot
     };
-    static DrawControls
-    ControlsFor(int playerId); // player 1: Left Shift, W, S; player 2: Right Shift, Up, Down
+    // The keys follow the hands, not the player: the archer on the left of the screen draws with
+    // Left Shift, W, S and the one on the right with Right Shift, Up, Down, whatever the side
+    // setting. A controller stays with its player (the first is player 1's).
+    static DrawControls ControlsFor(int playerId, bool onLeft);
     static constexpr float kFullDrawSeconds = 1.0f; // from nothing to the bow's maxForce
     static constexpr float kAimSpeed = 50.0f;       // degrees a second while an aim key is held
     static constexpr float kStartAim = 15.0f;       // degrees above level

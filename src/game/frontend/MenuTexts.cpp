@@ -59,6 +59,8 @@ void UIManager::WireLanguage() {
     lm->player2EndPvP = TextAt(endgamePvPPanel, "card/player2EndPvP");
     lm->headShot1EndPvP = TextAt(endgamePvPPanel, "card/headShotLabel1");
     lm->headShot2EndPvP = TextAt(endgamePvPPanel, "card/headShotLabel2");
+    lm->score1EndPvP = TextAt(endgamePvPPanel, "card/scoreLabel1");
+    lm->score2EndPvP = TextAt(endgamePvPPanel, "card/scoreLabel2");
     lm->replayEndPvP = TextAt(endgamePvPPanel, "card/replayBtn/Text");
     lm->menuEndPvp = TextAt(endgamePvPPanel, "card/homeBtn/Text");
     lm->shareEndPvp = TextAt(endgamePvPPanel, "card/shareBtn/Text");
@@ -101,6 +103,7 @@ void UIManager::SetMenuTexts() {
     winWord = c.win;
     drawWord = c.draw;
     headShotWord = c.headShot;
+    scoreWord = c.score;
 
     // The main panel's tiles that the table does not name.
     Set(TextAt(mainPanel, "missionBtn/Text"), Extra("missions"));

@@ -18,6 +18,7 @@
 #include "game/presentation/LanguageManager.h"
 #include "game/match/MatchUi.h"
 #include "game/presentation/GoldChange.h"
+#include "game/presentation/StageEffects.h"
 
 namespace game {
 
@@ -55,8 +56,9 @@ UIText* Figure(Transform* card, const char* name, float x, float y, UIText** cap
 GameObject* VideoButton(Transform* card, Vec2 pos, std::function<void()> pressed, GameObject*& reward) {
     engine::Button* b =
         panel::IconButton(card, "watchAdsBtn", Anchor::Bottom, pos, {280, 80}, Color::Rgb(0x3fa34d), 36);
-    panel::PlayIcon(b->transform()->Find("icon")->gameObject()->GetComponent<engine::UIImage>(),
-                    Color::Rgb(0x3fa34d));
+    GameObject* icon = b->transform()->Find("icon")->gameObject();
+    panel::PlayIcon(icon->GetComponent<engine::UIImage>(), Color::Rgb(0x3fa34d));
+    icon->AddComponent<TweenUI>(); // its play mark pulses while the offer stands
     UIText* t = panel::ButtonLabel(b);
     t->text = PlusGold();
     t->rectTransform()->Place(Anchor::Center, {4, 0}, {110, 70});
@@ -76,6 +78,17 @@ GameObject* VideoButton(Transform* card, Vec2 pos, std::function<void()> pressed
     reward = paid->gameObject();
     reward->SetActive(false);
     return b->gameObject();
+}
+
+// The video offer's pulse, on its play mark (the button itself keeps its press look).
+void PulseVideo(GameObject* button, bool on) {
+    Transform* icon = button ? button->transform()->Find("icon") : nullptr;
+    TweenUI* pulse = icon ? icon->gameObject()->GetComponent<TweenUI>() : nullptr;
+    if (!pulse) return;
+    if (on)
+        pulse->OnStartScaleUpdateWatchAds();
+    else
+        pulse->OnEndScaleUpdateWatchAds();
 }
 
 engine::Button* CardButton(Transform* card, const char* name, Vec2 pos, Color color,
@@ -209,6 +222,7 @@ void MatchUi::OnLoseGameModeCampain() {
     panel::PlayOther(&SoundBank::endGameLose);
     SetLanguageTxtModeCampain();
     Show(watchAdsLoseGame, true);
+    PulseVideo(watchAdsLoseGame, true);
     Show(rewardLoseGame, false);
     gc->stateGame = StateGame::EndGame;
     Show(modeCampainPanel, false);
@@ -257,6 +271,7 @@ void MatchUi::OnVideoRewardEndGame(bool isWin) {
     if (!button || !button->activeSelf()) return;
     engine::LogInfo(isWin ? "Watch Ads bonus coin end win game " : "Watch Ads bonus coin end lose game");
     AddToSavedCount(GPV::countWatchAds, 1);
+    PulseVideo(button, false);
     button->SetActive(false);
     GameObject* reward = isWin ? rewardWinGame : rewardLoseGame;
     SetRewardText(reward);
@@ -301,6 +316,7 @@ void MatchUi::OnWinGameModeCampain(bool isCheckMission) {
     panel::SetBackgroundPlayer(false);
     SetLanguageTxtModeCampain();
     Show(watchAdsWinGame, true);
+    PulseVideo(watchAdsWinGame, true);
     Show(rewardWinGame, false);
     panel::PlayOther(&SoundBank::endGameWin);
     gc->stateGame = StateGame::EndGame;

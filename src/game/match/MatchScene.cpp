@@ -11,6 +11,7 @@
 #include "game/match/MatchUi.h"
 #include "game/state/GameController.h"
 #include "game/presentation/MatchHud.h"
+#include "game/presentation/StageEffects.h"
 #include "game/match/OufitController.h"
 
 namespace game {
@@ -36,6 +37,8 @@ void BuildMatchObjects(engine::World& w) {
     ground->transform()->SetPosition({0, groundY - 1, 0});
     ground->AddComponent<engine::BoxCollider2D>()->size = {120, 2};
     ground->transform()->ReserveChildren(128); // the arrows that miss stick here
+    // Bodies, knocked-off helmets and coins stay on the stage.
+    w.CreateObject("CreateEdge")->AddComponent<CreateEdge>();
 }
 
 bool StartCampaign(std::string& error) {

@@ -75,9 +75,10 @@ void MatchUi::BuildTutorials() {
     GameObject* card1 = card("tutorialItem1", "", {0, 460});
     card1->AddComponent<TutorialItemCard>();
     card1->SetActive(false);
-    GameObject* card2 = card("tutorialItem2", "", {0, 150});
-    // An arrow from the card down to the heal button.
-    auto* arrow = MakeIcon(card2->transform(), "arrow", Icon::Right, Anchor::Bottom, {-55, -60}, {56, 56});
+    // High enough that its arrow points down at the heal button from above, not onto its face.
+    GameObject* card2 = card("tutorialItem2", "", {0, 230});
+    // An arrow from the card down to the heal button, over its middle.
+    auto* arrow = MakeIcon(card2->transform(), "arrow", Icon::Right, Anchor::Bottom, {-108, -60}, {56, 56});
     arrow->transform()->SetLocalRotation(-90);
     arrow->color = kGold;
     card2->SetActive(false);

@@ -162,7 +162,10 @@ class MatchUi : public engine::Component {
     engine::UIText* headShot1EndPvP = nullptr;
     engine::UIText* headShot2EndPvP = nullptr;
     // The language table's words, until texts are localised.
-    std::string playerWord = "Player", winWord = "Win", drawWord = "Draw", headShotWord = "Head hits";
+    std::string playerWord = "Player", winWord = "Win", drawWord = "Draw", headShotWord = "Head hits",
+                scoreWord = "Score";
+    // Each two-player player's colour on every text of theirs: their archer's hue, lightened.
+    static engine::Color PlayerColor(int id);
     void PressedMode2PlayerBtnMainPanel();
     void OnStartMode2Player();
     void SetTimeTxtMode2Player(int time);

@@ -1,10 +1,12 @@
 // MatchUi's two-player group: the main panel's two-player button, the in-match display (a score
 // near each archer, the clock, the keys line, the back button) and the result panel.
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/content/FighterTemplate.h"
 #include "game/match/Manager.h"
 #include "game/match/Mode2PlayerController.h"
 #include "game/match/PanelParts.h"
@@ -31,8 +33,6 @@ using panel::Show;
 
 namespace {
 
-constexpr Color kPlayer1Color = Color::Rgb(0x8fc6ff);
-constexpr Color kPlayer2Color = Color::Rgb(0xffa58f);
 
 engine::UIText* Label(Transform* parent, const char* name, const std::string& text, float size, Anchor a,
                       engine::Vec2 pos, engine::Vec2 box, Color c = {1, 1, 1, 1}) {
@@ -55,15 +55,35 @@ std::string PlayerName(const std::string& word, int n) {
     return s;
 }
 
-// Which keys draw and aim for each archer, the left one first.
-std::string KeysLine(bool player1OnLeft) {
-    const std::string& p1 = LanguageManager::ExtraText("keysPlayer1");
-    const std::string& p2 = LanguageManager::ExtraText("keysPlayer2");
-    return (player1OnLeft ? p1 + "     " + p2 : p2 + "     " + p1) + "     (" +
-           LanguageManager::ExtraText("dragYourHalf") + ")";
+// Which keys draw and aim for each archer, the left one first: the left hand's keys play the
+// archer on the left whichever player stands there.
+std::string KeysLine(const std::string& playerWord, bool player1OnLeft) {
+    auto line = [&](const char* key, int player) {
+        std::string t = LanguageManager::ExtraText(key);
+        if (size_t at = t.find("{0}"); at != std::string::npos) t.replace(at, 3, PlayerName(playerWord, player));
+        return t;
+    };
+    return line("keysLeftHand", player1OnLeft ? 1 : 2) + "     " + line("keysRightHand", player1OnLeft ? 2 : 1) +
+           "     (" + LanguageManager::ExtraText("dragYourHalf") + ")";
 }
 
 } // namespace
+
+Color MatchUi::PlayerColor(int id) {
+    // The archers' bodies are dark; their texts sit on dark backings: the same hue, lighter.
+    Color body = Color::Rgb(0x2f3b52);
+    if (Manager* m = Manager::instance) {
+        if (id == 2)
+            body = m->player2Skin;
+        else if (m->playerPrefab)
+            body = m->playerPrefab->body;
+    }
+    // Keep the hue, make it bright and clear: value 1, saturation 0.55.
+    float mx = std::max({body.r, body.g, body.b}), mn = std::min({body.r, body.g, body.b});
+    if (mx <= mn) return Color{0.9f, 0.9f, 0.9f, 1};
+    auto channel = [&](float v) { return 1.0f - 0.55f * (mx - v) / (mx - mn); };
+    return Color{channel(body.r), channel(body.g), channel(body.b), 1};
+}
 
 // --- builders ------------------------------------------------------------------------------------
 
@@ -125,17 +145,19 @@ void MatchUi::BuildMode2PlayerPanels(Transform* menuPanel) {
     noticeEndgameModePvP->bold = true;
     auto column = [&](int n, float x, Color c, engine::UIText*& scoreTxt, engine::UIText*& headTxt) {
         const std::string k = std::to_string(n);
-        Label(card, ("player" + k + "EndPvP").c_str(), PlayerName(playerWord, n), 32, Anchor::Top, {x, -120},
+        Label(card, ("player" + k + "EndPvP").c_str(), PlayerName(playerWord, n), 32, Anchor::Top, {x, -112},
               {300, 44}, c);
-        scoreTxt = Label(card, ("score" + k + "EndPvP").c_str(), "0", 80, Anchor::Top, {x, -164}, {300, 96});
+        Label(card, ("scoreLabel" + k).c_str(), scoreWord, 24, Anchor::Top, {x, -154}, {300, 32},
+              Color::Rgb(0xc8d2dc));
+        scoreTxt = Label(card, ("score" + k + "EndPvP").c_str(), "0", 72, Anchor::Top, {x, -180}, {300, 84}, c);
         scoreTxt->bold = true;
-        Label(card, ("headShotLabel" + k).c_str(), headShotWord, 24, Anchor::Top, {x, -262}, {300, 32},
+        Label(card, ("headShotLabel" + k).c_str(), headShotWord, 24, Anchor::Top, {x, -266}, {300, 32},
               Color::Rgb(0xc8d2dc));
         headTxt =
-            Label(card, ("headShot" + k + "EndPvP").c_str(), "0", 36, Anchor::Top, {x, -294}, {300, 44});
+            Label(card, ("headShot" + k + "EndPvP").c_str(), "0", 36, Anchor::Top, {x, -298}, {300, 44}, c);
     };
-    column(1, -160, kPlayer1Color, score1EndPvP, headShot1EndPvP);
-    column(2, 160, kPlayer2Color, score2EndPvP, headShot2EndPvP);
+    column(1, -160, PlayerColor(1), score1EndPvP, headShot1EndPvP);
+    column(2, 160, PlayerColor(2), score2EndPvP, headShot2EndPvP);
     auto button = [&](const char* name, const char* label, float x, Color c, std::function<void()> f) {
         engine::Button* b =
             engine::Button::Create(card, name, Anchor::Bottom, {x, 36}, {190, 78}, c, label, 30);
@@ -180,12 +202,12 @@ void MatchUi::OnStartMode2Player() {
         engine::UIText* t = first ? scorePlayer1TxtMode2Player : scorePlayer2TxtMode2Player;
         if (!t) continue;
         t->text = std::to_string(0);
-        t->color = first ? kPlayer1Color : kPlayer2Color;
+        t->color = PlayerColor(first ? 1 : 2);
         if (t->transform()->childCount() > 0)
             if (auto* who = t->transform()->GetChild(0)->gameObject()->GetComponent<engine::UIText>())
                 who->text = PlayerName(playerWord, first ? 1 : 2);
     }
-    if (keysTxtMode2Player) keysTxtMode2Player->text = KeysLine(player1OnLeft);
+    if (keysTxtMode2Player) keysTxtMode2Player->text = KeysLine(playerWord, player1OnLeft);
     if (Mode2PlayerController* clock = Mode2PlayerController::instance)
         SetTimeTxtMode2Player(Mode2PlayerController::ShownSeconds(clock->timeMode2Player, 0));
     if (gc) gc->isPlayMode2Player = true;

@@ -5,10 +5,12 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
 #include "game/presentation/LanguageManager.h"
+#include "game/presentation/StageEffects.h"
 
 namespace game {
 
@@ -54,12 +56,19 @@ void MatchHud::Show(const std::string& text, engine::Color color, engine::Vec3 p
     if (!stageCanvas_) return;
     Shown* s = nullptr;
     if (shown_.size() < kMaxTexts) {
-        engine::UIText* t = engine::UIText::Create(stageCanvas_->transform(), "floatingText", "", size,
+        engine::GameObject* h = world()->CreateObject("floatingText", stageCanvas_->transform());
+        auto* holder = h->AddComponent<engine::RectTransform>();
+        holder->Place(engine::Anchor::Center, {0, 0}, {400, 80});
+        engine::UIText* t = engine::UIText::Create(holder->transform(), "text", "", size,
                                                    engine::Anchor::Center, {0, 0}, {400, 80});
         t->bold = true;
-        t->outline = 3;
+        t->outline = kOutline;
+        t->shadow = kShadow;
         t->horizontalOverflow = engine::HorizontalWrap::Overflow;
-        shown_.push_back({t});
+        auto* tween = t->gameObject()->AddComponent<TweenUI>();
+        tween->isScale = true;
+        tween->timeTweenY = kGrow;
+        shown_.push_back({holder->transform(), t});
         s = &shown_.back();
     } else {
         // Every text is in use: the oldest gives way.
@@ -72,29 +81,24 @@ void MatchHud::Show(const std::string& text, engine::Color color, engine::Vec3 p
     s->velocity = velocity * kSpeedScale;
     s->age = 0;
     s->falls = falls;
-    s->text->gameObject()->SetActive(true);
-    s->text->transform()->SetPosition({position.x, position.y, 0});
-    s->text->transform()->SetLocalScale({falls ? 1.0f : 1.35f, falls ? 1.0f : 1.35f, 1});
+    s->holder->SetPosition({position.x, position.y, 0});
+    engine::GameObject* o = s->text->gameObject();
+    o->SetActive(false); // a reused text starts again from nothing
+    o->SetActive(true);
+    o->transform()->SetLocalPosition({0, 0, 0});
+    o->GetComponent<TweenUI>()->OnStart(kLife);
 }
 
 void MatchHud::Update() {
     float dt = engine::Time::deltaTime;
     for (Shown& s : shown_) {
-        engine::GameObject* o = s.text->gameObject();
-        if (!o->activeSelf()) continue;
+        if (!s.text->gameObject()->activeSelf()) continue; // TweenUI hides it at the end of its life
         s.age += dt;
-        if (s.age >= kLife) {
-            o->SetActive(false);
-            continue;
-        }
-        engine::Vec3 p = s.text->transform()->position();
-        s.text->transform()->SetPosition({p.x + s.velocity.x * dt, p.y + s.velocity.y * dt, 0});
+        engine::Vec3 p = s.holder->position();
+        s.holder->SetPosition({p.x + s.velocity.x * dt, p.y + s.velocity.y * dt, 0});
         if (s.falls) s.velocity.y -= kGravity * dt;
-        // A rising text (the headshot) lands with a punch: big at first, then its own size.
-        float pop = s.falls ? 1.0f : 1.0f + 0.35f * std::max(0.0f, 1.0f - s.age / 0.18f);
-        s.text->transform()->SetLocalScale({pop, pop, 1});
         float left = kLife - s.age;
-        s.text->color.a = left < kFade ? left / kFade : 1.0f;
+        s.text->color.a = left < kFade ? std::max(0.0f, left / kFade) : 1.0f;
     }
 }
 

@@ -28,8 +28,13 @@ class MatchHud : public engine::Component {
     int headShotCount = 0;
     static constexpr size_t kMaxTexts = 32;
 
-    // How the shown texts move: launch speeds are scaled to the stage and pulled down.
-    static constexpr float kSpeedScale = 0.25f, kGravity = 12.0f, kLife = 1.0f, kFade = 0.4f;
+    // How the shown texts move: launch speeds are scaled to the stage and pulled down. Each grows
+    // from nothing and rises (TweenUI::OnStart) over kGrow while its holder flies.
+    static constexpr float kSpeedScale = 0.25f, kGravity = 12.0f, kLife = 1.0f, kFade = 0.4f,
+                           kGrow = 0.3f;
+    // The dark rim and drop shadow every floating text carries, in canvas units: light numbers stay
+    // readable on snow, dark ones on the night sky.
+    static constexpr float kOutline = 5, kShadow = 5;
 
     void Awake() override;
     void OnDestroy() override;
@@ -43,6 +48,7 @@ class MatchHud : public engine::Component {
 
   private:
     struct Shown {
+        engine::Transform* holder = nullptr; // flies; the text inside it grows and rises
         engine::UIText* text = nullptr;
         engine::Vec2 velocity{};
         float age = 0;

@@ -10,6 +10,7 @@ float MoveMobile::MatchFor(int width, int height) {
 }
 
 void MoveMobile::Awake() {
+    ticksWhilePaused = true; // the pause panel is refitted at once too
     if (!canvas) canvas = GetComponent<engine::Canvas>();
     Fit();
 }

@@ -40,8 +40,15 @@ void TweenUI::OnStart(float timeWait) {
     engine::KillTweens(transform());
     transform()->SetLocalScale({0, 0, 0});
     engine::TweenScale(transform(), 1.0f, timeTweenY).SetEase(engine::Ease::Linear);
-    Vec3 p = transform()->position();
-    engine::TweenMoveY(transform(), p.y + 0.5f, timeTweenY).SetEase(engine::Ease::Linear);
+    // Half a world unit up, measured in the parent's frame so that a holder that moves the
+    // text (a damage number's flight) adds to the rise instead of fighting it.
+    float up = 0.5f;
+    if (engine::Transform* parent = transform()->parent()) {
+        float s = parent->lossyScale().y;
+        if (s > 0) up /= s;
+    }
+    engine::TweenLocalMoveY(transform(), transform()->localPosition().y + up, timeTweenY)
+        .SetEase(engine::Ease::Linear);
     StartSequence(ReturnToPoolAfter(timeWait));
 }
 
@@ -147,10 +154,28 @@ void CloudController::Update() {
 // --- CreateEdge ----------------------------------------------------------------------------------
 
 void CreateEdge::Awake() {
+    ticksWhilePaused = true; // a resize while paused must not leave a gap at the new edge
     engine::Camera* cam = engine::Camera::main();
-    Vec2 c = cam ? cam->transform()->position().xy() : Vec2{};
+    // The stage's centre, not wherever a headshot's kick has the camera this frame.
+    centre_ = cam ? cam->transform()->position().xy() : Vec2{};
+    for (const char* name : {"bottomCollider", "leftCollider", "rightCollider"}) {
+        engine::GameObject* o = world()->CreateObject(name, transform());
+        o->layer = kEdgeLayer;
+        o->AddComponent<engine::BoxCollider2D>();
+    }
+    Fit();
+}
+
+void CreateEdge::LateUpdate() { Fit(); }
+
+void CreateEdge::Fit() {
+    engine::Camera* cam = engine::Camera::main();
     float h = cam ? cam->orthographicSize : 9.0f;
     float w = h * (cam ? cam->aspect() : 16.0f / 9.0f);
+    if (h == fittedH_ && w == fittedW_) return;
+    fittedH_ = h;
+    fittedW_ = w;
+    const Vec2 c = centre_;
     struct Wall {
         const char* name;
         Vec2 pos, size;
@@ -160,10 +185,10 @@ void CreateEdge::Awake() {
         {"rightCollider", {c.x + w + colDepth / 2, c.y}, {colDepth, 2 * h}},
     };
     for (const Wall& wall : walls) {
-        engine::GameObject* o = world()->CreateObject(wall.name, transform());
-        o->layer = kEdgeLayer;
-        o->transform()->SetPosition({wall.pos.x, wall.pos.y, zPosition});
-        o->AddComponent<engine::BoxCollider2D>()->size = wall.size;
+        engine::Transform* t = transform()->Find(wall.name);
+        if (!t) continue;
+        t->SetPosition({wall.pos.x, wall.pos.y, zPosition});
+        t->gameObject()->GetComponent<engine::BoxCollider2D>()->size = wall.size;
     }
 }
 

@@ -69,13 +69,20 @@ class CloudController : public engine::Component {
     void Update() override;
 };
 
-// Invisible walls on physics layer 12 at the bottom, left and right edges of the screen.
+// Invisible walls on physics layer 12 at the bottom, left and right edges of the screen. They
+// follow the camera's view when the window changes shape, paused or not.
 class CreateEdge : public engine::Component {
   public:
     static constexpr int kEdgeLayer = 12;
     float colDepth = 2.0f;
     float zPosition = 0;
     void Awake() override;
+    void LateUpdate() override;
+
+  private:
+    void Fit();
+    engine::Vec2 centre_{};
+    float fittedH_ = -1, fittedW_ = -1;
 };
 
 class FireWorkController : public engine::Component {

@@ -14,6 +14,7 @@ float StageFit::OrthographicSizeFor(int width, int height) {
 }
 
 void StageFit::Awake() {
+    ticksWhilePaused = true; // a paused frame is still looked at: refit it at once
     camera_ = GetComponent<engine::Camera>();
     Fit();
 }

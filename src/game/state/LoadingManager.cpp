@@ -1,10 +1,14 @@
 #include "game/state/LoadingManager.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Screen.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/content/GameTypes.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/LoadingBar.h"
 
@@ -20,6 +24,28 @@ void LoadingManager::RenderResolutionFor(int w, int h, int& renderW, int& render
     renderH = 720;
     // nearbyint rounds halves to the even neighbour in the default rounding mode.
     renderW = static_cast<int>(std::nearbyint(static_cast<float>(w) / static_cast<float>(h) * 720.0f));
+}
+
+int LoadingManager::LanguageForLocale(const char* lcAll, const char* lcMessages, const char* lang) {
+    const char* locale = nullptr;
+    for (const char* v : {lcAll, lcMessages, lang})
+        if (v && *v) {
+            locale = v;
+            break;
+        }
+    if (!locale) return static_cast<int>(TypeLanguage::English);
+    // "ru_RU.UTF-8", "de", "zh_CN.GB2312@x": the language is the letters before '_', '.' or '@'.
+    std::string code;
+    for (const char* c = locale; *c && *c != '_' && *c != '.' && *c != '@' && *c != '-'; ++c)
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    if (code == "ru") return static_cast<int>(TypeLanguage::Russian);
+    if (code == "de") return static_cast<int>(TypeLanguage::German);
+    if (code == "zh") return static_cast<int>(TypeLanguage::Chinese);
+    return static_cast<int>(TypeLanguage::English);
+}
+
+int LoadingManager::LanguageOfSystem() {
+    return LanguageForLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
 // Only keys that are missing are written: a store that holds progress keeps it even when a row of
@@ -39,7 +65,8 @@ void LoadingManager::WriteFirstRunDefaults() {
     setInt(GPV::bestScore, 0);
     setInt(GPV::gold, 0);
     setInt(GPV::isVipAccess, 0);
-    setInt(GPV::language, 3);
+    // A desktop player starts in the system's language; a saved choice is never overwritten.
+    setInt(GPV::language, LanguageOfSystem());
     setInt(GPV::heal, 1);
     setInt(GPV::shield, 1);
     setInt(GPV::timeOfGift, 5);

@@ -19,6 +19,10 @@ class LoadingManager : public engine::Component {
     void LoadLevel(int scene);
 
     static void WriteFirstRunDefaults();
+    // The interface language of a first run from the system's locale, read as the C library does
+    // (the first set of LC_ALL, LC_MESSAGES, LANG): ru Russian, de German, zh Chinese, else English.
+    static int LanguageForLocale(const char* lcAll, const char* lcMessages, const char* lang);
+    static int LanguageOfSystem();
     // The render resolution for a window or screen of w×h pixels.
     static void RenderResolutionFor(int w, int h, int& renderW, int& renderH);
 

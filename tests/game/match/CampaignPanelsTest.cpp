@@ -1,6 +1,8 @@
 // The campaign's panels in the real game scene: the 70-gold video against late and repeated
 // answers, the language table's texts on every panel, the new-item panel's two buttons and its
 // queue of outfits, and text sizes that stay readable at 1280x720.
+#include <algorithm>
+
 #include "engine/ui/UIText.h"
 #include "game/content/GameContent.h"
 #include "game/match/MatchFixture.h"
@@ -9,6 +11,7 @@
 #include "game/services/DesktopNative.h"
 #include "game/presentation/GoldChange.h"
 #include "game/presentation/LanguageManager.h"
+#include "game/presentation/StageEffects.h"
 
 using namespace game;
 using engine::PlayerPrefs;
@@ -100,6 +103,29 @@ TEST_F(CampaignPanels, TheVideoPays70OnceAndOnlyWhileItsPanelIsUp) {
             EXPECT_TRUE(UI().watchAdsWinGame->activeSelf());
             EXPECT_FALSE(UI().rewardWinGame->activeSelf());
         }
+        world.reset();
+        engine::World::SetCurrent(nullptr);
+    }
+}
+
+// While the video offer stands its play mark pulses to 1.1 and back (TweenUI); paid, it settles.
+TEST_F(CampaignPanels, TheVideoOfferPulsesUntilItHasPaid) {
+    for (bool win : {true, false}) {
+        SCOPED_TRACE(win ? "win" : "lose");
+        Start(win ? 1 : 30);
+        win ? Win() : Lose();
+        engine::GameObject* button = win ? UI().watchAdsWinGame : UI().watchAdsLoseGame;
+        engine::Transform* icon = button->transform()->Find("icon");
+        ASSERT_TRUE(icon && icon->gameObject()->GetComponent<TweenUI>());
+        float biggest = 0;
+        for (int f = 0; f < 60; ++f) {
+            Frames(1);
+            biggest = std::max(biggest, icon->localScale().x);
+        }
+        EXPECT_NEAR(biggest, 1.1f, 0.01f);
+        win ? UI().PressedAdsBtnWinGameModeCampain() : UI().PressedAdsBtnLoseGameModeCampain();
+        Frames(3);
+        EXPECT_FLOAT_EQ(icon->localScale().x, 1.0f);
         world.reset();
         engine::World::SetCurrent(nullptr);
     }

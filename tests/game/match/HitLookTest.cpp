@@ -11,6 +11,9 @@
 #include "game/combat/FighterBuilder.h"
 #include "game/match/MatchFixture.h"
 #include "game/presentation/Backdrop.h"
+#include "game/presentation/MatchHud.h"
+#include "engine/draw/Camera.h"
+#include "engine/ui/UIText.h"
 
 using namespace game;
 using engine::PlayerPrefs;
@@ -93,6 +96,88 @@ TEST_F(HitLook, HeadshotPicturesOnEveryScenery) {
         std::string err;
         EXPECT_TRUE(r->Capture().SavePng(dir / ("hit_scenery_" + std::to_string(i) + ".png"), &err)) << err;
         Frames(60);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A damage number and the headshot word grow from nothing and rise half a unit (TweenUI), then
+// go; every floating text carries a dark rim and shadow, so that a white "-30" on snow and a gold
+// word on the night sky both read. Pictures for each scenery, language and window shape go to
+// build/.../shots/floating_*.png.
+TEST_F(HitLook, FloatingTextsGrowRiseAndReadOnEveryScenery) {
+    struct Lang {
+        int language;
+        const char* name;
+    } langs[] = {{0, "en"}, {3, "zh"}};
+    struct Shape {
+        int w, h;
+    } shapes[] = {{1280, 720}, {960, 720}};
+    std::filesystem::path dir = std::filesystem::path(QUIVER_BINARY).parent_path() / "shots";
+    std::filesystem::create_directories(dir);
+    for (const Lang& lang : langs) {
+        for (const Shape& shape : shapes) {
+            TearDown();
+            SetUp();
+            PlayerPrefs::SetInt(GPV::language, lang.language);
+            engine::Screen::ApplyWindowSize(shape.w, shape.h);
+            StickMan* e = StartAndFindEnemy();
+            ASSERT_TRUE(e);
+            MatchHud& hud = *MatchHud::instance;
+            for (size_t i = 0; i < GC().bg.size(); ++i) {
+                const std::string what = std::string(lang.name) + " " + std::to_string(shape.w) + "x" +
+                                         std::to_string(shape.h) + " scenery " + std::to_string(i);
+                GC().bgImg->sprite = GC().bg[i];
+                const engine::Vec3 low = e->bodyRoot()->position() + engine::Vec3{-3, -4, 0}; // on the ground
+                hud.SpawnText("-30", engine::Color::Rgb(0xffffff), low, {0, 0});
+                hud.SpawnHeadShot(e->bodyRoot()->position() + engine::Vec3{-3.5f, 3, 0});
+                std::vector<engine::UIText*> shown;
+                for (engine::Transform* c : world->Find("floatingTexts")->transform()->children())
+                    if (auto* t = c->Find("text"); t && t->gameObject()->activeSelf())
+                        shown.push_back(t->gameObject()->GetComponent<engine::UIText>());
+                ASSERT_EQ(shown.size(), 2u) << what;
+                for (engine::UIText* t : shown) {
+                    EXPECT_LT(t->transform()->localScale().x, 0.1f) << what << ": grows from nothing";
+                    EXPECT_GE(t->outline, MatchHud::kOutline) << what;
+                    EXPECT_GE(t->shadow, MatchHud::kShadow) << what;
+                }
+                const float y0 = shown[0]->transform()->position().y - shown[0]->transform()->parent()->position().y;
+                Seconds(MatchHud::kGrow + 0.05f);
+                for (engine::UIText* t : shown) EXPECT_NEAR(t->transform()->localScale().x, 1.0f, 1e-3f) << what;
+                const float rise =
+                    shown[0]->transform()->position().y - shown[0]->transform()->parent()->position().y - y0;
+                EXPECT_NEAR(rise, 0.5f, 1e-3f) << what;
+
+                auto r = engine::Renderer::CreateOffscreen(shape.w, shape.h);
+                engine::RenderWorld(*world, *r);
+                engine::Image shot = r->Capture();
+                std::string err;
+                EXPECT_TRUE(shot.SavePng(dir / ("floating_" + std::string(lang.name) + "_" +
+                                                std::to_string(shape.w) + "x" + std::to_string(shape.h) +
+                                                "_" + std::to_string(i) + ".png"),
+                                         &err));
+                // Around each text, both its light face and a dark rim.
+                engine::Camera* cam = engine::Camera::main();
+                for (engine::UIText* t : shown) {
+                    engine::Vec3 c = cam->WorldToScreenPoint(t->transform()->position());
+                    int light = 0, dark = 0;
+                    for (int y = int(c.y) - 25; y <= int(c.y) + 25; ++y)
+                        for (int x = int(c.x) - 80; x <= int(c.x) + 80; ++x) {
+                            if (x < 0 || y < 0 || x >= shape.w || y >= shape.h) continue;
+                            engine::Color p = shot.GetPixel(x, y);
+                            float lum = 0.2126f * p.r + 0.7152f * p.g + 0.0722f * p.b;
+                            light += lum > 0.8f;
+                            dark += lum < 0.2f;
+                        }
+                    EXPECT_GT(light, 40) << what << " " << t->text;
+                    EXPECT_GT(dark, 40) << what << " " << t->text << ": no dark rim";
+                }
+                Seconds(MatchHud::kLife);
+                for (engine::UIText* t : shown) EXPECT_FALSE(t->gameObject()->activeSelf()) << what;
+            }
+        }
     }
 }
 

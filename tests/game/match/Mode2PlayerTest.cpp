@@ -2,8 +2,19 @@
 // respawns with their shields, and the result panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/draw/Camera.h"
+#include "engine/draw/Renderer.h"
+#include "engine/ui/UIText.h"
+#include "game/presentation/LanguageManager.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/core/Input.h"
 #include "game/combat/FighterBuilder.h"
+#include "game/combat/PlayerController.h"
 #include "game/match/MatchFixture.h"
 #include "game/match/Mode2PlayerController.h"
 #include "game/presentation/SoundAndAudioManager.h"
@@ -202,6 +213,160 @@ TEST_F(Mode2Player, TheControlSwitchSwapsTheScoreTexts) {
     UI().ConvertScoreTxtMode2PlayerFollowControl();
     EXPECT_EQ(UI().scorePlayer1TxtMode2Player, two);
     EXPECT_EQ(UI().scorePlayer2TxtMode2Player, one);
+}
+
+} // namespace
+
+namespace {
+
+// A head kill that throws the body hard off the stage: the edge walls keep every part of it (and
+// its helmet) in view until it is taken away, at every window shape.
+class Mode2PlayerWalls : public Mode2Player, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(Mode2PlayerWalls, AThrownBodyStaysOnTheStage) {
+    auto [w, h] = GetParam();
+    engine::Screen::ApplyWindowSize(w, h);
+    Start();
+    for (int id : {2, 1}) {
+        StickMan& victim = P(id);
+        victim.GetHit(100, "Head", nullptr, nullptr, 0);
+        ASSERT_TRUE(victim.isDie);
+        std::vector<engine::Rigidbody2D*> bodies;
+        for (engine::Rigidbody2D* b : victim.GetComponent<FighterParts>()->bodies)
+            if (b) bodies.push_back(b);
+        ASSERT_EQ(bodies.size(), size_t(FighterParts::kParts));
+        const float away = id == 2 ? 1.0f : -1.0f;
+        Frames(1);
+        for (engine::Rigidbody2D* b : bodies) b->SetVelocity({away * 80, 12});
+        Seconds(2.5f);
+        engine::Camera* cam = engine::Camera::main();
+        const float edge = cam->orthographicSize * cam->aspect() + 0.5f;
+        for (engine::Rigidbody2D* b : bodies) {
+            const float x = b->transform()->position().x;
+            EXPECT_LT(std::abs(x), edge) << b->gameObject()->name << " of player " << id << " at " << w << "x" << h;
+        }
+        Seconds(1.0f); // the respawn
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Mode2PlayerWalls,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{960, 720}, std::pair{2560, 1080}),
+                         [](const auto& i) {
+                             return std::to_string(i.param.first) + "x" + std::to_string(i.param.second);
+                         });
+
+} // namespace
+
+namespace {
+
+float Hue(engine::Color c) {
+    float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b}), d = mx - mn;
+    if (d <= 0) return 0;
+    float h = mx == c.r ? std::fmod((c.g - c.b) / d, 6.0f) : mx == c.g ? (c.b - c.r) / d + 2 : (c.r - c.g) / d + 4;
+    return std::fmod(h * 60 + 360, 360.0f);
+}
+
+// The result panel labels both scores in the player's language, and each player's texts (the
+// score near the archer, the name, score and head hits on the result panel) share one colour, of
+// that player's archer's hue. Pictures in English and Chinese, at 16:9 and 4:3, go to shots/.
+TEST_F(Mode2Player, EachPlayerHasOneColourAndTheResultLabelsTheScores) {
+    struct Lang {
+        int language;
+        const char* name;
+        const char* score;
+    } langs[] = {{0, "en", "Score"}, {3, "zh", nullptr}};
+    struct Shape {
+        int w, h;
+    } shapes[] = {{1280, 720}, {960, 720}};
+    std::filesystem::path dir = std::filesystem::path(QUIVER_BINARY).parent_path() / "shots";
+    std::filesystem::create_directories(dir);
+    for (const Lang& lang : langs)
+        for (const Shape& shape : shapes) {
+            TearDown();
+            SetUp();
+            const std::string what = std::string(lang.name) + " " + std::to_string(shape.w);
+            PlayerPrefs::SetInt(GPV::language, lang.language);
+            engine::Screen::ApplyWindowSize(shape.w, shape.h);
+            Start();
+            for (int id : {1, 2}) {
+                const engine::Color body =
+                    P(id).gameObject()->GetComponent<FighterParts>()->torsoSprite.front()->color;
+                const engine::Color ui = MatchUi::PlayerColor(id);
+                float dh = std::abs(Hue(body) - Hue(ui));
+                EXPECT_LT(std::min(dh, 360 - dh), 20.0f) << what << " player " << id;
+                engine::UIText* hudScore = id == 1 ? UI().scorePlayer1TxtMode2Player : UI().scorePlayer2TxtMode2Player;
+                EXPECT_EQ(hudScore->color, ui) << what;
+            }
+            GC().score1 = 3;
+            GC().score2 = 5;
+            GC().headShot2 = 2;
+            Clock().timePlayCurMode2Player = 60;
+            Frames(2);
+            ASSERT_TRUE(Shown(UI().endgamePvPPanel));
+            for (int id : {1, 2}) {
+                const std::string k = std::to_string(id);
+                auto text = [&](const std::string& name) {
+                    engine::Transform* t = UI().endgamePvPPanel->transform()->Find("card/" + name);
+                    return t ? t->gameObject()->GetComponent<engine::UIText>() : nullptr;
+                };
+                engine::UIText* label = text("scoreLabel" + k);
+                ASSERT_TRUE(label) << what;
+                EXPECT_TRUE(label->gameObject()->activeInHierarchy());
+                EXPECT_EQ(label->text, LanguageManager::instance->Content().score) << what;
+                if (lang.score) {
+                    EXPECT_EQ(label->text, lang.score);
+                }
+                for (const std::string& name : {"player" + k + "EndPvP", "score" + k + "EndPvP", "headShot" + k + "EndPvP"})
+                    EXPECT_EQ(text(name)->color, MatchUi::PlayerColor(id)) << what << " " << name;
+            }
+            auto r = engine::Renderer::CreateOffscreen(shape.w, shape.h);
+            engine::RenderWorld(*world, *r);
+            std::string err;
+            EXPECT_TRUE(r->Capture().SavePng(
+                dir / ("pvp_result_" + std::string(lang.name) + "_" + std::to_string(shape.w) + "x" +
+                       std::to_string(shape.h) + ".png"),
+                &err));
+        }
+}
+
+} // namespace
+
+namespace {
+
+// The left hand's keys (Left Shift, W, S) play the archer on the left of the screen and the right
+// hand's the one on the right, on both side settings; the key line names the player on each side.
+TEST_F(Mode2Player, TheLeftHandsKeysPlayTheArcherOnTheLeftOnBothSides) {
+    using engine::Input;
+    using engine::Key;
+    struct Case {
+        int control;
+        int leftPlayer; // the player standing on the left of the screen
+        const char* line;
+    } cases[] = {{0, 1, "Player 1: hold Left Shift to draw, W / S to aim     Player 2: hold Right Shift"},
+                 {1, 2, "Player 2: hold Left Shift to draw, W / S to aim     Player 1: hold Right Shift"}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Input::Reset();
+        Start(c.control);
+        const int rightPlayer = 3 - c.leftPlayer;
+        ASSERT_LT(P(c.leftPlayer).transform()->position().x, 0) << c.control;
+        EXPECT_EQ(UI().keysTxtMode2Player->text.rfind(c.line, 0), 0u) << UI().keysTxtMode2Player->text;
+        for (Key draw : {Key::LeftShift, Key::RightShift}) {
+            const int shooter = draw == Key::LeftShift ? c.leftPlayer : rightPlayer;
+            Input::KeyEvent(draw, true);
+            for (int f = 0; f < 20; ++f) {
+                Input::BeginFrame();
+                world->Frame(matchtest::kFrame);
+            }
+            EXPECT_TRUE(P(shooter).GetComponent<PlayerController>()->keyDrawing) << c.control;
+            EXPECT_FALSE(P(3 - shooter).GetComponent<PlayerController>()->keyDrawing) << c.control;
+            Input::KeyEvent(draw, false);
+            Input::BeginFrame();
+            Seconds(0.6f);
+        }
+        Input::Reset();
+    }
 }
 
 } // namespace

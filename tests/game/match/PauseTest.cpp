@@ -21,7 +21,11 @@
 #include "game/match/ReviveController.h"
 #include "game/services/DesktopNative.h"
 #include "game/services/Services.h"
+#include "game/presentation/MoveMobile.h"
 #include "game/presentation/ShowFps.h"
+#include "game/presentation/StageFit.h"
+#include "engine/draw/Camera.h"
+#include "engine/ui/Canvas.h"
 
 using namespace game;
 using engine::Input;
@@ -336,6 +340,35 @@ TEST_F(Pause, LosingTheWindowsFocusPausesAMatchAndF3TogglesTheCounter) {
         shown.push_back(ShowFps::instance->shown);
     }
     EXPECT_EQ(shown, (std::vector<bool>{true, true, false})) << "a held key's repeats change nothing";
+}
+
+} // namespace
+
+namespace {
+
+// A window that changes shape while the match is paused is refitted in the paused frame itself:
+// the camera's view, the canvas's match and the stage's edge walls.
+TEST_F(Pause, AResizeWhilePausedRefitsAtOnce) {
+    Boot();
+    UI().PressedModeCampainBtnMainPanel();
+    Run(30);
+    ASSERT_TRUE(P().Pause());
+    Run(2);
+    struct Shape {
+        int w, h;
+    } shapes[] = {{960, 720}, {2560, 1080}, {720, 1280}, {1280, 720}};
+    for (const Shape& s : shapes) {
+        engine::Screen::ApplyWindowSize(s.w, s.h);
+        Run(1);
+        const std::string shape = std::to_string(s.w) + "x" + std::to_string(s.h);
+        ASSERT_TRUE(P().isPaused()) << shape;
+        engine::Camera* cam = engine::Camera::main();
+        EXPECT_FLOAT_EQ(cam->orthographicSize, StageFit::OrthographicSizeFor(s.w, s.h)) << shape;
+        engine::Canvas* canvas = UI().GetComponent<engine::Canvas>();
+        EXPECT_EQ(canvas->matchWidthOrHeight, MoveMobile::MatchFor(s.w, s.h)) << shape;
+        engine::Transform* right = world->Find("CreateEdge/rightCollider")->transform();
+        EXPECT_NEAR(right->position().x, cam->orthographicSize * cam->aspect() + 1, 1e-3f) << shape;
+    }
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/draw/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/draw/Renderer.h"
+#include <filesystem>
 #include "game/combat/BowScript.h"
 #include "game/match/MatchFixture.h"
 #include "game/presentation/LanguageManager.h"
@@ -110,6 +113,48 @@ TEST_F(Tutorials, TheItemCardsLeadToAnExactShotOrToTheHealButton) {
         EXPECT_NE(Shown(M().tutorialItem1), c.secondCard) << c.hurt;
         M().tutorialItem->SetActive(false);
         M().bgTutorialItem->SetActive(false);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The second item card's arrow points at the HEAL button from above: wholly above its face, its tip
+// close to the button's top and over it, at 16:9 and 4:3 and on both sides.
+TEST_F(Tutorials, TheHealCardsArrowPointsAtTheHealButton) {
+    struct Case {
+        int w, h, control, language;
+    } cases[] = {{1280, 720, 0, 0}, {960, 720, 0, 3}, {1280, 720, 1, 3}, {960, 720, 1, 0}, {2560, 1080, 0, 0}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        engine::PlayerPrefs::SetInt(GamePlayVariable::control, c.control);
+        engine::PlayerPrefs::SetInt(GamePlayVariable::language, c.language);
+        engine::Screen::ApplyWindowSize(c.w, c.h);
+        Boot();
+        UI().PressedModeCampainBtnMainPanel();
+        Frames(2);
+        M().tutorialItem->SetActive(true);
+        M().tutorialItem2->SetActive(true);
+        Frames(2);
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h) + " side " + std::to_string(c.control);
+        engine::Rect arrow =
+            M().tutorialItem2->transform()->Find("arrow")->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect();
+        engine::Rect heal = UI().healImgModeCampainPanel->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_LE(arrow.y + arrow.h, heal.y) << what << ": the arrow sits on the button's face";
+        EXPECT_LT(heal.y - (arrow.y + arrow.h), 0.08f * c.h) << what << ": the arrow is far from the button";
+        const float mid = arrow.x + arrow.w / 2;
+        EXPECT_GT(mid, heal.x + heal.w * 0.25f) << what;
+        EXPECT_LT(mid, heal.x + heal.w * 0.75f) << what;
+        auto r = engine::Renderer::CreateOffscreen(c.w, c.h);
+        engine::RenderWorld(*world, *r);
+        std::filesystem::path dir = std::filesystem::path(QUIVER_BINARY).parent_path() / "shots";
+        std::filesystem::create_directories(dir);
+        std::string err;
+        EXPECT_TRUE(r->Capture().SavePng(dir / ("heal_card_" + std::to_string(c.w) + "x" + std::to_string(c.h) +
+                                                "_side" + std::to_string(c.control) + ".png"),
+                                         &err));
     }
 }
 

@@ -23,6 +23,7 @@
 #include "game/presentation/ShowFps.h"
 #include "game/presentation/SoundAndAudioManager.h"
 #include "game/presentation/StageEffects.h"
+#include "game/presentation/StageFit.h"
 
 using namespace game;
 using engine::Vec2;
@@ -195,35 +196,49 @@ TEST_F(StageEffects, CloudsDriftLeftAndComeBackOnTheRight) {
     EXPECT_GT(near->transform()->position().x, 0.f);
 }
 
-TEST_F(StageEffects, EdgeWallsCloseTheScreenOnTheirLayer) {
+TEST_F(StageEffects, EdgeWallsCloseTheScreenOnTheirLayerAtEveryWindowShape) {
+    world.Find("Main Camera")->AddComponent<StageFit>();
     engine::GameObject* edges = world.CreateObject("CreateEdge");
-    auto* ce = edges->AddComponent<CreateEdge>();
-    (void)ce;
+    edges->AddComponent<CreateEdge>();
     ASSERT_EQ(edges->transform()->childCount(), 3);
-    // At 16:9 the camera sees 16 units either side and 9 up and down; walls 2 thick by default.
-    struct Wall {
-        const char* name;
-        Vec2 pos, size;
-    } expect[] = {{"bottomCollider", {0, -10}, {32, 2}},
-                  {"leftCollider", {-17, 0}, {2, 18}},
-                  {"rightCollider", {17, 0}, {2, 18}}};
-    for (const Wall& w : expect) {
-        engine::Transform* t = edges->transform()->Find(w.name);
-        ASSERT_TRUE(t) << w.name;
-        EXPECT_EQ(t->gameObject()->layer, CreateEdge::kEdgeLayer);
-        EXPECT_NEAR(t->position().x, w.pos.x, 1e-4f) << w.name;
-        EXPECT_NEAR(t->position().y, w.pos.y, 1e-4f) << w.name;
-        auto* box = t->gameObject()->GetComponent<engine::BoxCollider2D>();
-        ASSERT_TRUE(box);
-        EXPECT_NEAR(box->size.x, w.size.x, 1e-4f) << w.name;
-        EXPECT_NEAR(box->size.y, w.size.y, 1e-4f) << w.name;
+    // The camera sees w either side and h up and down; walls 2 thick by default. The shape changes
+    // while the world is paused too: the walls follow at once.
+    struct Shape {
+        int w, h;
+        bool paused;
+        float halfW, halfH;
+    } shapes[] = {{1280, 720, false, 16, 9},   {960, 720, false, 16, 12},  {2560, 1080, false, 21.333f, 9},
+                  {720, 1280, false, 16, 28.444f}, {800, 600, true, 16, 12}, {1920, 1080, true, 16, 9}};
+    for (const Shape& s : shapes) {
+        world.SetPaused(s.paused);
+        Frames(1);
+        engine::Screen::ApplyWindowSize(s.w, s.h);
+        Frames(1);
+        const std::string shape = std::to_string(s.w) + "x" + std::to_string(s.h);
+        struct Wall {
+            const char* name;
+            Vec2 pos, size;
+        } expect[] = {{"bottomCollider", {0, -s.halfH - 1}, {2 * s.halfW, 2}},
+                      {"leftCollider", {-s.halfW - 1, 0}, {2, 2 * s.halfH}},
+                      {"rightCollider", {s.halfW + 1, 0}, {2, 2 * s.halfH}}};
+        for (const Wall& w : expect) {
+            engine::Transform* t = edges->transform()->Find(w.name);
+            ASSERT_TRUE(t) << w.name;
+            EXPECT_EQ(t->gameObject()->layer, CreateEdge::kEdgeLayer);
+            EXPECT_NEAR(t->position().x, w.pos.x, 1e-3f) << w.name << " " << shape;
+            EXPECT_NEAR(t->position().y, w.pos.y, 1e-3f) << w.name << " " << shape;
+            auto* box = t->gameObject()->GetComponent<engine::BoxCollider2D>();
+            ASSERT_TRUE(box);
+            EXPECT_NEAR(box->size.x, w.size.x, 1e-3f) << w.name << " " << shape;
+            EXPECT_NEAR(box->size.y, w.size.y, 1e-3f) << w.name << " " << shape;
+        }
+        // A real collider: a query just inside the right wall finds it.
+        engine::Collider2D* hit = world.Service<engine::Physics>().OverlapCircle(
+            {s.halfW + 0.5f, 0}, 0.2f, engine::LayerBit(CreateEdge::kEdgeLayer));
+        ASSERT_TRUE(hit) << shape;
+        EXPECT_EQ(hit->gameObject()->name, "rightCollider") << shape;
     }
-    // A real collider: a query at the right edge finds it.
-    Frames(1);
-    engine::Collider2D* hit = world.Service<engine::Physics>().OverlapCircle(
-        {16.5f, 0}, 0.2f, engine::LayerBit(CreateEdge::kEdgeLayer));
-    ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->gameObject()->name, "rightCollider");
+    world.SetPaused(false);
 }
 
 // --- fireworks -----------------------------------------------------------------------------------

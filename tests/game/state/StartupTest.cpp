@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "engine/core/Clock.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -58,7 +62,58 @@ TEST_F(Startup, RenderResolutionRule) {
     }
 }
 
+// The locale variables for one test, put back as they were after it.
+class Locale {
+  public:
+    Locale(const char* lcAll, const char* lcMessages, const char* lang) {
+        const char* values[] = {lcAll, lcMessages, lang};
+        for (int i = 0; i < 3; ++i) {
+            const char* old = std::getenv(kNames[i]);
+            saved_[i] = old ? std::optional<std::string>(old) : std::nullopt;
+            if (values[i])
+                setenv(kNames[i], values[i], 1);
+            else
+                unsetenv(kNames[i]);
+        }
+    }
+    ~Locale() {
+        for (int i = 0; i < 3; ++i) {
+            if (saved_[i])
+                setenv(kNames[i], saved_[i]->c_str(), 1);
+            else
+                unsetenv(kNames[i]);
+        }
+    }
+
+  private:
+    static constexpr const char* kNames[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::optional<std::string> saved_[3];
+};
+
+TEST(StartupLocale, TheFirstRunsLanguageComesFromTheSystemsLocale) {
+    struct Case {
+        const char *lcAll, *lcMessages, *lang;
+        int language;
+    } cases[] = {
+        {nullptr, nullptr, "ru_RU.UTF-8", 1},     {nullptr, nullptr, "de_DE.UTF-8", 2},
+        {nullptr, nullptr, "zh_CN.UTF-8", 3},     {nullptr, nullptr, "zh_TW", 3},
+        {nullptr, nullptr, "en_GB.UTF-8", 0},     {nullptr, nullptr, "fr_FR.UTF-8", 0},
+        {nullptr, nullptr, "C.UTF-8", 0},         {nullptr, nullptr, "POSIX", 0},
+        {nullptr, nullptr, nullptr, 0},           {"", "", "", 0},
+        {nullptr, nullptr, "de", 2},              {nullptr, nullptr, "RU_ru", 1},
+        {"de_AT.UTF-8", "ru_RU", "zh_CN", 2},     // LC_ALL first
+        {nullptr, "ru_RU.UTF-8", "de_DE", 1},     // then LC_MESSAGES
+        {"", "zh_CN.UTF-8", "de_DE", 3},          // an empty one counts as unset
+        {nullptr, nullptr, "de_DE@euro", 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LoadingManager::LanguageForLocale(c.lcAll, c.lcMessages, c.lang), c.language)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcMessages ? c.lcMessages : "-") << " "
+            << (c.lang ? c.lang : "-");
+}
+
 TEST_F(Startup, FirstRunDefaultsAreWrittenOnceAndNeverOverwritten) {
+    Locale chinese(nullptr, nullptr, "zh_CN.UTF-8");
     LoadingManager::WriteFirstRunDefaults();
     EXPECT_EQ(PlayerPrefs::GetIntList(GPV::bowUnlocked), (std::vector<int>{0, 32, 33}));
     EXPECT_EQ(PlayerPrefs::GetString(GPV::lastOpenDay), "2026-12-22");
@@ -137,10 +192,27 @@ TEST_F(Startup, GameControllerLoadsSavedValuesOnItsFirstFrame) {
     EXPECT_FLOAT_EQ(gc.width, 16.0f);
 }
 
-TEST_F(Startup, FirstLaunchStartsInChinese) {
-    engine::World world;
-    ASSERT_GT(BootToGame(world), 0);
-    EXPECT_EQ(GameController::instance->language, 3);
+TEST_F(Startup, FirstLaunchSpeaksTheSystemsLanguageAndASavedOneWinsLater) {
+    struct Case {
+        const char* lang;
+        int first;
+    } cases[] = {{"ru_RU.UTF-8", 1}, {"de_DE.UTF-8", 2}, {"zh_CN.UTF-8", 3}, {"en_US.UTF-8", 0}, {"C", 0}};
+    for (const Case& c : cases) {
+        store.DeleteAll();
+        Locale system(nullptr, nullptr, c.lang);
+        {
+            engine::World world;
+            ASSERT_GT(BootToGame(world), 0);
+            EXPECT_EQ(GameController::instance->language, c.first) << c.lang;
+            EXPECT_EQ(PlayerPrefs::GetInt(GPV::language), c.first) << c.lang;
+        }
+        // The player picks German in the settings: every later launch keeps it, whatever the locale.
+        PlayerPrefs::SetInt(GPV::language, 2);
+        Locale other(nullptr, nullptr, "zh_CN.UTF-8");
+        engine::World world;
+        ASSERT_GT(BootToGame(world), 0);
+        EXPECT_EQ(GameController::instance->language, 2) << c.lang;
+    }
 }
 
 } // namespace
