@@ -1,5 +1,5 @@
-// libcurl and FFmpeg are opened only when a request is made or a video decoded, seen from the real
-// binary: the dynamic loader's own record (LD_DEBUG=files) of what a launch maps, and launches whose
+// SDL2_mixer, libcurl and FFmpeg are opened only when a sound device is opened, a request made or
+// a video decoded, seen from the real binary: the dynamic loader's own record (LD_DEBUG=files) of what a launch maps, and launches whose
 // library path holds a broken copy of one of them (LD_LIBRARY_PATH is searched before the system's),
 // which must leave the feature off with one line naming the library and the game running.
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kOnDemand[] = {"libcurl.so.4", "libavformat.so.59", "libavcodec.so.59", "libswscale.so.6",
+const char* const kOnDemand[] = {"libSDL2_mixer-2.0.so.0", "libcurl.so.4", "libavformat.so.59", "libavcodec.so.59", "libswscale.so.6",
                                  "libavutil.so.57"};
 
 struct Launch {
@@ -54,10 +54,10 @@ class OnDemandLibraries : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // The game headless with `env` before it; a script that waits for the fetch and dumps the state.
-    Launch Run(const std::string& env, const std::string& args) {
+    // The game headless (or as `windowed`, in a window on SDL's dummy drivers) with `env` before it.
+    Launch Run(const std::string& env, const std::string& args, bool windowed = false) {
         std::string cmd = "env -u QUIVER_CONFIG_URL XDG_CACHE_HOME=" + (dir / "cache").string() + " " + env + " " +
-                          QUIVER_BINARY + " --headless --data-dir " + (dir / "data").string() + " " + args + " 2>&1";
+                          QUIVER_BINARY + (windowed ? "" : " --headless") + " --data-dir " + (dir / "data").string() + " " + args + " 2>&1";
         Launch l;
         FILE* p = ::popen(cmd.c_str(), "r");
         if (!p) return l;
@@ -68,6 +68,7 @@ class OnDemandLibraries : public ::testing::Test {
         return l;
     }
     std::string WithServer() const { return "QUIVER_CONFIG_URL=" + server.Url("/config.json"); }
+    // A script that waits for the fetch and its downloads, then dumps the state.
     std::string Settle() const { return "--script " + (dir / "settle.txt").string(); }
     nlohmann::json State() const {
         std::ifstream in(dir / "state.json");
@@ -103,6 +104,20 @@ TEST_F(OnDemandLibraries, ALaunchThatFetchesNothingMapsNeitherCurlNorFFmpeg) {
     EXPECT_EQ(server.Requests("/config.json"), 1);
     EXPECT_FALSE(l.Mapped("libavcodec.so.59"));
     EXPECT_FALSE(l.Mapped("libavformat.so.59"));
+}
+
+TEST_F(OnDemandLibraries, TheMixerIsLoadedWithTheSoundDeviceAndAGameWithoutItIsSilent) {
+    const std::string window = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+    Launch l = Run("LD_DEBUG=files " + window, "--frames 30 --offline --verbose", true);
+    ASSERT_EQ(l.exitCode, 0) << l.output.substr(0, 2000);
+    EXPECT_TRUE(l.Mapped("libSDL2_mixer-2.0.so.0"));
+    EXPECT_EQ(l.Lines("audio: dummy at 44100 Hz"), 1);
+
+    std::ofstream(dir / "libs" / "libSDL2_mixer-2.0.so.0") << "not a library\n";
+    l = Run("LD_LIBRARY_PATH=" + (dir / "libs").string() + " " + window, "--frames 30 --offline", true);
+    ASSERT_EQ(l.exitCode, 0) << l.output;
+    EXPECT_EQ(l.Lines("audio: libSDL2_mixer-2.0.so.0 cannot be loaded"), 1) << l.output;
+    EXPECT_EQ(l.Lines("libSDL2_mixer"), 1) << l.output;
 }
 
 // A library path that shadows one library: with a file that is no library at all, or with a real
