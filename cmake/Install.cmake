@@ -59,9 +59,14 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The shared libraries the binary links (SDL2 and its ttf/image/mixer, Box2D, SQLite, libcurl, the
-# C++ runtime) come from dpkg-shlibdeps with their versions; fontconfig is opened with dlopen and the
-# font is a file, so those are named here.
+# The shared libraries the binary links (SDL2 and its ttf/image, Box2D, SQLite, the C++ runtime)
+# come from dpkg-shlibdeps with their versions. fontconfig, SDL2_mixer, libcurl and FFmpeg are
+# opened with dlopen by SONAME (libSDL2_mixer-2.0.so.0, libcurl.so.4, libavformat.so.59,
+# libavcodec.so.59, libswscale.so.6, libavutil.so.57) and the font is a file, so dpkg-shlibdeps
+# cannot see those: they are named here. SDL2_mixer 2.6 is the first with Mix_PlayChannel as a
+# function; libcurl 7.85 the first with the protocol lists the transfers are held to.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-wqy-microhei, libfontconfig1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-wqy-microhei, libfontconfig1, \
+libsdl2-mixer-2.0-0 (>= 2.6.0), libcurl4 (>= 7.85.0), \
+libavformat59 (>= 7:5.1), libavcodec59 (>= 7:5.1), libswscale6 (>= 7:5.1), libavutil57 (>= 7:5.1)")
 include(CPack)

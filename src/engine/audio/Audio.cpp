@@ -1,7 +1,6 @@
 #include "engine/audio/Audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -54,6 +54,9 @@ State& S() {
 }
 
 constexpr float kRampSeconds = 0.03f;
+
+// The mixer's functions; only reached once Open has loaded them (every caller checks `open`).
+const MixerApi& Mix() { return *LoadedMixer(); }
 
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
@@ -115,13 +118,13 @@ void SDLCALL MusicHook(void* /*udata*/, Uint8* stream, int len) {
 }
 
 bool OpenMixer(const AudioOptions& o) {
-    if (Mix_OpenAudioDevice(AudioClip::kRate, AUDIO_S16SYS, 2, o.chunkSize, nullptr, 0) != 0) return false;
+    if (Mix().OpenAudioDevice(AudioClip::kRate, AUDIO_S16SYS, 2, o.chunkSize, nullptr, 0) != 0) return false;
     State& s = S();
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
+    Mix().QuerySpec(&freq, &format, &channels);
     s.outputChannels = channels;
-    const int n = Mix_AllocateChannels(std::max(1, o.mixChannels));
+    const int n = Mix().AllocateChannels(std::max(1, o.mixChannels));
     s.channelSerial.assign(static_cast<size_t>(n), 0);
     s.driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
     s.open = true;
@@ -131,7 +134,7 @@ bool OpenMixer(const AudioOptions& o) {
         s.music.leaving = {};
         s.music.muted = !s.musicOn;
     }
-    Mix_HookMusic(&MusicHook, nullptr);
+    Mix().HookMusic(&MusicHook, nullptr);
     return true;
 }
 
@@ -165,6 +168,11 @@ bool Audio::Open(bool headless, const AudioOptions& options) {
     State& s = S();
     if (s.open) return true;
     if (s.leftOpen) return false; // the process is ending
+    std::string missing;
+    if (!LoadMixer(&missing)) {
+        LogWarning("audio: " + missing + "; the game runs silently");
+        return false;
+    }
     if (headless) {
         if (OpenOn("dummy", options)) return true;
         LogWarning(std::string("audio: no mixer even on the dummy driver (") + Mix_GetError() + ")");
@@ -191,9 +199,9 @@ bool Audio::Open(bool headless, const AudioOptions& options) {
 void Audio::Close() {
     State& s = S();
     if (!s.open) return;
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    Mix().HookMusic(nullptr, nullptr);
+    Mix().HaltChannel(-1);
+    Mix().CloseAudio();
     {
         std::lock_guard lock(s.music.mutex);
         s.music.current = {};
@@ -212,8 +220,8 @@ void Audio::CloseWithoutWaiting() {
     if (!s.open) return;
     // The mixer's thread keeps running on silence until the process ends; clips freed later
     // still halt their channels under its lock.
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_HaltChannel(-1);
+    Mix().HookMusic(nullptr, nullptr);
+    Mix().HaltChannel(-1);
     {
         std::lock_guard lock(s.music.mutex);
         s.music.current = {};
@@ -255,7 +263,7 @@ Audio::Voice Audio::PlayEffect(const AudioClip& clip, bool loop, float volume) {
     if (!chunk) return {};
     int ch = -1;
     for (size_t i = 0; i < s.channelSerial.size(); ++i)
-        if (!Mix_Playing(static_cast<int>(i))) {
+        if (!Mix().Playing(static_cast<int>(i))) {
             ch = static_cast<int>(i);
             break;
         }
@@ -263,30 +271,30 @@ Audio::Voice Audio::PlayEffect(const AudioClip& clip, bool loop, float volume) {
         const auto oldest = std::min_element(s.channelSerial.begin(), s.channelSerial.end());
         if (oldest == s.channelSerial.end()) return {};
         ch = static_cast<int>(oldest - s.channelSerial.begin());
-        Mix_HaltChannel(ch);
+        Mix().HaltChannel(ch);
     }
-    Mix_Volume(ch, ToMixVolume(volume)); // before it starts, so the first block is not too loud
-    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return {};
+    Mix().Volume(ch, ToMixVolume(volume)); // before it starts, so the first block is not too loud
+    if (Mix().PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return {};
     const uint64_t serial = s.nextSerial++;
     s.channelSerial[static_cast<size_t>(ch)] = serial;
     return {ch, serial};
 }
 
-bool Audio::IsPlaying(Voice v) { return Valid(v) && Mix_Playing(v.channel) != 0; }
+bool Audio::IsPlaying(Voice v) { return Valid(v) && Mix().Playing(v.channel) != 0; }
 
 void Audio::Stop(Voice v) {
-    if (Valid(v)) Mix_HaltChannel(v.channel);
+    if (Valid(v)) Mix().HaltChannel(v.channel);
 }
 
 void Audio::SetVolume(Voice v, float volume) {
-    if (Valid(v)) Mix_Volume(v.channel, ToMixVolume(volume));
+    if (Valid(v)) Mix().Volume(v.channel, ToMixVolume(volume));
 }
 
 void Audio::StopAllEffects() {
-    if (S().open) Mix_HaltChannel(-1);
+    if (S().open) Mix().HaltChannel(-1);
 }
 
-int Audio::playingEffects() { return S().open ? Mix_Playing(-1) : 0; }
+int Audio::playingEffects() { return S().open ? Mix().Playing(-1) : 0; }
 
 uint64_t Audio::PlayMusic(const AudioClip& clip, bool loop, float volume) {
     State& s = S();

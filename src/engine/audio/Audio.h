@@ -1,6 +1,7 @@
 #pragma once
 // engine/audio: the sound device, the mixer, clips and audio sources, and the synthesiser that
-// makes every clip from a short recipe. Uses core/ and SDL2_mixer.
+// makes every clip from a short recipe. Uses core/ and SDL2_mixer (opened when the device is, see
+// MixerLibrary.h).
 //
 // The sound device and the mixer: effect channels, one music stream and the two master switches.
 // Everything here is called from the main thread; the music stream is fed on the mixer's thread.

@@ -1,11 +1,10 @@
 #include "engine/audio/AudioClip.h"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/MixerLibrary.h"
 
 namespace engine {
 
@@ -56,14 +55,15 @@ void AudioClip::Make() const {
 
 AudioClip::~AudioClip() {
     Audio::ForgetClip(this);
-    if (chunk_) Mix_FreeChunk(chunk_); // halts any channel still playing it
+    if (chunk_) LoadedMixer()->FreeChunk(chunk_); // halts any channel still playing it
 }
 
 Mix_Chunk* AudioClip::Chunk(int mixChannels) const {
-    if (mixChannels <= 0 || pcm().empty()) return nullptr;
+    const MixerApi* mix = LoadedMixer();
+    if (!mix || mixChannels <= 0 || pcm().empty()) return nullptr;
     if (chunk_ && chunkChannels_ == mixChannels) return chunk_;
     if (chunk_) {
-        Mix_FreeChunk(chunk_);
+        mix->FreeChunk(chunk_);
         chunk_ = nullptr;
     }
     const std::vector<int16_t>* data = &pcm_;
@@ -87,7 +87,7 @@ Mix_Chunk* AudioClip::Chunk(int mixChannels) const {
     }
     // The chunk borrows our buffer (QuickLoad does not copy); it lives as long as this clip.
     auto* bytes = reinterpret_cast<Uint8*>(const_cast<int16_t*>(data->data()));
-    chunk_ = Mix_QuickLoad_RAW(bytes, static_cast<Uint32>(data->size() * sizeof(int16_t)));
+    chunk_ = mix->QuickLoad_RAW(bytes, static_cast<Uint32>(data->size() * sizeof(int16_t)));
     chunkChannels_ = chunk_ ? mixChannels : 0;
     return chunk_;
 }

@@ -1,6 +1,6 @@
 #include "engine/net/Http.h"
 
-#include <curl/curl.h>
+#include "engine/net/CurlLibrary.h"
 
 #include <algorithm>
 #include <chrono>
@@ -34,23 +34,19 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
 std::string KiB(size_t bytes) { return std::to_string(bytes / 1024) + " KiB"; }
 
 // Why a finished transfer failed, or "" when it did not. Never the address: it may carry a token.
-std::string Failure(HttpClient::Job& job, CURLcode code) {
+std::string Failure(const CurlApi& curl, HttpClient::Job& job, CURLcode code) {
     long status = 0;
-    curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
+    curl.easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
     job.result.status = status;
     if (job.tooBig || code == CURLE_FILESIZE_EXCEEDED)
         return "the answer is larger than " + KiB(job.request.limits.maxBytes);
-    if (code == CURLE_OPERATION_TIMEDOUT) return "no answer in time (" + std::string(curl_easy_strerror(code)) + ")";
+    if (code == CURLE_OPERATION_TIMEDOUT) return "no answer in time (" + std::string(curl.easy_strerror(code)) + ")";
     if (code == CURLE_TOO_MANY_REDIRECTS) return "more than " + std::to_string(job.request.limits.maxRedirects) + " redirects";
+    if (code == CURLE_UNKNOWN_OPTION) return std::string(kCurlLibrary) + " is too old to limit transfers to http and https";
     if (code == CURLE_UNSUPPORTED_PROTOCOL) return "a redirect to an address that is not http or https";
-    if (code != CURLE_OK) return curl_easy_strerror(code);
+    if (code != CURLE_OK) return curl.easy_strerror(code);
     if (status != 200) return "HTTP status " + std::to_string(status);
     return "";
-}
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 } // namespace
@@ -82,20 +78,17 @@ uint64_t HttpClient::Get(HttpRequest request) {
     job->request = std::move(request);
     live_.push_back(job);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (stop_) {
-        job->result.error = "the game is closing";
+    if (stop_ || !unavailable_.empty()) {
+        job->result.error = stop_ ? "the game is closing" : unavailable_;
         finished_.push_back(job);
         return job->id;
     }
-    if (!worker_.joinable()) {
-        // The first request starts the worker: a launch that asks for nothing runs no thread.
-        InitCurlOnce();
-        multi_ = curl_multi_init();
-        worker_ = std::thread([this] { Run(); });
-    }
+    // The first request starts the worker, which loads libcurl: a launch that asks for nothing runs
+    // no thread and maps no library, and the frame thread never waits for the loading.
+    if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
     queued_.push_back(job);
     wake_.notify_one();
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi_) curl_->multi_wakeup(static_cast<CURLM*>(multi_));
     return job->id;
 }
 
@@ -103,7 +96,7 @@ void HttpClient::Cancel(uint64_t id) {
     for (auto& j : live_)
         if (j->id == id) j->cancelled = true;
     std::lock_guard<std::mutex> lock(mutex_);
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi_) curl_->multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 size_t HttpClient::inFlight() const {
@@ -132,25 +125,43 @@ void HttpClient::Shutdown() {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
         wake_.notify_one();
-        if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+        if (multi_) curl_->multi_wakeup(static_cast<CURLM*>(multi_));
     }
     if (worker_.joinable()) worker_.join();
     if (multi_) {
-        curl_multi_cleanup(static_cast<CURLM*>(multi_));
+        curl_->multi_cleanup(static_cast<CURLM*>(multi_));
         multi_ = nullptr;
     }
     shutdownMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void HttpClient::Run() {
-    CURLM* multi = static_cast<CURLM*>(multi_);
+    std::string why;
+    const CurlApi* api = LoadCurl(&why);
+    CURLM* multi = api ? api->multi_init() : nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!multi) {
+            // No libcurl: every request, now and later, fails at once with the reason.
+            unavailable_ = api ? std::string(kCurlLibrary) + " cannot start a transfer" : why;
+            for (auto& job : queued_) {
+                job->result.error = unavailable_;
+                finished_.push_back(job);
+            }
+            queued_.clear();
+            return;
+        }
+        curl_ = api;
+        multi_ = multi;
+    }
+    const CurlApi& curl = *api;
     std::vector<std::shared_ptr<Job>> active;
     auto finish = [&](const std::shared_ptr<Job>& job, CURLcode code) {
-        job->result.error = Failure(*job, code);
+        job->result.error = Failure(curl, *job, code);
         job->result.ok = job->result.error.empty();
         if (!job->result.ok) job->result.body.clear();
-        curl_multi_remove_handle(multi, job->easy);
-        curl_easy_cleanup(job->easy);
+        curl.multi_remove_handle(multi, job->easy);
+        curl.easy_cleanup(job->easy);
         job->easy = nullptr;
         if (job->result.ok && job->request.onWorker && !job->cancelled) job->request.onWorker(job->result);
         std::lock_guard<std::mutex> lock(mutex_);
@@ -165,34 +176,35 @@ void HttpClient::Run() {
             fresh.swap(queued_);
         }
         for (auto& job : fresh) {
-            CURL* e = curl_easy_init();
+            CURL* e = curl.easy_init();
             job->easy = e;
             const HttpLimits& l = job->request.limits;
-            curl_easy_setopt(e, CURLOPT_URL, job->request.url.c_str());
-            curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L); // never wait on a name lookup when abandoning
-            curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, l.maxRedirects > 0 ? 1L : 0L);
-            curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(l.maxRedirects));
-            curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, l.connectMs);
-            curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, l.totalMs);
-            curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(l.maxBytes));
-            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Write);
-            curl_easy_setopt(e, CURLOPT_WRITEDATA, job.get());
-            curl_easy_setopt(e, CURLOPT_PRIVATE, job.get());
-            curl_easy_setopt(e, CURLOPT_USERAGENT, "Quiver");
-            if (job->cancelled) {
-                finish(job, CURLE_ABORTED_BY_CALLBACK);
+            curl.easy_setopt(e, CURLOPT_URL, job->request.url.c_str());
+            curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+            curl.easy_setopt(e, CURLOPT_QUICK_EXIT, 1L); // never wait on a name lookup when abandoning
+            // The library is whichever is installed: one too old to hold these sends nothing.
+            bool held = curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+                        curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+            curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, l.maxRedirects > 0 ? 1L : 0L);
+            curl.easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(l.maxRedirects));
+            curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, l.connectMs);
+            curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, l.totalMs);
+            curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(l.maxBytes));
+            curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, Write);
+            curl.easy_setopt(e, CURLOPT_WRITEDATA, job.get());
+            curl.easy_setopt(e, CURLOPT_PRIVATE, job.get());
+            curl.easy_setopt(e, CURLOPT_USERAGENT, "Quiver");
+            if (job->cancelled || !held) {
+                finish(job, held ? CURLE_ABORTED_BY_CALLBACK : CURLE_UNKNOWN_OPTION);
                 continue;
             }
-            curl_multi_add_handle(multi, e);
+            curl.multi_add_handle(multi, e);
             active.push_back(job);
         }
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl.multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* m = curl.multi_info_read(multi, &left)) {
             if (m->msg != CURLMSG_DONE) continue;
             auto it = std::find_if(active.begin(), active.end(), [&](auto& j) { return j->easy == m->easy_handle; });
             if (it == active.end()) continue;
@@ -208,12 +220,12 @@ void HttpClient::Run() {
                 ++i;
             }
         }
-        if (!active.empty()) curl_multi_poll(multi, nullptr, 0, 200, nullptr);
+        if (!active.empty()) curl.multi_poll(multi, nullptr, 0, 200, nullptr);
     }
     // Closing: whatever is in flight is dropped unanswered.
     for (auto& job : active) {
-        curl_multi_remove_handle(multi, job->easy);
-        curl_easy_cleanup(job->easy);
+        curl.multi_remove_handle(multi, job->easy);
+        curl.easy_cleanup(job->easy);
         job->easy = nullptr;
     }
 }

@@ -9,7 +9,8 @@
 // again as bytes arrive), at most a few redirects and only to http or https, and only http/https
 // at all. Any status but 200 is a failure (libcurl reports a 404 as a finished transfer).
 // Destroying the client abandons what is in flight: the worker is woken and joined at once, so exit
-// never waits for a slow server.
+// never waits for a slow server. libcurl is loaded by the worker on the first request
+// (CurlLibrary.h); without it every request fails at once, naming the library.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -23,6 +24,8 @@
 #include "engine/core/World.h"
 
 namespace engine {
+
+struct CurlApi;
 
 struct HttpLimits {
     size_t maxBytes = 256 * 1024;
@@ -81,6 +84,8 @@ class HttpClient : public WorldService {
     std::vector<std::shared_ptr<Job>> live_;     // every job not yet handed over
     std::vector<std::shared_ptr<Job>> batch_;
     std::atomic<bool> stop_{false};
+    std::string unavailable_;         // why libcurl cannot be used, once the worker found out
+    const CurlApi* curl_ = nullptr;   // set with multi_
     void* multi_ = nullptr; // CURLM*, woken by Get and Shutdown
     std::thread worker_;
     uint64_t nextId_ = 1;

@@ -1,11 +1,6 @@
 #include "engine/video/VideoDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include "engine/video/FFmpegLibrary.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,25 +9,26 @@ namespace engine {
 
 namespace {
 
-std::string AvError(int code) {
-    char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, buf, sizeof buf);
-    return buf;
-}
-
 // FFmpeg's objects, released whichever way the worker leaves.
 struct AvFile {
+    const FFmpegApi& av;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     SwsContext* scale = nullptr;
+    explicit AvFile(const FFmpegApi& api) : av(api) {}
     ~AvFile() {
-        sws_freeContext(scale);
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        av.sws.freeContext(scale);
+        av.codec.packet_free(&packet);
+        av.util.frame_free(&frame);
+        av.codec.free_context(&codec);
+        av.format.close_input(&format);
+    }
+    std::string Error(int code) const {
+        char buf[AV_ERROR_MAX_STRING_SIZE] = {};
+        av.util.strerror(code, buf, sizeof buf);
+        return buf;
     }
 };
 
@@ -81,27 +77,34 @@ bool VideoDecoder::drained() const {
 }
 
 void VideoDecoder::Run() {
-    AvFile f;
-    av_log_set_level(AV_LOG_QUIET); // a damaged file is reported once, by the caller
-    int rc = avformat_open_input(&f.format, file_.c_str(), nullptr, nullptr);
-    if (rc < 0) return Fail("not a video file FFmpeg can open (" + AvError(rc) + ")");
-    if ((rc = avformat_find_stream_info(f.format, nullptr)) < 0)
-        return Fail("no stream information (" + AvError(rc) + ")");
+    std::string why;
+    const FFmpegApi* api = LoadFFmpeg(&why); // on the worker: the frame thread never waits for it
+    if (!api) {
+        libraryMissing_ = true;
+        return Fail(why);
+    }
+    const FFmpegApi& av = *api;
+    AvFile f(av);
+    av.util.log_set_level(AV_LOG_QUIET); // a damaged file is reported once, by the caller
+    int rc = av.format.open_input(&f.format, file_.c_str(), nullptr, nullptr);
+    if (rc < 0) return Fail("not a video file FFmpeg can open (" + f.Error(rc) + ")");
+    if ((rc = av.format.find_stream_info(f.format, nullptr)) < 0)
+        return Fail("no stream information (" + f.Error(rc) + ")");
     const AVCodec* codec = nullptr;
-    int stream = av_find_best_stream(f.format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    int stream = av.format.find_best_stream(f.format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (stream < 0 || !codec) return Fail("no video stream that can be decoded");
     AVStream* st = f.format->streams[stream];
-    f.codec = avcodec_alloc_context3(codec);
-    if (!f.codec || avcodec_parameters_to_context(f.codec, st->codecpar) < 0)
+    f.codec = av.codec.alloc_context3(codec);
+    if (!f.codec || av.codec.parameters_to_context(f.codec, st->codecpar) < 0)
         return Fail("the video's codec cannot be set up");
     f.codec->thread_count = 1;
-    if ((rc = avcodec_open2(f.codec, codec, nullptr)) < 0) return Fail("the codec does not open (" + AvError(rc) + ")");
+    if ((rc = av.codec.open2(f.codec, codec, nullptr)) < 0) return Fail("the codec does not open (" + f.Error(rc) + ")");
     int srcW = f.codec->width, srcH = f.codec->height;
     if (srcW <= 0 || srcH <= 0 || srcW > 8192 || srcH > 8192) return Fail("the video's picture size is impossible");
     double fit = std::min(1.0, static_cast<double>(maxSide_) / std::max(srcW, srcH));
     int outW = std::max(1, static_cast<int>(srcW * fit)), outH = std::max(1, static_cast<int>(srcH * fit));
-    f.frame = av_frame_alloc();
-    f.packet = av_packet_alloc();
+    f.frame = av.util.frame_alloc();
+    f.packet = av.codec.packet_alloc();
     if (!f.frame || !f.packet) return Fail("out of memory");
     double timeBase = av_q2d(st->time_base);
     AVRational rate = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
@@ -115,7 +118,7 @@ void VideoDecoder::Run() {
             Fail("the picture size changes inside the video");
             return false;
         }
-        f.scale = sws_getCachedContext(f.scale, srcW, srcH, static_cast<AVPixelFormat>(f.frame->format), outW, outH,
+        f.scale = av.sws.getCachedContext(f.scale, srcW, srcH, static_cast<AVPixelFormat>(f.frame->format), outW, outH,
                                        AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!f.scale) {
             Fail("the picture cannot be converted");
@@ -125,7 +128,7 @@ void VideoDecoder::Run() {
         out.picture = Image(outW, outH, Image::Format::RGBA);
         uint8_t* dst[4] = {out.picture.pixels().data(), nullptr, nullptr, nullptr};
         int dstStride[4] = {out.picture.pitch(), 0, 0, 0};
-        sws_scale(f.scale, f.frame->data, f.frame->linesize, 0, srcH, dst, dstStride);
+        av.sws.scale(f.scale, f.frame->data, f.frame->linesize, 0, srcH, dst, dstStride);
         int64_t pts = f.frame->best_effort_timestamp;
         double t = pts != AV_NOPTS_VALUE ? pts * timeBase : index * step;
         if (firstPts < 0) firstPts = t;
@@ -143,34 +146,34 @@ void VideoDecoder::Run() {
     // Every frame the decoder has ready; false when stopping or failed.
     auto drain = [&]() -> bool {
         while (true) {
-            int r = avcodec_receive_frame(f.codec, f.frame);
+            int r = av.codec.receive_frame(f.codec, f.frame);
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
             if (r < 0) {
-                Fail("a frame does not decode (" + AvError(r) + ")");
+                Fail("a frame does not decode (" + f.Error(r) + ")");
                 return false;
             }
             bool ok = deliver();
-            av_frame_unref(f.frame);
+            av.util.frame_unref(f.frame);
             if (!ok) return false;
         }
     };
 
     int badPackets = 0;
     while (!stop_) {
-        rc = av_read_frame(f.format, f.packet);
+        rc = av.format.read_frame(f.format, f.packet);
         if (rc < 0) break; // the end, or a cut file: what decoded so far still plays
         if (f.packet->stream_index == stream) {
-            int s = avcodec_send_packet(f.codec, f.packet);
+            int s = av.codec.send_packet(f.codec, f.packet);
             if (s < 0 && s != AVERROR(EAGAIN) && ++badPackets > 8) {
-                av_packet_unref(f.packet);
-                return Fail("the video does not decode (" + AvError(s) + ")");
+                av.codec.packet_unref(f.packet);
+                return Fail("the video does not decode (" + f.Error(s) + ")");
             }
         }
-        av_packet_unref(f.packet);
+        av.codec.packet_unref(f.packet);
         if (!drain()) return;
     }
     if (stop_) return;
-    avcodec_send_packet(f.codec, nullptr);
+    av.codec.send_packet(f.codec, nullptr);
     if (!drain()) return;
     if (index == 0) return Fail("the file holds no picture that decodes");
     state_ = State::Ended;

@@ -5,8 +5,9 @@
 // A video file decoded on a worker with FFmpeg (libavformat, libavcodec, libswscale): frames come
 // out as RGBA pictures no larger than maxSide, each with its time, into a short queue the frame
 // thread takes them from in order. Only the picture is decoded; sound is left alone. A file that
-// cannot be opened or decoded ends the decoder with a reason. Destroying it stops the worker at
-// once.
+// cannot be opened or decoded ends the decoder with a reason. FFmpeg is loaded by the first
+// decoder's worker (FFmpegLibrary.h); without it every decoder fails, naming the library, and the
+// file is not to blame. Destroying it stops the worker at once.
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -37,6 +38,8 @@ class VideoDecoder {
     enum class State { Opening, Playing, Ended, Failed };
     State state() const { return state_; }
     std::string error() const;
+    // Failed because FFmpeg could not be loaded, not because of the file.
+    bool libraryMissing() const { return libraryMissing_; }
     int width() const { return width_; }   // of the pictures given out, once Playing
     int height() const { return height_; }
 
@@ -60,6 +63,7 @@ class VideoDecoder {
     std::atomic<State> state_{State::Opening};
     std::atomic<int> width_{0}, height_{0};
     std::atomic<bool> stop_{false};
+    std::atomic<bool> libraryMissing_{false};
     std::thread worker_;
 };
 

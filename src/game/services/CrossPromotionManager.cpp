@@ -202,7 +202,8 @@ void CrossPromotionManager::Update() {
     }
     if (decoder_->state() == engine::VideoDecoder::State::Failed) {
         std::string why = decoder_->error();
-        if (playingFromCache_) promocache::Remove(videoFile_); // damaged: downloaded again next time
+        // Damaged: downloaded again next time. Without FFmpeg the file is not to blame.
+        if (playingFromCache_ && !decoder_->libraryMissing()) promocache::Remove(videoFile_);
         CloseVideo(why);
     } else if (decoder_->drained()) {
         videoState_ = "ended"; // the last frame stays until the player closes it
