@@ -1,5 +1,7 @@
 #include "engine/net/Http.h"
 
+#include <SDL_thread.h>
+
 #include "engine/net/CurlLibrary.h"
 
 #include <algorithm>
@@ -85,7 +87,12 @@ uint64_t HttpClient::Get(HttpRequest request) {
     }
     // The first request starts the worker, which loads libcurl: a launch that asks for nothing runs
     // no thread and maps no library, and the frame thread never waits for the loading.
-    if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+    if (!worker_.joinable()) worker_ = std::thread([this] {
+        Run();
+        // Not an SDL thread: what SDL kept for it (its error text, set by library loading and
+        // picture decoding) goes with it.
+        SDL_TLSCleanup();
+    });
     queued_.push_back(job);
     wake_.notify_one();
     if (multi_) curl_->multi_wakeup(static_cast<CURLM*>(multi_));

@@ -1,5 +1,7 @@
 #include "engine/video/VideoDecoder.h"
 
+#include <SDL_thread.h>
+
 #include "engine/video/FFmpegLibrary.h"
 
 #include <algorithm>
@@ -36,7 +38,12 @@ struct AvFile {
 
 VideoDecoder::VideoDecoder(std::filesystem::path file, int maxSide, size_t queued)
     : file_(std::move(file)), maxSide_(maxSide), maxQueued_(std::max<size_t>(queued, 1)) {
-    worker_ = std::thread([this] { Run(); });
+    worker_ = std::thread([this] {
+        Run();
+        // Not an SDL thread: what SDL kept for it (its error text, set by library loading and
+        // picture decoding) goes with it.
+        SDL_TLSCleanup();
+    });
 }
 
 VideoDecoder::~VideoDecoder() {
