@@ -7,6 +7,7 @@
 //  - whole campaign levels (1, 31 and 100) played by the AutoPlayer, as a multiple of real time.
 // QUIVER_ALLOC_TRACE=N prints the call stacks of the first N allocations counted in steady play.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "game/Game.h"
@@ -181,6 +183,7 @@ std::vector<game::StickMan*> Fighters() {
 // them, so that they hit fighters (blood, damage texts), the ground and each other.
 class ArrowFeeder {
   public:
+    explicit ArrowFeeder(int target = kArrowsInFlight) : target_(target) {}
     int Flying() const {
         int n = 0;
         for (game::Arrow* a : arrows_)
@@ -188,7 +191,7 @@ class ArrowFeeder {
         return n;
     }
     void TopUp() {
-        for (int flying = Flying(); flying < kArrowsInFlight; ++flying) Launch();
+        for (int flying = Flying(); flying < target_; ++flying) Launch();
         // Nobody may die: the scene must stay the same busy frame.
         FightersInto(fighters_);
         for (game::StickMan* s : fighters_) s->hp = s->curHp = 1e9f;
@@ -217,6 +220,7 @@ class ArrowFeeder {
     }
     std::vector<game::Arrow*> arrows_;
     std::vector<game::StickMan*> fighters_;
+    int target_;
     int count_ = 0;
 };
 
@@ -225,7 +229,7 @@ struct BusyFrame {
     std::unique_ptr<CampaignStage> stage;
     ArrowFeeder feeder;
 
-    BusyFrame() {
+    explicit BusyFrame(int arrows = kArrowsInFlight) : feeder(arrows) {
         // Half of the level-31 matches are moving ones with a single enemy: take the first seed
         // that stands two.
         for (uint64_t seed = 1; seed < 40; ++seed) {
@@ -289,6 +293,49 @@ BENCHMARK(BM_CampaignBusyFrameUpdate)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(3000)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same busy frame with 20, 64 or 128 arrows in flight: what each arrow costs as the stage
+// fills (median_us, and us_per_arrow against the frame with none beyond the fighters' own work is
+// not separable, so the ratio between rows is the figure: 128 within 2.1x of 64).
+void BM_CampaignBusyFrameArrows(benchmark::State& state) {
+    BusyFrame busy(static_cast<int>(state.range(0)));
+    if (!CampaignStage::up() || Fighters().size() < 3) {
+        state.SkipWithError("the busy campaign frame did not come up");
+        return;
+    }
+    World& w = busy.stage->world();
+    std::vector<double> us;
+    us.reserve(static_cast<size_t>(state.max_iterations));
+    long frames = 0;
+    t_allocs = 0;
+    for (auto _ : state) {
+        busy.feeder.TopUp();
+        auto t0 = std::chrono::steady_clock::now();
+        Input::BeginFrame();
+        t_counting = true;
+        w.Frame(kFrame);
+        t_counting = false;
+        auto t1 = std::chrono::steady_clock::now();
+        double s = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(s);
+        us.push_back(s * 1e6);
+        ++frames;
+    }
+    std::sort(us.begin(), us.end());
+    state.counters["median_us"] = us.empty() ? 0 : us[us.size() / 2];
+    state.counters["inFlight"] = busy.feeder.Flying();
+    state.counters["contacts"] = busy.stage->world().Service<Physics>().box2d().GetContactCount();
+    state.counters["allocs/frame"] = frames ? static_cast<double>(t_allocs) / static_cast<double>(frames) : 0;
+}
+BENCHMARK(BM_CampaignBusyFrameArrows)
+    ->Arg(20)
+    ->Arg(64)
+    ->Arg(128)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1500)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 // Steady play of the same frame, after 40 s of it; a frame here includes the arrows launched and
@@ -370,6 +417,7 @@ void BM_CampaignLevelAutoPlayed(benchmark::State& state) {
 }
 BENCHMARK(BM_CampaignLevelAutoPlayed)
     ->Arg(1)
+    ->Arg(20)
     ->Arg(31)
     ->Arg(100)
     ->UseManualTime()

@@ -69,7 +69,8 @@ void Physics::Sweep() {
         cast.physics = this;
         cast.hits = &hits;
         cast.accept = [](const Physics* p, const Collider2D* s, const Collider2D* c) {
-            return c && c->live_ && !c->gameObject()->isDestroyed() && !p->Ignored(s->layer_, c->layer_);
+            return c && c->live_ && !c->gameObject()->isDestroyed() && !p->Ignored(s->layer_, c->layer_) &&
+                   (s->group_ == 0 || s->group_ != c->group_);
         };
         rounded::WorldRayCast(*b2_, &cast, B(from), B(tip));
         for (auto& h : hits) sweepHits_.push_back(SweepHit{self, h.first, h.second, order});
