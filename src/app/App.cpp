@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/FramePacing.h"
 #include "app/Frontend.h"
 #include "app/InputEvents.h"
 #include "app/RecordSession.h"
@@ -299,6 +300,7 @@ int Run(const Options& given) {
         world.LoadScene(0);
 
         FrameTimes frameTimes;
+        FramePacing pacing;
         bool scripted = false;
         bool sawGameFrame = false;
         const Uint64 runStart = SDL_GetPerformanceCounter();
@@ -382,7 +384,7 @@ int Run(const Options& given) {
                 }
                 break;
             }
-            if (!options.headless) frontend.Pace(last, freq);
+            if (!options.headless) pacing.AfterFrame(frontend, window, last, freq);
         }
         // A failed run is still written down: reproducing it is what a record is for.
         std::string error;

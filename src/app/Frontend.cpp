@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "app/FramePacing.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 
@@ -207,13 +208,14 @@ int GameFrontend::WatchWindow(void* self, SDL_Event* e) {
 }
 
 void GameFrontend::Draw(engine::World& world) {
-    if (!renderer_) return;
+    // Nothing of a minimised window can be seen; it is drawn again when it comes back.
+    if (!renderer_ || WindowOutOfSight(window_)) return;
     ApplyRenderSize();
     engine::RenderWorld(world, *renderer_);
 }
 
 void GameFrontend::Present() {
-    if (!renderer_) return;
+    if (!renderer_ || WindowOutOfSight(window_)) return;
     if (software_) {
         renderer_->Present(); // offscreen, this only settles SDL's queued drawing into the surface
         PresentToWindowSurface();
