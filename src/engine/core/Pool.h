@@ -18,7 +18,7 @@ struct Prefab {
 };
 
 // Marks an object as pool-owned and remembers its template.
-class Pooled : public Component {
+class Pooled final : public Component {
   public:
     const Prefab* prefab = nullptr;
     bool inPool = false;
