@@ -149,6 +149,10 @@ void RasterTriangle(const Channels& f, SDL_Surface* s, const SDL_Rect& clip, con
         if (!std::isfinite(p->x) || !std::isfinite(p->y)) return;
     float area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
     if (std::fabs(area) < 1e-6f) return;
+    // Wholly left or right of what may be written (a damaged region beside it): no row can land.
+    if (std::max({p0.x, p1.x, p2.x}) + 0.5f < static_cast<float>(limit.x) ||
+        std::min({p0.x, p1.x, p2.x}) - 0.5f > static_cast<float>(limit.x + limit.w))
+        return;
 
     float clipTop = static_cast<float>(clip.y), clipBottom = static_cast<float>(clip.y + clip.h);
     int yBegin = std::max(CeilToInt(Clamp(p0.y - 0.5f, clipTop, clipBottom)), limit.y);

@@ -38,6 +38,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height, Uint3
 Renderer::~Renderer() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
+    if (layers_) SDL_FreeSurface(layers_);
 }
 
 bool Renderer::ResizeOffscreen(int width, int height) {

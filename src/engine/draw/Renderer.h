@@ -149,7 +149,9 @@ class Renderer {
     void Mark() {
         if (retained_) frame_.CloseItem(clipRect());
     }
-    void RedrawDamage();
+    void RedrawDamage(size_t prefix);
+    void DrawItems(size_t from, size_t to, const std::vector<SDL_Rect>& rects);
+    bool BaseHolds() const;
     void SubmitFrame();
     void UpdateMatrix();
     void ApplyClip();
@@ -183,6 +185,15 @@ class Renderer {
     uint64_t seenTextureEpoch_ = 0;
     RetainedFrame frame_, last_;
     Damage damage_;
+    // The static layers as pixels: the first baseCount_ items of the frame over the background (layers_).
+    static constexpr size_t kMinBaseItems = 4;
+    static constexpr int kGrowAfterFrames = 30;
+    SDL_Surface* layers_ = nullptr;
+    int baseCount_ = 0;
+    int growFrames_ = 0;
+    size_t minPrefix_ = 0;
+    std::vector<uint64_t> baseHashes_;
+    SDL_Color baseClear_{};
     static inline uint64_t textureEpoch_ = 0;
 };
 

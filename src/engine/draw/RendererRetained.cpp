@@ -39,8 +39,15 @@ void Renderer::FinishFrame() {
     const bool whole = invalid_ || !frame_.cleared || !last_.cleared || frame_.width != last_.width ||
                        frame_.height != last_.height || !SameColor(frame_.clear, last_.clear) ||
                        seenTextureEpoch_ != textureEpoch_;
+    if (invalid_ || seenTextureEpoch_ != textureEpoch_ || !frame_.cleared) baseCount_ = 0;
     invalid_ = false;
     seenTextureEpoch_ = textureEpoch_;
+    // The leading items this frame shares with the last, while nothing forces a whole frame.
+    size_t prefix = 0;
+    if (!whole)
+        while (prefix < frame_.items.size() && prefix < last_.items.size() &&
+               frame_.items[prefix].hash == last_.items[prefix].hash)
+            ++prefix;
     if (whole) {
         damage_.rects.assign(1, SDL_Rect{0, 0, frame_.width, frame_.height});
         damage_.pixels = frame_.width * frame_.height;
@@ -50,7 +57,7 @@ void Renderer::FinishFrame() {
     changed_ = !damage_.rects.empty();
     if (changed_) {
         if (spanRaster_) {
-            RedrawDamage();
+            RedrawDamage(prefix);
             SyncSdlQueue();
             ApplyClip();
         } else {
@@ -61,18 +68,21 @@ void Renderer::FinishFrame() {
     frame_.Reset();
 }
 
-void Renderer::RedrawDamage() {
-    SyncSdlQueue();
-    const std::vector<SDL_Rect>& rects = damage_.rects;
-    if (frame_.cleared) {
-        const SDL_Color k = frame_.clear;
-        const Uint32 bg = SDL_MapRGBA(surface_->format, k.r, k.g, k.b, k.a);
-        for (const SDL_Rect& r : rects) SDL_FillRect(surface_, &r, bg);
-    }
+bool Renderer::BaseHolds() const {
+    if (baseCount_ == 0 || !layers_ || layers_->w != surface_->w || layers_->h != surface_->h ||
+        static_cast<size_t>(baseCount_) > frame_.items.size() || !SameColor(baseClear_, frame_.clear))
+        return false;
+    for (int i = 0; i < baseCount_; ++i)
+        if (frame_.items[static_cast<size_t>(i)].hash != baseHashes_[static_cast<size_t>(i)]) return false;
+    return true;
+}
+
+void Renderer::DrawItems(size_t from, size_t to, const std::vector<SDL_Rect>& rects) {
     // Item by item, each within every damaged rectangle it touches: every pixel sees the same
     // writes in the same order as in a whole frame.
     const DrawList& list = frame_.list;
-    for (const RetainedItem& it : frame_.items) {
+    for (size_t i = from; i < to; ++i) {
+        const RetainedItem& it = frame_.items[i];
         if (it.texture) {
             // Wholly inside the damage (FrameDamage sees to it), so drawn as a whole frame does.
             bool touched = false;
@@ -96,6 +106,62 @@ void Renderer::RedrawDamage() {
             stats_.triangles += it.indexCount / 3;
         }
     }
+    SyncSdlQueue();
+}
+
+void Renderer::RedrawDamage(size_t prefix) {
+    SyncSdlQueue();
+    const SDL_Color k = frame_.clear;
+    const Uint32 bg = SDL_MapRGBA(surface_->format, k.r, k.g, k.b, k.a);
+    const size_t n = frame_.items.size();
+    // The static layers: the leading items that stood still are kept as pixels (layers_), so a
+    // damaged region starts from them instead of from the background. Made again when they
+    // change, and grown once more of the frame has stood still for a while.
+    // Only a prefix that has held for a while is baked: making the layers costs a whole frame.
+    bool holds = BaseHolds();
+    if (!holds) baseCount_ = 0;
+    const bool more = prefix >= kMinBaseItems && prefix > static_cast<size_t>(baseCount_);
+    minPrefix_ = more ? (growFrames_ == 0 ? prefix : std::min(minPrefix_, prefix)) : 0;
+    growFrames_ = more ? growFrames_ + 1 : 0;
+    if (frame_.cleared && growFrames_ >= kGrowAfterFrames) {
+        prefix = minPrefix_;
+        if (!layers_ || layers_->w != surface_->w || layers_->h != surface_->h) {
+            if (layers_) SDL_FreeSurface(layers_);
+            layers_ = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, format_);
+            if (layers_) SDL_SetSurfaceBlendMode(layers_, SDL_BLENDMODE_NONE);
+        }
+        if (layers_) {
+            const std::vector<SDL_Rect> all(1, SDL_Rect{0, 0, surface_->w, surface_->h});
+            SDL_FillRect(surface_, nullptr, bg);
+            DrawItems(0, prefix, all);
+            SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+            SDL_GetSurfaceBlendMode(surface_, &mode);
+            SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE); // a copy, not a blend
+            SDL_BlitSurface(surface_, nullptr, layers_, nullptr);
+            SDL_SetSurfaceBlendMode(surface_, mode);
+            baseHashes_.resize(prefix);
+            for (size_t i = 0; i < prefix; ++i) baseHashes_[i] = frame_.items[i].hash;
+            baseCount_ = static_cast<int>(prefix);
+            baseClear_ = k;
+            growFrames_ = 0;
+            DrawItems(prefix, n, all);
+            damage_.rects = all;
+            damage_.pixels = surface_->w * surface_->h;
+            return;
+        }
+    }
+    const std::vector<SDL_Rect>& rects = damage_.rects;
+    if (holds) {
+        for (const SDL_Rect& r : rects) {
+            SDL_Rect dst = r;
+            SDL_BlitSurface(layers_, &r, surface_, &dst);
+        }
+        DrawItems(static_cast<size_t>(baseCount_), n, rects);
+        return;
+    }
+    if (frame_.cleared)
+        for (const SDL_Rect& r : rects) SDL_FillRect(surface_, &r, bg);
+    DrawItems(0, n, rects);
 }
 
 void Renderer::SubmitFrame() {
