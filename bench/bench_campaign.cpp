@@ -3,8 +3,9 @@
 //  - the game update (every game and engine tick, no drawing) of a busy frame at level 31: two
 //    enemies, the player holding a three-arrow fire bow drawn with its 90-dot hint, 20 arrows in
 //    flight kept topped up, blood and fire particles;
+//  - the same frame with 20, 64 and 128 arrows in flight (how the cost grows with arrows);
 //  - heap allocations per frame of that steady play, counted by this binary's operator new hook;
-//  - whole campaign levels (1, 31 and 100) played by the AutoPlayer, as a multiple of real time.
+//  - whole campaign levels (1, 20, 31 and 100) played by the AutoPlayer, as a multiple of real time.
 // QUIVER_ALLOC_TRACE=N prints the call stacks of the first N allocations counted in steady play.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -261,12 +262,9 @@ struct BusyFrame {
     }
 };
 
-void BM_CampaignBusyFrameUpdate(benchmark::State& state) {
-    BusyFrame busy;
-    if (!CampaignStage::up() || Fighters().size() < 3) {
-        state.SkipWithError("the busy campaign frame did not come up");
-        return;
-    }
+// Times each game frame of the busy stage (arrows topped up outside the timing); the median in
+// median_us. `countAllocs` counts the frames' heap allocations into t_allocs.
+void TimeBusyFrames(benchmark::State& state, BusyFrame& busy, bool countAllocs) {
     World& w = busy.stage->world();
     std::vector<double> us;
     us.reserve(static_cast<size_t>(state.max_iterations));
@@ -274,7 +272,9 @@ void BM_CampaignBusyFrameUpdate(benchmark::State& state) {
         busy.feeder.TopUp();
         auto t0 = std::chrono::steady_clock::now();
         Input::BeginFrame();
+        t_counting = countAllocs;
         w.Frame(kFrame);
+        t_counting = false;
         auto t1 = std::chrono::steady_clock::now();
         double s = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(s);
@@ -282,9 +282,19 @@ void BM_CampaignBusyFrameUpdate(benchmark::State& state) {
     }
     std::sort(us.begin(), us.end());
     state.counters["median_us"] = us.empty() ? 0 : us[us.size() / 2];
+    state.counters["inFlight"] = busy.feeder.Flying();
+}
+
+void BM_CampaignBusyFrameUpdate(benchmark::State& state) {
+    BusyFrame busy;
+    if (!CampaignStage::up() || Fighters().size() < 3) {
+        state.SkipWithError("the busy campaign frame did not come up");
+        return;
+    }
+    TimeBusyFrames(state, busy, false);
+    World& w = busy.stage->world();
     state.counters["fighters"] = static_cast<double>(Fighters().size());
     state.counters["hintDots"] = busy.hintDots();
-    state.counters["inFlight"] = busy.feeder.Flying();
     state.counters["objects"] = static_cast<double>(w.objects().size());
     state.counters["sequences"] = static_cast<double>(w.RunningSequenceCount());
 }
@@ -295,38 +305,21 @@ BENCHMARK(BM_CampaignBusyFrameUpdate)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The same busy frame with 20, 64 or 128 arrows in flight: what each arrow costs as the stage
-// fills (median_us, and us_per_arrow against the frame with none beyond the fighters' own work is
-// not separable, so the ratio between rows is the figure: 128 within 2.1x of 64).
+// The same busy frame with 20, 64 or 128 arrows in flight: the cost per arrow should stay flat as
+// the stage fills (128 within 2.1x of 64), with no allocation; contacts are Box2D's at the end.
 void BM_CampaignBusyFrameArrows(benchmark::State& state) {
     BusyFrame busy(static_cast<int>(state.range(0)));
     if (!CampaignStage::up() || Fighters().size() < 3) {
         state.SkipWithError("the busy campaign frame did not come up");
         return;
     }
-    World& w = busy.stage->world();
-    std::vector<double> us;
-    us.reserve(static_cast<size_t>(state.max_iterations));
-    long frames = 0;
     t_allocs = 0;
-    for (auto _ : state) {
-        busy.feeder.TopUp();
-        auto t0 = std::chrono::steady_clock::now();
-        Input::BeginFrame();
-        t_counting = true;
-        w.Frame(kFrame);
-        t_counting = false;
-        auto t1 = std::chrono::steady_clock::now();
-        double s = std::chrono::duration<double>(t1 - t0).count();
-        state.SetIterationTime(s);
-        us.push_back(s * 1e6);
-        ++frames;
-    }
-    std::sort(us.begin(), us.end());
-    state.counters["median_us"] = us.empty() ? 0 : us[us.size() / 2];
-    state.counters["inFlight"] = busy.feeder.Flying();
+    if (const char* trace = std::getenv("QUIVER_ALLOC_TRACE")) g_traceLeft = std::atol(trace);
+    TimeBusyFrames(state, busy, true);
+    g_traceLeft = 0;
+    const double frames = static_cast<double>(state.iterations());
     state.counters["contacts"] = busy.stage->world().Service<Physics>().box2d().GetContactCount();
-    state.counters["allocs/frame"] = frames ? static_cast<double>(t_allocs) / static_cast<double>(frames) : 0;
+    state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(t_allocs) / frames : 0;
 }
 BENCHMARK(BM_CampaignBusyFrameArrows)
     ->Arg(20)

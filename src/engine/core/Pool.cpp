@@ -45,6 +45,11 @@ GameObject* Pool::Make(const Prefab& prefab) {
     auto* tag = FindPooled(obj);
     if (!tag) tag = obj->AddComponent<Pooled>();
     tag->prefab = &prefab;
+    // Room for every pooled object to come home at once: a recycle in play must not grow the
+    // holder's list (doubling, so making objects does not reallocate each time either).
+    ++made_;
+    std::vector<Transform*>::size_type want = holder()->children().size() + static_cast<size_t>(made_);
+    if (holder()->children().capacity() < want) holder()->ReserveChildren(std::max(want, 2 * holder()->children().capacity()));
     return obj;
 }
 

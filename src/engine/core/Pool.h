@@ -62,6 +62,7 @@ class Pool {
     World& world_;
     Ref<GameObject> holder_;
     std::unordered_map<const Prefab*, Lists> lists_;
+    int made_ = 0; // objects this pool has made
 };
 
 } // namespace engine
