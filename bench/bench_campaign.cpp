@@ -3,10 +3,12 @@
 //  - the game update (every game and engine tick, no drawing) of a busy frame at level 31: two
 //    enemies, the player holding a three-arrow fire bow drawn with its 90-dot hint, 20 arrows in
 //    flight kept topped up, blood and fire particles;
+//  - the same frame with 20, 64 and 128 arrows in flight (how the cost grows with arrows);
 //  - heap allocations per frame of that steady play, counted by this binary's operator new hook;
-//  - whole campaign levels (1, 31 and 100) played by the AutoPlayer, as a multiple of real time.
+//  - whole campaign levels (1, 20, 31 and 100) played by the AutoPlayer, as a multiple of real time.
 // QUIVER_ALLOC_TRACE=N prints the call stacks of the first N allocations counted in steady play.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -26,6 +28,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/Prefs.h"
 #include "game/Game.h"
@@ -181,6 +184,7 @@ std::vector<game::StickMan*> Fighters() {
 // them, so that they hit fighters (blood, damage texts), the ground and each other.
 class ArrowFeeder {
   public:
+    explicit ArrowFeeder(int target = kArrowsInFlight) : target_(target) {}
     int Flying() const {
         int n = 0;
         for (game::Arrow* a : arrows_)
@@ -188,7 +192,7 @@ class ArrowFeeder {
         return n;
     }
     void TopUp() {
-        for (int flying = Flying(); flying < kArrowsInFlight; ++flying) Launch();
+        for (int flying = Flying(); flying < target_; ++flying) Launch();
         // Nobody may die: the scene must stay the same busy frame.
         FightersInto(fighters_);
         for (game::StickMan* s : fighters_) s->hp = s->curHp = 1e9f;
@@ -217,6 +221,7 @@ class ArrowFeeder {
     }
     std::vector<game::Arrow*> arrows_;
     std::vector<game::StickMan*> fighters_;
+    int target_;
     int count_ = 0;
 };
 
@@ -225,7 +230,7 @@ struct BusyFrame {
     std::unique_ptr<CampaignStage> stage;
     ArrowFeeder feeder;
 
-    BusyFrame() {
+    explicit BusyFrame(int arrows = kArrowsInFlight) : feeder(arrows) {
         // Half of the level-31 matches are moving ones with a single enemy: take the first seed
         // that stands two.
         for (uint64_t seed = 1; seed < 40; ++seed) {
@@ -257,12 +262,9 @@ struct BusyFrame {
     }
 };
 
-void BM_CampaignBusyFrameUpdate(benchmark::State& state) {
-    BusyFrame busy;
-    if (!CampaignStage::up() || Fighters().size() < 3) {
-        state.SkipWithError("the busy campaign frame did not come up");
-        return;
-    }
+// Times each game frame of the busy stage (arrows topped up outside the timing); the median in
+// median_us. `countAllocs` counts the frames' heap allocations into t_allocs.
+void TimeBusyFrames(benchmark::State& state, BusyFrame& busy, bool countAllocs) {
     World& w = busy.stage->world();
     std::vector<double> us;
     us.reserve(static_cast<size_t>(state.max_iterations));
@@ -270,7 +272,9 @@ void BM_CampaignBusyFrameUpdate(benchmark::State& state) {
         busy.feeder.TopUp();
         auto t0 = std::chrono::steady_clock::now();
         Input::BeginFrame();
+        t_counting = countAllocs;
         w.Frame(kFrame);
+        t_counting = false;
         auto t1 = std::chrono::steady_clock::now();
         double s = std::chrono::duration<double>(t1 - t0).count();
         state.SetIterationTime(s);
@@ -278,9 +282,19 @@ void BM_CampaignBusyFrameUpdate(benchmark::State& state) {
     }
     std::sort(us.begin(), us.end());
     state.counters["median_us"] = us.empty() ? 0 : us[us.size() / 2];
+    state.counters["inFlight"] = busy.feeder.Flying();
+}
+
+void BM_CampaignBusyFrameUpdate(benchmark::State& state) {
+    BusyFrame busy;
+    if (!CampaignStage::up() || Fighters().size() < 3) {
+        state.SkipWithError("the busy campaign frame did not come up");
+        return;
+    }
+    TimeBusyFrames(state, busy, false);
+    World& w = busy.stage->world();
     state.counters["fighters"] = static_cast<double>(Fighters().size());
     state.counters["hintDots"] = busy.hintDots();
-    state.counters["inFlight"] = busy.feeder.Flying();
     state.counters["objects"] = static_cast<double>(w.objects().size());
     state.counters["sequences"] = static_cast<double>(w.RunningSequenceCount());
 }
@@ -289,6 +303,32 @@ BENCHMARK(BM_CampaignBusyFrameUpdate)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(3000)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same busy frame with 20, 64 or 128 arrows in flight: the cost per arrow should stay flat as
+// the stage fills (128 within 2.1x of 64), with no allocation; contacts are Box2D's at the end.
+void BM_CampaignBusyFrameArrows(benchmark::State& state) {
+    BusyFrame busy(static_cast<int>(state.range(0)));
+    if (!CampaignStage::up() || Fighters().size() < 3) {
+        state.SkipWithError("the busy campaign frame did not come up");
+        return;
+    }
+    t_allocs = 0;
+    if (const char* trace = std::getenv("QUIVER_ALLOC_TRACE")) g_traceLeft = std::atol(trace);
+    TimeBusyFrames(state, busy, true);
+    g_traceLeft = 0;
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["contacts"] = busy.stage->world().Service<Physics>().box2d().GetContactCount();
+    state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(t_allocs) / frames : 0;
+}
+BENCHMARK(BM_CampaignBusyFrameArrows)
+    ->Arg(20)
+    ->Arg(64)
+    ->Arg(128)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1500)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 // Steady play of the same frame, after 40 s of it; a frame here includes the arrows launched and
@@ -370,6 +410,7 @@ void BM_CampaignLevelAutoPlayed(benchmark::State& state) {
 }
 BENCHMARK(BM_CampaignLevelAutoPlayed)
     ->Arg(1)
+    ->Arg(20)
     ->Arg(31)
     ->Arg(100)
     ->UseManualTime()

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/FramePacing.h"
 #include "app/Frontend.h"
 #include "app/Icon.h"
 #include "app/InputEvents.h"
@@ -321,7 +322,7 @@ class FrameLoop {
         Simulate(session_.FrameLength(MeasuredFrameLength()));
         AfterFirstFrames();
         if (!Between() || !AdvanceScript()) return false;
-        if (!options_.headless) frontend_.Pace(last_, freq_);
+        if (!options_.headless) pacing_.AfterFrame(frontend_, window_, last_, freq_);
         return true;
     }
 
@@ -419,6 +420,7 @@ class FrameLoop {
     engine::Prefs& prefs_;
     SDL_Window* window_;
     FrameTimes frameTimes_;
+    FramePacing pacing_;
     bool scripted_ = false, sawGameFrame_ = false;
     int exitCode_ = 0;
     int64_t frame_ = 0;

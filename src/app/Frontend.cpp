@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "app/FramePacing.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 
@@ -116,9 +117,14 @@ GameFrontend::GameFrontend(SDL_Window* window, bool headless, bool softwarePath)
         // Left to itself SDL backs a window surface with an OpenGL texture, which would load the
         // very rasterizer this path avoids; the window system's own buffer (XShm on X11) it is.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer_ = engine::Renderer::CreateOffscreen(engine::Screen::width, engine::Screen::height);
+        // Drawn in the window surface's own channel order, so presenting is a copy.
+        SDL_Surface* win = SDL_GetWindowSurface(window_);
+        renderer_ = engine::Renderer::CreateOffscreen(engine::Screen::width, engine::Screen::height,
+                                                      win ? win->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32));
         software_ = renderer_ != nullptr;
         if (software_) {
+            renderer_->SetRetained(true);
+            SDL_AddEventWatch(&GameFrontend::WatchWindow, this);
             renderW_ = engine::Screen::width;
             renderH_ = engine::Screen::height;
             engine::LogInfo("drawing with the game's software renderer into the window");
@@ -126,9 +132,14 @@ GameFrontend::GameFrontend(SDL_Window* window, bool headless, bool softwarePath)
         }
     }
     renderer_ = engine::Renderer::CreateForWindow(window_);
+    if (renderer_) {
+        renderer_->SetRetained(true);
+        SDL_AddEventWatch(&GameFrontend::WatchWindow, this);
+    }
 }
 
 GameFrontend::~GameFrontend() {
+    if (window_) SDL_DelEventWatch(&GameFrontend::WatchWindow, this);
     if (current_ == this) current_ = nullptr;
     if (stage_) SDL_FreeSurface(stage_);
 }
@@ -149,11 +160,26 @@ void GameFrontend::PresentToWindowSurface() {
     SDL_Surface* win = SDL_GetWindowSurface(window_); // remade by SDL after a resize
     SDL_Surface* frame = renderer_->surface();
     if (!win || !frame) return;
+    const bool whole = win != shownOn_ || windowLost_;
+    if (!whole && !renderer_->frameChanged()) return; // the window still shows this very picture
+    shownOn_ = win;
+    windowLost_ = false;
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     SDL_GetSurfaceBlendMode(frame, &mode);
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE); // a copy, not a blend over the last frame
     if (frame->w == win->w && frame->h == win->h) {
-        SDL_BlitSurface(frame, nullptr, win, nullptr);
+        if (whole) {
+            SDL_BlitSurface(frame, nullptr, win, nullptr);
+            SDL_UpdateWindowSurface(window_);
+        } else {
+            // Only what was drawn again; in the same pixel format each is a plain copy.
+            const std::vector<SDL_Rect>& rects = renderer_->damage().rects;
+            for (const SDL_Rect& r : rects) {
+                SDL_Rect dst = r;
+                SDL_BlitSurface(frame, &r, win, &dst);
+            }
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        }
     } else {
         // Converting and stretching in one blit is SDL's slow path: convert, then stretch within
         // one format.
@@ -164,22 +190,44 @@ void GameFrontend::PresentToWindowSurface() {
         }
         if (stage_ && SDL_BlitSurface(frame, nullptr, stage_, nullptr) == 0)
             SDL_SoftStretchLinear(stage_, nullptr, win, nullptr);
+        SDL_UpdateWindowSurface(window_);
     }
     SDL_SetSurfaceBlendMode(frame, mode);
-    SDL_UpdateWindowSurface(window_);
+}
+
+int GameFrontend::WatchWindow(void* self, SDL_Event* e) {
+    // Shown again, uncovered or resized: what the window showed may be gone.
+    if (e->type == SDL_WINDOWEVENT &&
+        (e->window.event == SDL_WINDOWEVENT_EXPOSED || e->window.event == SDL_WINDOWEVENT_SHOWN ||
+         e->window.event == SDL_WINDOWEVENT_RESTORED || e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+        auto* f = static_cast<GameFrontend*>(self);
+        f->windowLost_ = true;
+        if (f->renderer_ && !f->software_) f->renderer_->Invalidate();
+    }
+    return 0;
 }
 
 void GameFrontend::Draw(engine::World& world) {
-    if (!renderer_) return;
+    // Nothing of a minimised window can be seen; it is drawn again when it comes back.
+    if (!renderer_ || WindowOutOfSight(window_)) return;
     ApplyRenderSize();
     engine::RenderWorld(world, *renderer_);
 }
 
 void GameFrontend::Present() {
-    if (!renderer_) return;
-    renderer_->Present(); // offscreen, this only settles SDL's queued drawing into the surface
-    if (software_) PresentToWindowSurface();
+    if (!renderer_ || WindowOutOfSight(window_)) return;
+    if (software_) {
+        renderer_->Present(); // offscreen, this only settles SDL's queued drawing into the surface
+        PresentToWindowSurface();
+        return;
+    }
+    // A frame equal to the one on screen is not presented again.
+    if (!renderer_->frameChanged() && !windowLost_) return;
+    windowLost_ = false;
+    renderer_->Present();
 }
+
+bool GameFrontend::pictureStill() const { return renderer_ && !renderer_->frameChanged() && !windowLost_; }
 
 void GameFrontend::Pace(uint64_t frameStart, double freq) {
     int fps = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
@@ -190,8 +238,10 @@ void GameFrontend::Pace(uint64_t frameStart, double freq) {
 
 bool GameFrontend::Screenshot(engine::World& world, const std::filesystem::path& file, std::string& error) {
     if (renderer_) {
-        // In a window the picture is what the player sees, scaled to the window.
+        // In a window the picture is what the player sees, scaled to the window; a window's back
+        // buffer keeps nothing, so the frame is drawn whole.
         ApplyRenderSize();
+        if (!software_) renderer_->Invalidate();
         engine::RenderWorld(world, *renderer_);
         engine::Image shot = renderer_->Capture();
         if (shot.empty()) {

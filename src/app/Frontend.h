@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/draw/Renderer.h"
@@ -53,12 +54,15 @@ class GameFrontend {
     // The world as it stands, drawn at the render resolution into a PNG.
     bool Screenshot(engine::World& world, const std::filesystem::path& file, std::string& error);
     bool softwarePath() const { return software_; }
+    // The last frame drew nothing new: the window shows the same picture as before.
+    bool pictureStill() const;
 
     static GameFrontend* current() { return current_; }
 
   private:
     void ApplyRenderSize();
     void PresentToWindowSurface();
+    static int WatchWindow(void* self, SDL_Event* e);
     static inline GameFrontend* current_ = nullptr;
     SDL_Window* window_;
     bool headless_;
@@ -66,6 +70,8 @@ class GameFrontend {
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::Renderer> offscreen_;
     SDL_Surface* stage_ = nullptr; // the frame in the window's pixel format, when it must be scaled
+    SDL_Surface* shownOn_ = nullptr; // the window surface the last frame went to
+    bool windowLost_ = true;         // the window's pixels must be given again
     int renderW_ = 0, renderH_ = 0;
 };
 

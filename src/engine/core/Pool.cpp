@@ -1,10 +1,27 @@
 #include "engine/core/Pool.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
 
 namespace engine {
+
+namespace {
+
+// Every spawn and recycle looks for the marker: it comes after the template's own components, so
+// it is sought from the back, by its exact type (the class is final), not by a cast that walks the
+// class tree of every component.
+Pooled* FindPooled(const GameObject* obj) {
+    const auto& comps = obj->components();
+    for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
+        Component* c = it->get();
+        if (typeid(*c) == typeid(Pooled)) return static_cast<Pooled*>(c);
+    }
+    return nullptr;
+}
+
+} // namespace
 
 GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
     World* w = parent ? parent->gameObject()->world() : World::current();
@@ -25,9 +42,14 @@ Transform* Pool::holder() {
 
 GameObject* Pool::Make(const Prefab& prefab) {
     GameObject* obj = prefab.build(world_, holder());
-    auto* tag = obj->GetComponent<Pooled>();
+    auto* tag = FindPooled(obj);
     if (!tag) tag = obj->AddComponent<Pooled>();
     tag->prefab = &prefab;
+    // Room for every pooled object to come home at once: a recycle in play must not grow the
+    // holder's list (doubling, so making objects does not reallocate each time either).
+    ++made_;
+    std::vector<Transform*>::size_type want = holder()->children().size() + static_cast<size_t>(made_);
+    if (holder()->children().capacity() < want) holder()->ReserveChildren(std::max(want, 2 * holder()->children().capacity()));
     return obj;
 }
 
@@ -38,7 +60,7 @@ void Pool::Prewarm(const Prefab& prefab, int count) {
     for (int i = 0; i < count; ++i) {
         GameObject* obj = Make(prefab);
         obj->SetActive(false);
-        obj->GetComponent<Pooled>()->inPool = true;
+        FindPooled(obj)->inPool = true;
         l.free.emplace_back(obj);
     }
 }
@@ -60,7 +82,7 @@ GameObject* Pool::Spawn(const Prefab& prefab, Vec3 position, Transform* parent) 
         l.free.pop_back();
     }
     if (!obj) obj = Make(prefab);
-    obj->GetComponent<Pooled>()->inPool = false;
+    FindPooled(obj)->inPool = false;
     obj->transform()->SetParent(parent ? parent : holder(), false);
     obj->transform()->SetPosition(position);
     obj->SetActive(true);
@@ -70,7 +92,7 @@ GameObject* Pool::Spawn(const Prefab& prefab, Vec3 position, Transform* parent) 
 
 void Pool::Recycle(GameObject* obj) {
     if (!obj) return;
-    auto* tag = obj->GetComponent<Pooled>();
+    auto* tag = FindPooled(obj);
     if (!tag || !tag->prefab || !lists_.count(tag->prefab)) {
         LogWarning("pool: recycling an object that is not pooled, destroying it: " + obj->name);
         world_.Destroy(obj);

@@ -18,7 +18,7 @@ struct Prefab {
 };
 
 // Marks an object as pool-owned and remembers its template.
-class Pooled : public Component {
+class Pooled final : public Component {
   public:
     const Prefab* prefab = nullptr;
     bool inPool = false;
@@ -62,6 +62,7 @@ class Pool {
     World& world_;
     Ref<GameObject> holder_;
     std::unordered_map<const Prefab*, Lists> lists_;
+    int made_ = 0; // objects this pool has made
 };
 
 } // namespace engine

@@ -97,18 +97,22 @@ struct Plane {
     float c0 = 0, dx = 0, dy = 0; // value at vertex 0, and its change per pixel in x and y
 };
 
-void SpanVarying(const Channels& f, uint32_t* row, int x0, int x1, const Plane (&pl)[4], float ox, float oy) {
-    int n = x1 - x0;
+// The span's colours are laid out over [sx0, sx1) whatever part of it is written ([wx0, wx1)), so a
+// region drawn again alone gets exactly the pixels a whole frame would.
+void SpanVarying(const Channels& f, uint32_t* row, int sx0, int sx1, int wx0, int wx1, const Plane (&pl)[4],
+                 float ox, float oy) {
+    int n = sx1 - sx0;
     int32_t v[4], inc[4];
     for (int k = 0; k < 4; ++k) {
-        float start = pl[k].c0 + pl[k].dx * (static_cast<float>(x0) + 0.5f - ox) + pl[k].dy * oy;
+        float start = pl[k].c0 + pl[k].dx * (static_cast<float>(sx0) + 0.5f - ox) + pl[k].dy * oy;
         float end = start + pl[k].dx * static_cast<float>(n - 1);
         start = Clamp(start, 0.0f, 255.0f);
         end = Clamp(end, 0.0f, 255.0f);
         v[k] = static_cast<int32_t>(start * 65536.0f);
         inc[k] = n > 1 ? static_cast<int32_t>((end - start) * 65536.0f / static_cast<float>(n - 1)) : 0;
+        v[k] = static_cast<int32_t>(v[k] + static_cast<int64_t>(inc[k]) * (wx0 - sx0));
     }
-    for (int x = x0; x < x1; ++x) {
+    for (int x = wx0; x < wx1; ++x) {
         uint32_t a = static_cast<uint32_t>(v[3] + 32768) >> 16;
         if (a > 0) {
             uint32_t opaque =
@@ -134,7 +138,8 @@ inline Edge MakeEdge(const SDL_FPoint& p, const SDL_FPoint& q) {
     return {p.x, p.y, (q.x - p.x) / (q.y - p.y)};
 }
 
-void RasterTriangle(const Channels& f, SDL_Surface* s, const SDL_Rect& clip, const SDL_Vertex* tri[3]) {
+void RasterTriangle(const Channels& f, SDL_Surface* s, const SDL_Rect& clip, const SDL_Rect& limit,
+                    const SDL_Vertex* tri[3]) {
     const SDL_Vertex* v[3] = {tri[0], tri[1], tri[2]};
     if (v[1]->position.y < v[0]->position.y) std::swap(v[0], v[1]);
     if (v[2]->position.y < v[1]->position.y) std::swap(v[1], v[2]);
@@ -144,10 +149,14 @@ void RasterTriangle(const Channels& f, SDL_Surface* s, const SDL_Rect& clip, con
         if (!std::isfinite(p->x) || !std::isfinite(p->y)) return;
     float area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
     if (std::fabs(area) < 1e-6f) return;
+    // Wholly left or right of what may be written (a damaged region beside it): no row can land.
+    if (std::max({p0.x, p1.x, p2.x}) + 0.5f < static_cast<float>(limit.x) ||
+        std::min({p0.x, p1.x, p2.x}) - 0.5f > static_cast<float>(limit.x + limit.w))
+        return;
 
     float clipTop = static_cast<float>(clip.y), clipBottom = static_cast<float>(clip.y + clip.h);
-    int yBegin = CeilToInt(Clamp(p0.y - 0.5f, clipTop, clipBottom));
-    int yEnd = CeilToInt(Clamp(p2.y - 0.5f, clipTop, clipBottom));
+    int yBegin = std::max(CeilToInt(Clamp(p0.y - 0.5f, clipTop, clipBottom)), limit.y);
+    int yEnd = std::min(CeilToInt(Clamp(p2.y - 0.5f, clipTop, clipBottom)), limit.y + limit.h);
     if (yBegin >= yEnd) return;
 
     bool uniform = SameColor(v[0]->color, v[1]->color) && SameColor(v[1]->color, v[2]->color);
@@ -181,8 +190,9 @@ void RasterTriangle(const Channels& f, SDL_Surface* s, const SDL_Rect& clip, con
         float xa = longEdge.At(yc);
         float xb = yc < p1.y ? top.At(yc) : bottom.At(yc);
         float xl = std::min(xa, xb), xr = std::max(xa, xb);
-        int x0 = CeilToInt(Clamp(xl - 0.5f, clipLeft, clipRight));
-        int x1 = CeilToInt(Clamp(xr - 0.5f, clipLeft, clipRight));
+        int sx0 = CeilToInt(Clamp(xl - 0.5f, clipLeft, clipRight));
+        int sx1 = CeilToInt(Clamp(xr - 0.5f, clipLeft, clipRight));
+        int x0 = std::max(sx0, limit.x), x1 = std::min(sx1, limit.x + limit.w);
         if (x0 >= x1) continue;
         auto* row = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * s->pitch);
         if (uniform) {
@@ -191,12 +201,12 @@ void RasterTriangle(const Channels& f, SDL_Surface* s, const SDL_Rect& clip, con
             float dy = yc - p0.y;
             auto at = [&](const Plane& p) {
                 return static_cast<Uint8>(
-                    Clamp(p.c0 + p.dx * (static_cast<float>(x0) + 0.5f - p0.x) + p.dy * dy, 0.0f, 255.0f) +
+                    Clamp(p.c0 + p.dx * (static_cast<float>(sx0) + 0.5f - p0.x) + p.dy * dy, 0.0f, 255.0f) +
                     0.5f);
             };
             SpanConst(f, row, x0, x1, SDL_Color{at(pl[0]), at(pl[1]), at(pl[2]), at(pl[3])});
         } else {
-            SpanVarying(f, row, x0, x1, pl, p0.x, yc - p0.y);
+            SpanVarying(f, row, sx0, sx1, x0, x1, pl, p0.x, yc - p0.y);
         }
     }
 }
@@ -204,20 +214,24 @@ void RasterTriangle(const Channels& f, SDL_Surface* s, const SDL_Rect& clip, con
 } // namespace
 
 void RasterizeTriangles(SDL_Surface* surface, const SDL_Rect& clip, const DrawList& list) {
-    if (!surface || surface->format->BytesPerPixel != 4 || list.empty()) return;
-    SDL_Rect bounds{0, 0, surface->w, surface->h}, c;
-    if (!SDL_IntersectRect(&bounds, &clip, &c)) return;
+    RasterizeTriangles(surface, clip, clip, list.vertices.data(), static_cast<int>(list.vertices.size()),
+                       list.indices.data(), static_cast<int>(list.indices.size()));
+}
+
+void RasterizeTriangles(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& limit,
+                        const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+    if (!surface || surface->format->BytesPerPixel != 4 || indexCount < 3) return;
+    SDL_Rect bounds{0, 0, surface->w, surface->h}, c, l;
+    if (!SDL_IntersectRect(&bounds, &clip, &c) || !SDL_IntersectRect(&c, &limit, &l)) return;
     const SDL_PixelFormat* pf = surface->format;
     Channels f{pf->Rshift, pf->Gshift, pf->Bshift, pf->Amask ? pf->Ashift : 0, pf->Amask};
     bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
-    const int nv = static_cast<int>(list.vertices.size());
-    for (size_t i = 0; i + 2 < list.indices.size(); i += 3) {
-        int a = list.indices[i], b = list.indices[i + 1], d = list.indices[i + 2];
+    const int nv = vertexCount;
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        int a = indices[i], b = indices[i + 1], d = indices[i + 2];
         if (a < 0 || b < 0 || d < 0 || a >= nv || b >= nv || d >= nv) continue;
-        const SDL_Vertex* tri[3] = {&list.vertices[static_cast<size_t>(a)],
-                                    &list.vertices[static_cast<size_t>(b)],
-                                    &list.vertices[static_cast<size_t>(d)]};
-        RasterTriangle(f, surface, c, tri);
+        const SDL_Vertex* tri[3] = {&vertices[a], &vertices[b], &vertices[d]};
+        RasterTriangle(f, surface, c, l, tri);
     }
 #if defined(__SSE2__)
     _mm_sfence(); // make the streamed stores visible before anyone reads the surface

@@ -44,5 +44,9 @@ struct DrawList {
 // alpha blending, pixel centres at +0.5 and a half-open coverage rule so triangles sharing an edge
 // never blend a pixel twice. `clip` is in surface pixels. Texture coordinates are ignored.
 void RasterizeTriangles(SDL_Surface* surface, const SDL_Rect& clip, const DrawList& list);
+// The same for part of a list, writing only the pixels inside `limit` (each exactly as a draw
+// without it would make them): how a damaged region is drawn again.
+void RasterizeTriangles(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Rect& limit,
+                        const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
 
 } // namespace engine

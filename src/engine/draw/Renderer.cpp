@@ -27,9 +27,10 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window) {
     return r;
 }
 
-std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
+std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height, Uint32 format) {
     std::unique_ptr<Renderer> r(new Renderer());
     r->spanRaster_ = true;
+    r->format_ = SDL_BYTESPERPIXEL(format) == 4 ? format : static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32);
     if (!r->ResizeOffscreen(width, height)) return nullptr;
     return r;
 }
@@ -37,6 +38,7 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
 Renderer::~Renderer() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
+    if (layers_) SDL_FreeSurface(layers_);
 }
 
 bool Renderer::ResizeOffscreen(int width, int height) {
@@ -45,7 +47,7 @@ bool Renderer::ResizeOffscreen(int width, int height) {
         LogError("offscreen size out of range: " + std::to_string(width) + "x" + std::to_string(height));
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format_);
     SDL_Renderer* sr = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
     if (!sr) {
         LogError(std::string("cannot create an offscreen renderer: ") + SDL_GetError());
@@ -58,6 +60,7 @@ bool Renderer::ResizeOffscreen(int width, int height) {
     renderer_ = sr;
     surface_ = s;
     sdlPending_ = false;
+    invalid_ = true;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, 0, 0, 0, 255));
     clipDepth_ = 0;
@@ -100,6 +103,12 @@ void Renderer::SyncSdlQueue() {
 void Renderer::Clear(Color c) {
     batch_.Clear();
     SDL_Color k = ToSdlColor(c);
+    if (retained_) {
+        frame_.Reset();
+        frame_.clear = k;
+        frame_.cleared = true;
+        return;
+    }
     if (spanRaster_) {
         SyncSdlQueue();
         SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, k.r, k.g, k.b, k.a));
@@ -113,6 +122,7 @@ void Renderer::Clear(Color c) {
 }
 
 void Renderer::Flush() {
+    if (retained_) return; // kept until FinishFrame
     if (batch_.empty()) {
         batch_.Clear();
         return;
@@ -240,47 +250,55 @@ void Renderer::PopClipRect() {
 
 void Renderer::Circle(Vec2 centre, float radius, Color c) {
     if (Skip(c)) return;
-    shapes::Circle(batch_, scratch_, xf_, centre, radius, c, feather_);
+    shapes::Circle(out(), scratch_, xf_, centre, radius, c, feather_);
+    Mark();
 }
 
 void Renderer::Ring(Vec2 centre, float radius, float thickness, Color c) {
     if (Skip(c)) return;
-    shapes::Ring(batch_, scratch_, xf_, centre, radius, thickness, c, feather_);
+    shapes::Ring(out(), scratch_, xf_, centre, radius, thickness, c, feather_);
+    Mark();
 }
 
 void Renderer::Capsule(Vec2 a, Vec2 b, float thickness, Color c) {
     if (Skip(c)) return;
-    shapes::Capsule(batch_, scratch_, xf_, a, b, thickness * 0.5f, c, feather_);
+    shapes::Capsule(out(), scratch_, xf_, a, b, thickness * 0.5f, c, feather_);
+    Mark();
 }
 
 void Renderer::Polygon(std::span<const Vec2> pts, Color c) {
     if (Skip(c)) return;
-    shapes::Convex(batch_, scratch_, xf_, pts.data(), static_cast<int>(pts.size()), c, feather_);
+    shapes::Convex(out(), scratch_, xf_, pts.data(), static_cast<int>(pts.size()), c, feather_);
+    Mark();
 }
 
 void Renderer::Arc(Vec2 centre, float radius, float startDeg, float endDeg, float thickness, Color c,
                    LineCap cap) {
     if (Skip(c)) return;
-    shapes::Arc(batch_, scratch_, xf_, centre, radius, startDeg, endDeg, thickness, c, cap, feather_);
+    shapes::Arc(out(), scratch_, xf_, centre, radius, startDeg, endDeg, thickness, c, cap, feather_);
+    Mark();
 }
 
 void Renderer::FillRect(Rect r, Color c) { RoundedRect(r, 0, c); }
 
 void Renderer::RoundedRect(Rect r, float cornerRadius, Color c) {
     if (Skip(c)) return;
-    shapes::RoundedRect(batch_, scratch_, xf_, r, cornerRadius, c, feather_);
+    shapes::RoundedRect(out(), scratch_, xf_, r, cornerRadius, c, feather_);
+    Mark();
 }
 
 void Renderer::GradientRect(Rect r, Color atY, Color atYPlusH) {
     if (clipEmpty_ || (atY.a <= 0 && atYPlusH.a <= 0)) return;
     const Vec2 corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
     const Color colors[4] = {atY, atY, atYPlusH, atYPlusH};
-    shapes::Quad(batch_, xf_, corners, colors);
+    shapes::Quad(out(), xf_, corners, colors);
+    Mark();
 }
 
 void Renderer::Quad(const Vec2 (&corners)[4], const Color (&colors)[4]) {
     if (clipEmpty_) return;
-    shapes::Quad(batch_, xf_, corners, colors);
+    shapes::Quad(out(), xf_, corners, colors);
+    Mark();
 }
 
 void Renderer::Polyline(std::span<const Vec2> pts, float thickness, Color c, bool closed, LineCap cap) {
@@ -290,8 +308,9 @@ void Renderer::Polyline(std::span<const Vec2> pts, float thickness, Color c, boo
 void Renderer::Polyline(std::span<const Vec2> pts, float thickness, Color start, Color end, bool closed,
                         LineCap cap) {
     if (clipEmpty_ || (start.a <= 0 && end.a <= 0)) return;
-    shapes::Polyline(batch_, scratch_, xf_, pts.data(), static_cast<int>(pts.size()), thickness, start, end,
+    shapes::Polyline(out(), scratch_, xf_, pts.data(), static_cast<int>(pts.size()), thickness, start, end,
                      closed, cap, feather_);
+                     Mark();
 }
 
 void Renderer::Stroke(std::span<const Vec2> pts, std::span<const float> widths, std::span<const Color> colors,
@@ -305,29 +324,33 @@ void Renderer::Stroke(std::span<const Vec2> pts, std::span<const float> widths, 
         scratch_.strokePts[i] = xf_.Apply(pts[i]);
         scratch_.strokeHalfWidth[i] = widths[i] * 0.5f * scale;
     }
-    shapes::Stroke(batch_, scratch_, scratch_.strokePts.data(), scratch_.strokeHalfWidth.data(),
+    shapes::Stroke(out(), scratch_, scratch_.strokePts.data(), scratch_.strokeHalfWidth.data(),
                    colors.data(), static_cast<int>(n), false, cap, feather_);
+                   Mark();
 }
 
 void Renderer::Triangles(std::span<const Vec2> pts, std::span<const Color> colors,
                          std::span<const int> indices) {
     if (clipEmpty_ || pts.empty()) return;
-    int base = static_cast<int>(batch_.vertices.size());
+    DrawList& list = out();
+    int base = static_cast<int>(list.vertices.size());
     int n = static_cast<int>(pts.size());
     for (int i = 0; i < n; ++i)
-        batch_.AddVertex(
+        list.AddVertex(
             xf_.Apply(pts[static_cast<size_t>(i)]),
             ToSdlColor(static_cast<size_t>(i) < colors.size() ? colors[static_cast<size_t>(i)] : Color{}));
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         int a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
-        batch_.AddTriangle(base + a, base + b, base + c);
+        list.AddTriangle(base + a, base + b, base + c);
     }
+    Mark();
 }
 
 void Renderer::TexturedQuad(SDL_Texture* texture, Rect dst, Color tint, Rect uv) {
     if (!texture || Skip(tint)) return;
     Flush();
+    DrawList& list = retained_ ? frame_.list : batch_;
     // Corners in the order top-left, top-right, bottom-right, bottom-left of the image.
     bool world = space_ == DrawSpace::World;
     Vec2 corners[4] = {
@@ -344,6 +367,11 @@ void Renderer::TexturedQuad(SDL_Texture* texture, Rect dst, Color tint, Rect uv)
         texVerts_.push_back(SDL_Vertex{{p.x, p.y}, col, {tex[i].x, tex[i].y}});
     }
     static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    if (retained_) {
+        list.vertices.insert(list.vertices.end(), texVerts_.begin(), texVerts_.end());
+        frame_.CloseItem(clipRect(), texture);
+        return;
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, texture, texVerts_.data(), 4, kIdx, 6);
     sdlPending_ = true;
@@ -479,7 +507,7 @@ void RenderWorld(World& world, Renderer& r, bool clear) {
     }
     if (clear) r.Clear(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
     svc.Draw(r, view);
-    r.Flush();
+    r.FinishFrame();
 }
 
 } // namespace engine

@@ -24,6 +24,7 @@
 #include "engine/draw/Camera.h"
 #include "engine/draw/DrawList.h"
 #include "engine/draw/Image.h"
+#include "engine/draw/RetainedFrame.h"
 #include "engine/draw/Shapes.h"
 
 namespace engine {
@@ -44,8 +45,10 @@ class Renderer {
     // An accelerated, vsynced renderer for the window (software if that fails); the app sets its
     // logical size. Null on failure (logged).
     static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window);
-    // Draws into an RGBA32 surface of the given size; needs no display (SDL_VIDEODRIVER=dummy works).
-    static std::unique_ptr<Renderer> CreateOffscreen(int width, int height);
+    // Draws into a 32-bit surface of the given size (RGBA32 unless another channel order is asked
+    // for, such as a window's); needs no display (SDL_VIDEODRIVER=dummy works).
+    static std::unique_ptr<Renderer> CreateOffscreen(int width, int height,
+                                                     Uint32 format = SDL_PIXELFORMAT_RGBA32);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -71,6 +74,26 @@ class Renderer {
     Image Capture();
     const RenderStats& stats() const { return stats_; }
     void ResetStats() { stats_ = {}; }
+
+    // --- retained frames ------------------------------------------------------------------------
+    // Each frame's shapes are kept and the next frame is compared with them: offscreen, only the
+    // regions where the two differ are drawn again (pixel for pixel what a whole frame would
+    // draw); in a window SDL is handed a frame only when it differs. A frame ends with
+    // FinishFrame() (RenderWorld calls it), which in this mode draws; a frame equal to the last
+    // draws nothing.
+    void SetRetained(bool on);
+    bool retained() const { return retained_; }
+    // Flush() when not retained.
+    void FinishFrame();
+    // Whether the last FinishFrame changed any pixel (always, when not retained).
+    bool frameChanged() const { return changed_; }
+    // The regions the last FinishFrame drew again, offscreen.
+    const Damage& damage() const { return damage_; }
+    // The next frame is drawn whole (the target's pixels were lost or are being read back).
+    void Invalidate() { invalid_ = true; }
+    // A texture's pixels changed or its memory may be reused by another: retained frames
+    // compare textures by address, so the next frame of every renderer is drawn whole.
+    static void NoteTextureChange() { ++textureEpoch_; }
 
     // --- spaces and transforms ------------------------------------------------------------------
     // World space through this view (the view's viewport is in output pixels).
@@ -122,6 +145,14 @@ class Renderer {
 
   private:
     Renderer() = default;
+    DrawList& out() { return retained_ ? frame_.list : batch_; }
+    void Mark() {
+        if (retained_) frame_.CloseItem(clipRect());
+    }
+    void RedrawDamage(size_t prefix);
+    void DrawItems(size_t from, size_t to, const std::vector<SDL_Rect>& rects);
+    bool BaseHolds() const;
+    void SubmitFrame();
     void UpdateMatrix();
     void ApplyClip();
     bool Skip(Color c) const { return c.a <= 0 || clipEmpty_; }
@@ -146,6 +177,24 @@ class Renderer {
     SDL_Rect clips_[kMaxClipDepth] = {};
     int clipDepth_ = 0;
     bool clipEmpty_ = false;
+
+    Uint32 format_ = SDL_PIXELFORMAT_RGBA32;
+    bool retained_ = false;
+    bool changed_ = true;
+    bool invalid_ = true;
+    uint64_t seenTextureEpoch_ = 0;
+    RetainedFrame frame_, last_;
+    Damage damage_;
+    // The static layers as pixels: the first baseCount_ items of the frame over the background (layers_).
+    static constexpr size_t kMinBaseItems = 4;
+    static constexpr int kGrowAfterFrames = 30;
+    SDL_Surface* layers_ = nullptr;
+    int baseCount_ = 0;
+    int growFrames_ = 0;
+    size_t minPrefix_ = 0;
+    std::vector<uint64_t> baseHashes_;
+    SDL_Color baseClear_{};
+    static inline uint64_t textureEpoch_ = 0;
 };
 
 // --- sorting layers -----------------------------------------------------------------------------

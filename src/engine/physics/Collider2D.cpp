@@ -1,5 +1,7 @@
 #include "engine/physics/Collider2D.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -52,6 +54,13 @@ void Collider2D::OnDisable() {
 void Collider2D::OnDestroy() {
     live_ = false;
     if (physics_) physics_->ColliderForget(this);
+}
+
+void Collider2D::SetCollisionGroup(int group) {
+    if (group == group_) return;
+    group_ = group;
+    // Contacts already made are judged again at the next step.
+    for (int i = 0; i < fixtureCount_; ++i) fixtures_[i]->Refilter();
 }
 
 void Collider2D::WorldShapes(ShapeSet& out) const {

@@ -55,6 +55,10 @@ class Collider2D : public Component {
     // The shape in world space as the transform stands now.
     void WorldShapes(ShapeSet& out) const;
     int fixtureCount() const { return fixtureCount_; }
+    // Colliders sharing a non-zero group never touch each other (no contact, no sweep hit): the
+    // arrows of one side, say, whose meeting means nothing.
+    int collisionGroup() const { return group_; }
+    void SetCollisionGroup(int group);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -81,6 +85,7 @@ class Collider2D : public Component {
     uint32_t seenVersion_ = 0;
     bool seen_ = false;
     int layer_ = 0;
+    int group_ = 0;
     bool live_ = false;       // between OnEnable and OnDisable
     bool registered_ = false; // known to the physics service
     bool dirtyQueued_ = false;

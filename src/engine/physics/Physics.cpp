@@ -134,7 +134,7 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) const { return Ignored(a, b)
 bool Physics::ShouldCollide(b2Fixture* fa, b2Fixture* fb) const {
     Collider2D* a = ColliderOf(fa);
     Collider2D* b = ColliderOf(fb);
-    return a && b && !Ignored(a->layer_, b->layer_);
+    return a && b && !Ignored(a->layer_, b->layer_) && (a->group_ == 0 || a->group_ != b->group_);
 }
 
 bool Physics::Ignored(int a, int b) const {

@@ -69,9 +69,17 @@ void Physics::Sweep() {
         cast.physics = this;
         cast.hits = &hits;
         cast.accept = [](const Physics* p, const Collider2D* s, const Collider2D* c) {
-            return c && c->live_ && !c->gameObject()->isDestroyed() && !p->Ignored(s->layer_, c->layer_);
+            return c && c->live_ && !c->gameObject()->isDestroyed() && !p->Ignored(s->layer_, c->layer_) &&
+                   (s->group_ == 0 || s->group_ != c->group_);
         };
-        rounded::WorldRayCast(*b2_, &cast, B(from), B(tip));
+        // Its own shapes and its own group's (a side's other arrows) before any shape test.
+        auto skip = [](const void* ctx, const b2Fixture* f) {
+            const auto* sc = static_cast<const SweepCast*>(ctx);
+            if (f->GetBody() == sc->self) return true;
+            const Collider2D* c = ColliderOf(const_cast<b2Fixture*>(f));
+            return c && sc->selfCollider->group_ != 0 && c->group_ == sc->selfCollider->group_;
+        };
+        rounded::WorldRayCast(*b2_, &cast, B(from), B(tip), skip, &cast);
         for (auto& h : hits) sweepHits_.push_back(SweepHit{self, h.first, h.second, order});
         ++order;
     }

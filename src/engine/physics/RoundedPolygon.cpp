@@ -146,9 +146,12 @@ namespace {
 struct Cast {
     const b2BroadPhase* broadPhase;
     b2RayCastCallback* callback;
+    bool (*skip)(const void*, const b2Fixture*);
+    const void* context;
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
         auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
         b2Fixture* f = proxy->fixture;
+        if (skip && skip(context, f)) return input.maxFraction;
         b2RayCastOutput out;
         bool hit = RoundedOf(f) ? RayCast(f, input, &out) : f->RayCast(&out, input, proxy->childIndex);
         if (!hit) return input.maxFraction;
@@ -159,8 +162,9 @@ struct Cast {
 
 } // namespace
 
-void WorldRayCast(const b2World& w, b2RayCastCallback* cb, b2Vec2 from, b2Vec2 to) {
-    Cast cast{&w.GetContactManager().m_broadPhase, cb};
+void WorldRayCast(const b2World& w, b2RayCastCallback* cb, b2Vec2 from, b2Vec2 to,
+                  bool (*skip)(const void*, const b2Fixture*), const void* context) {
+    Cast cast{&w.GetContactManager().m_broadPhase, cb, skip, context};
     b2RayCastInput input;
     input.p1 = from;
     input.p2 = to;

@@ -22,6 +22,8 @@ void BodyMass(const b2Body* b, b2MassData* out);
 
 // b2World::RayCast with the rounding honoured: `cb` hears fixtures as Box2D's own cast would report
 // them.
-void WorldRayCast(const b2World& w, b2RayCastCallback* cb, b2Vec2 from, b2Vec2 to);
+// `skip` (optional) passes over fixtures before their shapes are tested: cheap filters first.
+void WorldRayCast(const b2World& w, b2RayCastCallback* cb, b2Vec2 from, b2Vec2 to,
+                  bool (*skip)(const void* context, const b2Fixture* f) = nullptr, const void* context = nullptr);
 
 } // namespace engine::rounded

@@ -83,6 +83,7 @@ void TextCache::DropWithoutDestroying() {
 void TextCache::Clear() {
     for (Entry& e : entries_)
         if (e.used && e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+    Renderer::NoteTextureChange(); // a new text may come at a freed address
     map_.clear();
     entries_.clear();
     free_.clear();
@@ -160,6 +161,7 @@ void TextCache::Evict(uint32_t i) {
             break;
         }
     if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+    Renderer::NoteTextureChange(); // a new text may come at a freed address
     bytes_ -= static_cast<size_t>(e.tex.width) * static_cast<size_t>(e.tex.height) * 4;
     e = Entry{};
     free_.push_back(i);

@@ -99,6 +99,7 @@ const Prefab Arrow::kHintPrefab{"hintFire", &BuildHintDot};
 void Arrow::Awake() {
     rigid = GetComponent<Rigidbody2D>();
     trailRenderer = GetComponent<TrailRenderer>();
+    headCollider = GetComponent<BoxCollider2D>();
     audioSource = GetComponent<AudioSource>();
     layerPlayerAndArrow = CombatData::Get().tuning.layerPlayerAndArrow;
     // Both blood effects come with the arrow (idle until a hit plays them), so that hits in play
@@ -152,6 +153,9 @@ void Arrow::OnStart(float dmg, float fire, float freeze, float dmgFreeze) {
     damageFreeze = dmgFreeze;
     transform()->SetParent(nullptr, true);
     isFly = true;
+    // One side's arrows only ever act on the other's (OnTrigger), so they never meet in Box2D; the
+    // two-player mode's arrows are all the player's, as OnTrigger sees them.
+    if (headCollider) headCollider->SetCollisionGroup(ownArrow == OwnArrow::Player ? 1 : 2);
     if (rigid) {
         rigid->ResetSweep();
         rigid->SetSimulated(true);

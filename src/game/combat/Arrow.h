@@ -20,6 +20,7 @@ class Arrow : public engine::Component {
     int ID = 0;
     engine::Rigidbody2D* rigid = nullptr;
     engine::TrailRenderer* trailRenderer = nullptr;
+    engine::Collider2D* headCollider = nullptr;
     engine::GameObject* effectFireArrow = nullptr;
     engine::GameObject* effectIce = nullptr;
     engine::ParticleSystem* effectBloodBody = nullptr;

@@ -277,18 +277,48 @@ void BowScript::AddHintSeries(Vec2 v, float g, int c) {
     MatchHost* m = MatchHost::instance;
     const Prefab& prefab = hintFire ? *hintFire : Arrow::kHintPrefab;
     GameObject* dot = m ? m->pool().Spawn(prefab, {p.x, p.y, 0}, m->poolTF) : nullptr;
-    if (dot) dot->transform()->SetRotation(0);
+    if (!dot) return;
+    dot->transform()->SetRotation(0);
+    hintDots_.emplace_back(dot);
+}
+
+void BowScript::PlaceHintDot(Vec2 v, float g, int c) {
+    Vec2 p0 = armFollow->position().xy();
+    Vec2 p = GamePlayProcess::FlightPoint(p0, v, g, c, Time::fixedDeltaTime);
+    GameObject* dot = hintDots_[static_cast<size_t>(hintDotsUsed_++)].get();
+    dot->transform()->SetPosition({p.x, p.y, 0});
+}
+
+// The dots on the stage are exactly the ones this bow spawned last, `count` of them: then moving
+// them is what recycling and spawning them again would come to.
+bool BowScript::HintDotsStillMine(int count) const {
+    MatchHost* m = MatchHost::instance;
+    if (!m || !m->poolTF || static_cast<int>(hintDots_.size()) != count) return false;
+    for (const auto& d : hintDots_) {
+        const GameObject* o = d.get();
+        if (!o || !o->activeSelf() || o->transform()->parent() != m->poolTF) return false;
+    }
+    int shown = 0;
+    for (const Transform* t : m->poolTF->children())
+        if (t->gameObject()->activeSelf() && t->gameObject()->CompareTag("HintFire")) ++shown;
+    return shown == count;
 }
 
 void BowScript::CaculateHintFire(Vec3 diff, float angle) {
     float force = std::min(DrawLength(diff), maxForce);
-    ClearHintFire();
     float g = bowTemplate ? bowTemplate->arrow.gravity : 25.0f;
     Vec2 v = LaunchVelocity(angle, force);
     GameController* gc = GameController::instance;
     bool shortHint = gc && gc->isSpawnSuperHintFire != 0;
     int L = shortHint ? 5 * range : 60;
     int step = shortHint ? range : 2;
+    const int series = isTrippleArrowTogether ? 3 : isDoubleArrowTogether ? 2 : 1;
+    const int count = step > 0 ? series * ((L - 1 + step - 1) / step) : 0;
+    const bool inPlace = step > 0 && count > 0 && HintDotsStillMine(count);
+    if (!inPlace) {
+        ClearHintFire();
+        hintDots_.clear();
+    }
     if (step <= 0) return;
     float d = diffAngleToTrippleArrow;
     if (isTrippleArrowTogether) {
@@ -297,13 +327,20 @@ void BowScript::CaculateHintFire(Vec3 diff, float angle) {
     } else if (isDoubleArrowTogether && currentArrow1) {
         currentArrow1->gameObject()->SetActive(true);
     }
+    hintDotsUsed_ = 0;
+    auto add = [&](Vec2 vel, int c) {
+        if (inPlace)
+            PlaceHintDot(vel, g, c);
+        else
+            AddHintSeries(vel, g, c);
+    };
     for (int c = 1; c < L; c += step) {
-        AddHintSeries(v, g, c);
+        add(v, c);
         if (isTrippleArrowTogether) {
-            AddHintSeries({v.x, v.y + d}, g, c);
-            AddHintSeries({v.x, v.y - d}, g, c);
+            add({v.x, v.y + d}, c);
+            add({v.x, v.y - d}, c);
         } else if (isDoubleArrowTogether) {
-            AddHintSeries({v.x, v.y - 1.5f * d}, g, c);
+            add({v.x, v.y - 1.5f * d}, c);
         }
     }
 }

@@ -3,6 +3,8 @@
 // alike: turns a draw vector into the pose of the bow, the arrow on the string,
 // the string and the drawing arm, shows the aiming hint, and on release hands
 // the arrows their launch speeds by the bow's firing family.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -87,6 +89,11 @@ class BowScript : public engine::Component {
     static int EquippedBowLevel();
 
   private:
+    // The hint's dots as this bow last spawned them; moved in place while the hint keeps its count.
+    std::vector<engine::Ref<engine::GameObject>> hintDots_;
+    int hintDotsUsed_ = 0;
+    bool HintDotsStillMine(int count) const;
+    void PlaceHintDot(engine::Vec2 v, float g, int c);
     engine::Sequence FireArrowAfterShot();
     engine::Sequence FireDoubleArrowDiscrete(float angle, float force);
     engine::Sequence FireTrippleArrowDiscrete(float angle, float force);
