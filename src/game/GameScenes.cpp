@@ -16,6 +16,7 @@
 #include "game/presentation/GoldChange.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/MoveMobile.h"
+#include "game/services/DesktopNative.h"
 #include "game/presentation/ShowFps.h"
 #include "game/presentation/Stage.h"
 #include "game/presentation/StageFit.h"
@@ -99,9 +100,10 @@ std::vector<engine::SceneStep> BuildGameScene() {
         canvas->gameObject()->AddComponent<GoldChange>();
         canvas->gameObject()->AddComponent<UIManager>();
     });
-    // The interface's fit to screens wider than 16:9.
+    // The interface's fit to the window's shape, the native part's panels' too.
     steps.push_back([](engine::World& w) {
         if (engine::GameObject* ui = w.Find("UIManager")) ui->AddComponent<MoveMobile>();
+        DesktopNative::fitCanvas = [](engine::GameObject& canvas) { canvas.AddComponent<MoveMobile>(); };
     });
     return steps;
 }

@@ -64,6 +64,23 @@ void PlayerController::Update() {
         UpdateCampaign();
 }
 
+void PlayerController::LateUpdate() {
+    StickMan::LateUpdate();
+    const bool drawing = keyDrawing && bow && bow->drawingBow && !isDie;
+    if (!drawing) {
+        if (aimGauge_) aimGauge_->Hide();
+        return;
+    }
+    if (!aimGauge_) aimGauge_ = KeyAimGauge::Create(*world());
+    aimGauge_->Show(bow->transform()->position(), dirFire == DirectionFire::Right, keyAim, bow->maxAngle,
+                    bow->maxForce > 0 ? keyPull / bow->maxForce : 0);
+}
+
+void PlayerController::OnDestroy() {
+    if (aimGauge_) engine::Destroy(aimGauge_->gameObject());
+    StickMan::OnDestroy();
+}
+
 void PlayerController::BeginDraw(Vec3 p) {
     if (stickManAnimation) {
         stickManAnimation->stateStickMan = StateStickMan::Shooting;

@@ -10,6 +10,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Math.h"
 #include "engine/core/Sequence.h"
+#include "game/combat/PlayerControllerAim.h"
 #include "game/combat/StickMan.h"
 
 namespace game {
@@ -22,6 +23,8 @@ class PlayerController : public StickMan {
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override; // the key draw's gauge follows the bow
+    void OnDestroy() override;
 
     void GetHit(float damage, const std::string& bodyPart, engine::ParticleSystem* effectBody,
                 engine::ParticleSystem* effectHead, float angle) override;
@@ -52,6 +55,8 @@ class PlayerController : public StickMan {
     float keyAim = kStartAim * engine::kDeg2Rad;    // radians above level
     // The draw vector that shoots at `aim` radians above level with `pull`, for this fighter's side.
     engine::Vec3 KeyDrawVector(float pull, float aim) const;
+    // Shown while keys or a controller hold the draw (made on the first such draw).
+    KeyAimGauge* aimGauge() const { return aimGauge_.get(); }
 
   private:
     void UpdateTwoPlayers();
@@ -61,6 +66,7 @@ class PlayerController : public StickMan {
     bool UpdateKeys();
     void BeginDraw(engine::Vec3 p);
     void OnDeath(int points);
+    engine::Ref<KeyAimGauge> aimGauge_;
 };
 
 } // namespace game

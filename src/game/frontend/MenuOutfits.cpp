@@ -3,6 +3,7 @@
 // (match/NewItemPanel.cpp), whose equip button wears the outfit.
 #include <algorithm>
 
+#include "engine/core/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/content/GameContent.h"
 #include "game/state/GameController.h"
@@ -76,6 +77,15 @@ void UIManager::Announce() {
 
 void UIManager::Update() {
     if (announcementWaiting && startedUp && MenuShown() && !OtherPanelUp()) Announce();
+    // The mouse is touch 0; a touch screen's fingers count from 1. Once one is seen the texts that
+    // tell the player to press a button speak of tapping it.
+    if (!touchScreenSeen && startedUp)
+        for (const engine::Touch& t : engine::Input::touches())
+            if (t.fingerId >= 1) {
+                touchScreenSeen = true;
+                SetMenuTexts();
+                break;
+            }
 }
 
 bool UIManager::OtherPanelUp() const {

@@ -138,7 +138,8 @@ void UIManager::SetMenuTexts() {
     if (tutorialCaption) tutorialCaption->text = Extra("tutorialCaption");
     if (Manager* m = Manager::instance) {
         Set(TextAt(m->tutorialItem1, "Text"), Extra("tutorialItem1"));
-        Set(TextAt(m->tutorialItem2, "Text"), Extra("tutorialItem2"));
+        // A mouse presses the button; a finger on a touch screen taps it.
+        Set(TextAt(m->tutorialItem2, "Text"), Extra(touchScreenSeen ? "tutorialItem2Touch" : "tutorialItem2"));
     }
     // The campaign display and its panels.
     Set(TextAt(item ? item->gameObject() : nullptr, "healBtn/label"), Extra("heal"));

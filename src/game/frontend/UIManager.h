@@ -37,6 +37,7 @@ class UIManager : public MatchUi {
     void Awake() override;
     void Start() override;
     void Update() override; // an announcement that waits for the other panels to close
+    bool touchScreenSeen = false; // a finger of a touch screen has pressed (not the mouse)
     void OnDestroy() override;
 
     // Builds the panels above under this object (which must carry the canvas). Idempotent.

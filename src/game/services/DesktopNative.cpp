@@ -99,7 +99,10 @@ void DesktopNative::RequestVideo(const std::shared_ptr<NativeCallback>& callback
         answer(AdState::ERROR);
         return;
     }
-    if (!video_) video_ = SponsoredVideo::Create(world_);
+    if (!video_) {
+        video_ = SponsoredVideo::Create(world_);
+        if (fitCanvas) fitCanvas(*video_->gameObject());
+    }
     video_->Play(callback);
 }
 
@@ -163,7 +166,10 @@ void DesktopNative::NoteShare(nlohmann::json entry) {
 void DesktopNative::ShowToast(const std::string& text) {
     toast_ = text;
     engine::LogInfo("toast: " + text);
-    if (!toastPanel_) toastPanel_ = Toast::Create(world_);
+    if (!toastPanel_) {
+        toastPanel_ = Toast::Create(world_);
+        if (fitCanvas) fitCanvas(*toastPanel_->gameObject());
+    }
     toastPanel_->Show(text);
 }
 

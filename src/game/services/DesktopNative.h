@@ -13,6 +13,7 @@
 // Every answer is queued and handed to its callback on the main thread in a later frame, so a
 // callback never runs inside the request that caused it. Answers may be posted from any thread.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,6 +47,9 @@ class DesktopNative : public engine::WorldService {
   public:
     // Set by the command line before the game starts; each world's native part starts from it.
     static inline NativeConfig config;
+    // Fits the native part's own canvases (the video, the toast) to the window's shape as the
+    // game's interface is fitted; set by the scene assembly, which knows that rule.
+    static inline std::function<void(engine::GameObject& canvas)> fitCanvas;
 
     explicit DesktopNative(engine::World& world);
     ~DesktopNative() override;

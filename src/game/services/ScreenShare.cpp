@@ -12,6 +12,7 @@
 #include "engine/core/Screen.h"
 #include "engine/draw/Renderer.h"
 #include "game/services/DesktopNative.h"
+#include "game/services/Toast.h"
 #include "game/services/WebPages.h"
 
 namespace game {
@@ -80,7 +81,7 @@ void Tell(const ShareResult& r, const std::string& subject, const std::string& t
         engine::LogInfo("share: " + message);
     else
         engine::LogWarning("share: " + message);
-    if (n) n->ShowToast(message);
+    if (n) n->ShowToast(r.ok ? Toast::Words("shareSaved", r.path.string()) : Toast::Words("shareFailed", r.error));
 }
 
 } // namespace

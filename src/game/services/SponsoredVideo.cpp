@@ -6,7 +6,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "game/content/GameContent.h"
 #include "game/services/DesktopNative.h"
+#include "game/state/GameController.h"
 
 namespace game {
 
@@ -52,7 +54,20 @@ std::vector<engine::ShapePart> ArrowParts() {
     };
 }
 
+std::string Fill(const std::string& pattern, int n) {
+    std::string out = pattern;
+    if (size_t at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, std::to_string(n));
+    return out;
+}
+
 } // namespace
+
+SponsoredVideo::Texts SponsoredVideo::Texts::For(int language) {
+    const ScriptableObjectLanguage& table = GameContent::Get().languages;
+    auto extra = [&](const char* key) { return table.Extra(language, key); };
+    return {ToUpperText(extra("sponsoredVideo")), extra("videoSubtitle"), extra("videoCaption"),
+            "\xC3\x97  " + extra("close"), extra("videoCloseNote"), extra("videoRewardIn")};
+}
 
 SponsoredVideo* SponsoredVideo::Create(engine::World& world) {
     engine::Canvas* canvas = engine::Canvas::Create(world, "SponsoredVideo", kSortingOrder);
@@ -70,11 +85,15 @@ void SponsoredVideo::Build() {
     back->GetComponent<engine::RectTransform>()->Stretch();
     back->cornerRadius = 0; // opaque, and it takes every touch: nothing below may be pressed meanwhile
 
-    UIText* title =
-        Label(root, "title", "SPONSORED VIDEO", 46, Anchor::Top, {0, -34}, {900, 60}, Color::Rgb(0xffd23f));
-    title->bold = true;
-    Label(root, "subtitle", "A stand-in for a rewarded video. Watch it to the end for your reward.", 24,
-          Anchor::Top, {0, -94}, {1000, 34}, Color::Rgb(0xc8d0da));
+    // The texts come in the player's language when the video plays; the longer languages shrink
+    // to fit rather than run into the close button.
+    titleTxt = Label(root, "title", "", 46, Anchor::Top, {0, -34}, {760, 60}, Color::Rgb(0xffd23f));
+    titleTxt->bold = true;
+    titleTxt->bestFit = true;
+    titleTxt->minSize = 30;
+    subtitleTxt = Label(root, "subtitle", "", 24, Anchor::Top, {0, -106}, {1100, 34}, Color::Rgb(0xc8d0da));
+    subtitleTxt->bestFit = true;
+    subtitleTxt->minSize = 16;
 
     // The picture: a bow loosing an arrow at a target, over and over.
     UIImage* screen =
@@ -87,8 +106,10 @@ void SponsoredVideo::Build() {
     UIImage* ground = UIImage::Create(s, "ground", Anchor::Bottom, {0, 12}, {790, 84}, Color::Rgb(0x3f8a4a));
     ground->cornerRadius = 14;
     ground->raycastTarget = false;
-    Label(s, "caption", "Your ad here", 26, Anchor::TopLeft, {28, -20}, {300, 36}, Color::Rgb(0xd6ecff))
-        ->alignment = engine::TextAnchor::MiddleLeft;
+    captionTxt = Label(s, "caption", "", 26, Anchor::TopLeft, {28, -20}, {420, 36}, Color::Rgb(0xd6ecff));
+    captionTxt->alignment = engine::TextAnchor::MiddleLeft;
+    captionTxt->bestFit = true;
+    captionTxt->minSize = 16;
 
     UIImage* stand = UIImage::Create(s, "stand", Anchor::Center, {262, -90}, {16, 110}, Color::Rgb(0x7a5230));
     stand->raycastTarget = false;
@@ -124,19 +145,35 @@ void SponsoredVideo::Build() {
     progress->cornerRadius = 8;
     progress->raycastTarget = false;
     progress->SetFill(engine::FillMethod::Horizontal, 0);
-    rewardTxt = Label(root, "rewardTxt", "", 28, Anchor::Center, {0, -290}, {900, 40});
+    rewardTxt = Label(root, "rewardTxt", "", 28, Anchor::Center, {0, -284}, {900, 40});
+    // Under the countdown, clear of the subtitle: what closing now costs.
+    closeNoteTxt = Label(root, "closeNote", "", 20, Anchor::Center, {0, -324}, {900, 28}, Color::Rgb(0x9aa6b4));
 
-    closeBtn = engine::Button::Create(root, "closeBtn", Anchor::TopRight, {-28, -26}, {170, 56},
-                                      Color::Rgb(0x4a5563), "\xC3\x97  Close", 26);
+    closeBtn = engine::Button::Create(root, "closeBtn", Anchor::TopRight, {-28, -26}, {190, 56},
+                                      Color::Rgb(0x4a5563), "\xC3\x97", 26);
     closeBtn->onClick.AddListener([this] { Close(); });
     closeBtn->MarkCancel();
-    Label(root, "closeNote", "Closing early gives no reward", 18, Anchor::TopRight, {-28, -88}, {320, 26},
-          Color::Rgb(0x9aa6b4))
-        ->alignment = engine::TextAnchor::MiddleRight;
+    SetTexts(Texts::For(0));
+}
+
+void SponsoredVideo::SetTexts(Texts texts) {
+    texts_ = std::move(texts);
+    titleTxt->text = texts_.title;
+    subtitleTxt->text = texts_.subtitle;
+    captionTxt->text = texts_.caption;
+    closeNoteTxt->text = texts_.closeNote;
+    if (auto* label = closeBtn->transform()->Find("Text"))
+        if (auto* t = label->gameObject()->GetComponent<UIText>()) {
+            t->text = texts_.close;
+            t->bestFit = true;
+            t->minSize = 16;
+        }
+    shownSeconds_ = -1; // the reward line is written again in this language
 }
 
 void SponsoredVideo::Play(std::shared_ptr<NativeCallback> callback) {
     callback_ = std::move(callback);
+    SetTexts(Texts::For(GameController::instance ? GameController::instance->language : 0));
     time_ = 0;
     shownSeconds_ = -1;
     playing_ = true;
@@ -167,7 +204,7 @@ void SponsoredVideo::Animate() {
     if (seconds != shownSeconds_) {
         shownSeconds_ = seconds;
         if (timeTxt) timeTxt->text = std::to_string(seconds);
-        if (rewardTxt) rewardTxt->text = "Reward in " + std::to_string(seconds) + " s";
+        if (rewardTxt) rewardTxt->text = Fill(texts_.rewardIn, seconds);
     }
     if (!arrow) return;
     // Flies on an arc to the bullseye, turning along its path, rests there, then flies again.

@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
+#include "game/content/GameContent.h"
+#include "game/state/GameController.h"
 
 namespace game {
 
@@ -12,6 +14,13 @@ namespace {
 constexpr int kSortingOrder = 210; // over the sponsored video too
 constexpr float kWidth = 1000, kPad = 28;
 } // namespace
+
+std::string Toast::Words(std::string_view key, std::string_view arg) {
+    int language = GameController::instance ? GameController::instance->language : 0;
+    std::string out = GameContent::Get().languages.Extra(language, key);
+    if (size_t at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, arg);
+    return out;
+}
 
 Toast* Toast::Create(engine::World& world) {
     engine::Canvas* canvas = engine::Canvas::Create(world, "Toast", kSortingOrder);

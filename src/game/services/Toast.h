@@ -2,6 +2,7 @@
 // A short message at the bottom of the screen, on its own canvas above the game's panels: it stays
 // a few seconds, then fades. A new message replaces the one shown.
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/ui/UIImage.h"
@@ -17,6 +18,8 @@ class Toast : public engine::Component {
     static Toast* Create(engine::World& world);
 
     void Show(const std::string& text);
+    // A text of the language table's "extra" in the player's language, "{0}" replaced by `arg`.
+    static std::string Words(std::string_view key, std::string_view arg = {});
     bool showing() const { return age_ < kShown + kFade && gameObject()->activeSelf(); }
 
     void Update() override;

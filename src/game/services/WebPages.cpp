@@ -1,9 +1,14 @@
 #include "game/services/WebPages.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "game/services/DesktopNative.h"
+#include "game/services/Toast.h"
 
 namespace game {
 
@@ -26,7 +31,35 @@ void Record(const std::string& page, const std::string& host, const char* result
     if (DesktopNative* n = DesktopNative::Current()) n->NoteOpened(std::move(e));
 }
 
+// The player sees what happened too: a browser may open behind the window, or not at all.
+void Tell(const std::string& message) {
+    if (DesktopNative* n = DesktopNative::Current()) n->ShowToast(message);
+}
+
 } // namespace
+
+bool BrowserAvailable() {
+#if defined(__linux__) || defined(__FreeBSD__)
+    // SDL hands the address to xdg-open in a process it does not wait for, so a missing opener
+    // would fail unseen: look for it on the PATH as exec would.
+    const char* path = std::getenv("PATH");
+    if (!path || !*path) return false;
+    std::string_view rest(path);
+    while (true) {
+        size_t colon = rest.find(':');
+        std::string_view dir = rest.substr(0, colon);
+        if (!dir.empty()) {
+            std::string file = std::string(dir) + "/xdg-open";
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(file, ec) && access(file.c_str(), X_OK) == 0) return true;
+        }
+        if (colon == std::string_view::npos) return false;
+        rest.remove_prefix(colon + 1);
+    }
+#else
+    return true;
+#endif
+}
 
 WebAddressCheck CheckWebAddress(std::string_view a) {
     WebAddressCheck r;
@@ -96,6 +129,7 @@ bool OpenWebAddress(const std::string& name, const std::string& address) {
     if (!check.ok) {
         engine::LogWarning("page " + name + " refused: " + check.why);
         Record(name, "", "refused", check.why);
+        Tell(Toast::Words("pageNoAddress"));
         return false;
     }
     if (!DesktopNative::config.window) {
@@ -103,14 +137,22 @@ bool OpenWebAddress(const std::string& name, const std::string& address) {
         Record(name, check.host, "headless");
         return true;
     }
+    if (!BrowserAvailable()) {
+        engine::LogWarning("page " + name + " (" + check.host + ") not opened: no web browser (xdg-open) found");
+        Record(name, check.host, "failed", "no web browser found");
+        Tell(Toast::Words("pageNoBrowser", check.host));
+        return false;
+    }
     if (SDL_OpenURL(address.c_str()) != 0) {
         std::string why = SDL_GetError();
         engine::LogWarning("page " + name + " (" + check.host + ") could not be opened: " + why);
         Record(name, check.host, "failed", why);
+        Tell(Toast::Words("pageFailed", check.host));
         return false;
     }
     engine::LogInfo("page " + name + " opened (" + check.host + ")");
     Record(name, check.host, "opened");
+    Tell(Toast::Words("pageOpened", check.host));
     return true;
 }
 

@@ -4,7 +4,8 @@
 // through SDL_OpenURL (which hands the address to the desktop as one argument, never to a shell);
 // anything else, or a page with no address, is refused with a log line. Log lines and the dump name
 // the page and its host only: an address may carry a token. Headless, nothing is opened: the request
-// is logged and kept for the dump.
+// is logged and kept for the dump. A toast tells the player the page was opened (by its host), or
+// why not: no address, no browser, or the desktop refused.
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ struct WebAddressCheck {
 };
 
 WebAddressCheck CheckWebAddress(std::string_view address);
+
+// Whether the desktop has a way to hand an address to a browser (xdg-open on the PATH on Linux).
+bool BrowserAvailable();
 
 // Opens the page's address (see ServiceSettings::Address). True when it was opened, or would have
 // been in a window.

@@ -166,5 +166,61 @@ TEST_F(PlayerKeysTwoPlayers, EachPlayerHasItsOwnKeysAndController) {
     EXPECT_EQ(gc().countArrow, 3);
 }
 
+// While keys or a trigger hold a draw, a gauge at the bow shows its angle (the needle) and its
+// strength (the fill along the needle); it goes with the shot. A finger's draw shows no gauge.
+TEST_F(PlayerKeysTwoPlayers, AKeyOrTriggerDrawShowsItsAngleAndStrengthAtTheArcher) {
+    struct Case {
+        const char* name;
+        bool player2, pad;
+        Key aimKey;
+        int aimFrames, drawFrames;
+        float needleDeg, fill;
+    } cases[] = {
+        {"left shift, level aim", false, false, Key::None, 0, 30, 15, 0.5f},
+        {"left shift after W", false, false, Key::W, 30, 15, 40, 0.25f},
+        {"right shift after Down, facing left", true, false, Key::Down, 30, 45, 190, 0.75f},
+        {"a trigger held long, full", false, true, Key::None, 0, 90, 15, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerController* p = c.player2 ? right : left;
+        p->keyAim = PlayerController::kStartAim * kDeg2Rad;
+        if (c.aimKey != Key::None) {
+            Input::KeyEvent(c.aimKey, true);
+            Frames(c.aimFrames);
+            Input::KeyEvent(c.aimKey, false);
+        }
+        if (c.pad) {
+            Input::GamepadConnected(0, true);
+            Input::GamepadAxisEvent(0, GamepadAxis::RightTrigger, 1);
+        } else {
+            Input::KeyEvent(c.player2 ? Key::RightShift : Key::LeftShift, true);
+        }
+        Frames(c.drawFrames);
+        ASSERT_TRUE(p->aimGauge());
+        EXPECT_TRUE(p->aimGauge()->shown());
+        EXPECT_NEAR(p->aimGauge()->needleDegrees(), c.needleDeg, 0.1f);
+        EXPECT_NEAR(p->aimGauge()->fillShare(), c.fill, 0.02f);
+        Vec3 at = p->aimGauge()->transform()->position();
+        EXPECT_NEAR(at.x, p->bow->transform()->position().x, 1e-3f) << "not at the archer";
+        if (c.pad)
+            Input::GamepadAxisEvent(0, GamepadAxis::RightTrigger, 0);
+        else
+            Input::KeyEvent(c.player2 ? Key::RightShift : Key::LeftShift, false);
+        Frame();
+        EXPECT_FALSE(p->aimGauge()->shown()) << "stayed after the shot";
+        Rearm();
+    }
+    // A finger's draw keeps the drag line's look: no gauge.
+    Down(0, {-4, 1});
+    Frame();
+    MoveTo(0, {-7, 0});
+    Frames(5);
+    EXPECT_TRUE(left->isClick);
+    EXPECT_FALSE(left->aimGauge()->shown());
+    Up(0, {-7, 0});
+    Frame();
+}
+
 } // namespace
 } // namespace control_test

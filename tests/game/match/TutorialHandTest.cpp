@@ -159,3 +159,46 @@ TEST_F(Tutorials, TheHealCardsArrowPointsAtTheHealButton) {
 }
 
 } // namespace
+
+namespace {
+
+// With the mouse the heal card says to press HEAL; once a touch screen's finger has pressed, to tap
+// it. In each language, the words from its own table.
+TEST_F(Tutorials, TheHealCardSpeaksOfTheMouseUntilAFingerTouches) {
+    struct Case {
+        int language;
+        const char* mouseWord; // a word the mouse's wording has and the finger's does not
+        const char* fingerWord;
+    } cases[] = {{0, "Press HEAL", "Tap HEAL"}, {1, "Нажмите", "Коснитесь"}, {2, "Klicke", "Tippe"},
+                 {3, "点击", "轻触"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        TearDown();
+        SetUp();
+        engine::PlayerPrefs::SetInt(GamePlayVariable::language, c.language);
+        Boot();
+        engine::UIText* card =
+            M().tutorialItem2->transform()->Find("Text")->gameObject()->GetComponent<engine::UIText>();
+        auto has = [&](const char* word) { return card->text.find(word) != std::string::npos; };
+        EXPECT_TRUE(has(c.mouseWord)) << card->text;
+        EXPECT_FALSE(has(c.fingerWord)) << card->text;
+        // The mouse (touch 0) changes nothing.
+        engine::Input::PressDown(0, {640, 300});
+        engine::Input::BeginFrame();
+        Frames(1);
+        engine::Input::Release(0, {640, 300});
+        engine::Input::BeginFrame();
+        Frames(1);
+        EXPECT_TRUE(has(c.mouseWord)) << card->text;
+        engine::Input::PressDown(1, {640, 300});
+        engine::Input::BeginFrame();
+        Frames(1);
+        engine::Input::Release(1, {640, 300});
+        engine::Input::BeginFrame();
+        Frames(1);
+        EXPECT_TRUE(has(c.fingerWord)) << card->text;
+        engine::Input::Reset();
+    }
+}
+
+} // namespace

@@ -1,7 +1,13 @@
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "game/content/ContentError.h"
 #include "game/services/ServicesFixture.h"
+#include "game/services/Toast.h"
 #include "game/services/WebPages.h"
 
 using namespace game;
@@ -140,6 +146,63 @@ TEST_F(WebPages, ThePrivacyAndMoreGamesRequestsOpenTheirPages) {
     EXPECT_EQ(opened[0]["page"], "privacy");
     EXPECT_EQ(opened[1]["page"], "moreGames");
     EXPECT_EQ(Native().Dump()["lastRequest"], "jumpLeisureSubject");
+}
+
+// A page that opens nothing visible says so, and one that opens names what it opened: the toast
+// for each way a page can go, with the desktop's opener present, missing, or the address refused.
+TEST_F(WebPages, EveryPageToldTheToastNamesWhatOpenedOrWhyNot) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("quiver-opener-" + std::to_string(getpid()));
+    const fs::path withOpener = dir / "with", without = dir / "without", got = dir / "got";
+    fs::create_directories(withOpener);
+    fs::create_directories(without);
+    {
+        // The desktop's opener stands in: it writes down the address it was handed.
+        std::ofstream f(withOpener / "xdg-open");
+        f << "#!/bin/sh\nprintf '%s' \"$1\" > '" << got.string() << "'\n";
+    }
+    fs::permissions(withOpener / "xdg-open", fs::perms::owner_all);
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    struct Case {
+        const char* name;
+        bool window;
+        const fs::path* path;
+        const char* address;
+        const char* result;
+        const char* toast; // "" for none
+    } cases[] = {
+        {"a window with a browser", true, &withOpener, "https://shop.example.net/q?token=abc", "opened",
+         "Opened shop.example.net in your browser"},
+        {"a window without one", true, &without, "https://shop.example.net/q", "failed",
+         "No web browser found to open shop.example.net"},
+        {"an address that is not a web page", true, &withOpener, "file:///etc/passwd", "refused",
+         "This page has no web address to open"},
+        {"headless, refused too", false, &without, "ftp://shop.example.net", "refused",
+         "This page has no web address to open"},
+        {"headless, nothing opened and nothing to say", false, &without, "https://shop.example.net", "headless",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(got);
+        DesktopNative::config.window = c.window;
+        setenv("PATH", c.path->c_str(), 1);
+        setenv("QUIVER_STORE_PAGE", c.address, 1);
+        OpenWebPage(WebPage::Store);
+        setenv("PATH", savedPath.c_str(), 1);
+        nlohmann::json d = Native().Dump();
+        EXPECT_EQ(d["opened"].back()["result"], c.result);
+        EXPECT_EQ(d["toast"], c.toast);
+        if (std::string(c.result) == "opened") {
+            for (int i = 0; i < 200 && !fs::exists(got); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::ifstream in(got);
+            std::stringstream all;
+            all << in.rdbuf();
+            EXPECT_EQ(all.str(), c.address) << "the opener was not handed the page";
+        }
+        Frames(static_cast<int>((Toast::kShown + Toast::kFade) * 60) + 2); // the toast goes
+    }
+    fs::remove_all(dir);
 }
 
 } // namespace
