@@ -45,7 +45,7 @@ install(FILES "${dist}/quiver.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 add_test(NAME InstallTest.RelocatedTreePlaysFromItsOwnContent
          COMMAND bash "${CMAKE_SOURCE_DIR}/tests/install/relocated-install" "${CMAKE_BINARY_DIR}"
                  "${CMAKE_SOURCE_DIR}" "${QUIVER_APP_ID}")
-set_tests_properties(InstallTest.RelocatedTreePlaysFromItsOwnContent PROPERTIES TIMEOUT 300)
+set_tests_properties(InstallTest.RelocatedTreePlaysFromItsOwnContent PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quiver)
