@@ -14,6 +14,7 @@
 #include "game/presentation/GoldChange.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/MenuWidgets.h"
+#include "game/presentation/MoveMobile.h"
 #include "game/frontend/UIManager.h"
 #include "game/state/Limits.h"
 
@@ -84,7 +85,7 @@ void UIManager::BuildMainPanel() {
     Transform* mp = mainPanel->transform();
 
     // Top left: level and best score on a strip.
-    auto* strip = engine::UIImage::Create(mp, "levelStrip", Anchor::TopLeft, {24, -20}, {360, 96}, kStrip);
+    auto* strip = engine::UIImage::Create(mp, "levelStrip", Anchor::TopLeft, {24, -20}, {360, 92}, kStrip);
     strip->cornerRadius = 24;
     strip->raycastTarget = false;
     levelTxtMainPanel = Label(strip->transform(), "levelTxt", "", 34, Anchor::Top, {0, -6}, {330, 46}, kGold);
@@ -196,6 +197,22 @@ void UIManager::BuildMainPanel() {
     goldTxtMainPanel->bold = true;
     goldTxtMainPanel->alignment = engine::TextAnchor::MiddleRight;
     if (goldChange) goldChange->counter = goldTxtMainPanel;
+
+    // The top row holds the level strip, the title, the two round icons and the gold in a wide
+    // canvas; narrower ones put the icons under the gold, then the title under the row.
+    auto place = [](GameObject* o, Vec2 pos) {
+        if (o) o->GetComponent<engine::RectTransform>()->SetAnchoredPosition(pos);
+    };
+    CanvasShapeLayout::On(*mainPanel, [this, title, place](Vec2 canvas) {
+        constexpr float kGap = 16, kStripRight = 24 + 360, kIconsLeft = 390 + 72, kGoldLeft = 24 + 270;
+        const float half = std::max(title->preferredWidth(), 240.0f) / 2;
+        const bool iconsInRow = canvas.x / 2 + half + kGap <= canvas.x - kIconsLeft;
+        const bool titleInRow = canvas.x / 2 - half - kGap >= kStripRight &&
+                                canvas.x / 2 + half + kGap <= canvas.x - (iconsInRow ? kIconsLeft : kGoldLeft);
+        place(watchAdsBonusIcon, iconsInRow ? Vec2{-390, -20} : Vec2{-110, -96});
+        place(iconStarterPack, iconsInRow ? Vec2{-304, -20} : Vec2{-24, -96});
+        place(title->gameObject(), titleInRow ? Vec2{0, -34} : Vec2{0, -180});
+    });
 }
 
 void UIManager::BuildComingSoonPanels() {
@@ -232,7 +249,7 @@ void UIManager::StartUp() {
     if (startedUp || !gc) return;
     startedUp = true;
     // 1, 2: the item bar's place, the scenery.
-    if (item) startPosItem = item->localPosition();
+    if (item) startPosItem = ItemPlace(*item);
     ChangeBGInGame();
     // 3: the access-tier carousel belongs to the access-tier panel, not built yet.
     // 4, 5: pieces and outfits held.

@@ -82,15 +82,6 @@ void UIManager::WireLanguage() {
             label->outline = 2;
         }
     }
-    // The keys line takes two lines in the longer languages: a taller strip, a text that fits it.
-    if (keysTxtMode2Player) {
-        keysTxtMode2Player->rectTransform()->SetSize({1220, 58});
-        keysTxtMode2Player->bestFit = true;
-        keysTxtMode2Player->minSize = 14;
-        if (engine::Transform* back =
-                mode2PlayerPanel ? mode2PlayerPanel->transform()->Find("keysBack") : nullptr)
-            back->gameObject()->GetComponent<engine::RectTransform>()->SetSize({1240, 62});
-    }
 }
 
 void UIManager::SetMenuTexts() {

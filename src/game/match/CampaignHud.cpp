@@ -17,6 +17,7 @@
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
+#include "game/presentation/MoveMobile.h"
 #include "game/presentation/SoundAndAudioManager.h"
 #include "game/match/TutorialHand.h"
 #include "game/match/MatchUi.h"
@@ -78,6 +79,11 @@ engine::Button* ItemButton(Transform* bar, const char* name, float x, Color colo
 
 } // namespace
 
+engine::Vec3 MatchUi::ItemPlace(engine::Transform& bar) {
+    engine::Vec2 at = bar.gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition();
+    return {at.x, at.y, 0};
+}
+
 void MatchUi::BuildModeCampainPanel() {
     engine::World& w = *world();
     modeCampainPanel = panel::Stretched(w, transform(), "modeCampainPanel");
@@ -133,11 +139,26 @@ void MatchUi::BuildModeCampainPanel() {
     animBoss->SetActive(false);
     modeCampainPanel->SetActive(false);
 
+    // The level's bar and the boss's name narrow in a canvas too narrow for them between the score
+    // box and its mirror on the right.
+    auto rect = [](engine::Component* c) { return c->GetComponent<engine::RectTransform>(); };
+    engine::RectTransform *frameRt = rect(frame), *fillRt = rect(progressBarModeCampainPanel),
+                          *levelRt = rect(levelTxtModeCampainPanel), *plateRt = rect(plate), *nameRt = rect(nameBoss);
+    CanvasShapeLayout::On(*modeCampainPanel, [=](engine::Vec2 canvas) {
+        const float bar = std::clamp(canvas.x - 2 * (20 + 230 + 20), 240.0f, 440.0f);
+        frameRt->SetSizeDelta({bar, 28});
+        fillRt->SetSizeDelta({bar - 12, 16});
+        levelRt->SetSizeDelta({bar - 20, 46});
+        plateRt->SetSizeDelta({bar - 20, 42});
+        nameRt->SetSizeDelta({bar - 30, 40});
+    });
+
     // The item bar: heal and shield.
     GameObject* bar = w.CreateObject("item", transform());
     bar->AddComponent<engine::RectTransform>()->Place(Anchor::Bottom, {0, 12}, {290, 132});
     item = bar->transform();
-    startPosItem = item->localPosition();
+    // Kept as its anchored place: the bar stays at the bottom of a canvas of any height.
+    startPosItem = ItemPlace(*item);
     healImgModeCampainPanel =
         ItemButton(item, "healBtn", 0, Color::Rgb(0x3fa34d), panel::HealIcon, healLabelModeCampainPanel,
                    healTxtModeCampainPanel, valueHealModeCampain);
@@ -262,7 +283,7 @@ void MatchUi::OnStartModeCampain() {
         item->gameObject()->SetActive(true);
         engine::Vec3 p = startPosItem;
         if (gc->control != 0) p.x = -p.x;
-        item->SetLocalPosition(p);
+        item->gameObject()->GetComponent<engine::RectTransform>()->SetAnchoredPosition({p.x, p.y});
     }
     Show(animBoss, false);
     Show(endLoseModeCampainPanel, false);

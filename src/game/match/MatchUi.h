@@ -42,7 +42,8 @@ class MatchUi : public engine::Component {
     engine::Button* shieldImgModeCampainPanel = nullptr;
     engine::GameObject* valueShieldModeCampain = nullptr;
     engine::Transform* item = nullptr; // the item bar
-    engine::Vec3 startPosItem{};
+    engine::Vec3 startPosItem{}; // the item bar's anchored place (mirrored for the right side)
+    static engine::Vec3 ItemPlace(engine::Transform& bar);
     engine::GameObject* animBoss = nullptr; // banner; child 0 is its title part
     engine::UIText* nameBoss = nullptr;
     engine::UIText* titleBossModeCampain = nullptr;       // the banner's word on its title part

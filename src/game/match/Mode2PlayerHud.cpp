@@ -2,6 +2,8 @@
 // near each archer, the clock, the keys line, the back button) and the result panel.
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -14,6 +16,7 @@
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
 #include "game/presentation/LanguageManager.h"
+#include "game/presentation/MoveMobile.h"
 #include "game/presentation/SoundAndAudioManager.h"
 #include "game/match/MatchUi.h"
 #include "game/services/BridgeController.h"
@@ -56,15 +59,63 @@ std::string PlayerName(const std::string& word, int n) {
 }
 
 // Which keys draw and aim for each archer, the left one first: the left hand's keys play the
-// archer on the left whichever player stands there.
+// archer on the left whichever player stands there. Its parts are apart by kKeysGap on one line.
+constexpr const char* kKeysGap = "     ";
 std::string KeysLine(const std::string& playerWord, bool player1OnLeft) {
     auto line = [&](const char* key, int player) {
         std::string t = LanguageManager::ExtraText(key);
         if (size_t at = t.find("{0}"); at != std::string::npos) t.replace(at, 3, PlayerName(playerWord, player));
         return t;
     };
-    return line("keysLeftHand", player1OnLeft ? 1 : 2) + "     " + line("keysRightHand", player1OnLeft ? 2 : 1) +
-           "     (" + LanguageManager::ExtraText("dragYourHalf") + ")";
+    return line("keysLeftHand", player1OnLeft ? 1 : 2) + kKeysGap + line("keysRightHand", player1OnLeft ? 2 : 1) +
+           kKeysGap + "(" + LanguageManager::ExtraText("dragYourHalf") + ")";
+}
+
+// The key line across the canvas's width: on one line when it fits, else the drag note on a line of
+// its own, else a line for each part; its backing grows with it.
+void LayKeysLine(engine::UIText* keys, engine::RectTransform* back, float canvasWidth) {
+    constexpr float kMargin = 20, kLine = 30, kPad = 10;
+    std::vector<std::string> parts;
+    const std::string& text = keys->text;
+    for (size_t from = 0;;) {
+        size_t at = text.find_first_of('\n', from);
+        size_t gap = text.find(kKeysGap, from);
+        size_t end = std::min(at, gap);
+        parts.push_back(text.substr(from, end - from));
+        if (end == std::string::npos) break;
+        from = end + (end == at ? 1 : std::string(kKeysGap).size());
+        while (from < text.size() && text[from] == ' ') ++from;
+    }
+    const float width = canvasWidth - 2 * kMargin;
+    auto rect = keys->GetComponent<engine::RectTransform>();
+    rect->SetSizeDelta({width, kLine + kPad});
+    auto fits = [&](const std::string& line) {
+        keys->text = line;
+        return keys->preferredWidth() <= width - 2 * kPad;
+    };
+    std::vector<std::string> lines;
+    std::string all;
+    for (const std::string& p : parts) all += (all.empty() ? "" : kKeysGap) + p;
+    if (fits(all)) {
+        lines = {all};
+    } else {
+        std::string players;
+        for (size_t i = 0; i + 1 < parts.size(); ++i) players += (players.empty() ? "" : kKeysGap) + parts[i];
+        if (parts.size() > 1 && fits(players))
+            lines = {players, parts.back()};
+        else
+            lines = parts;
+    }
+    std::string joined;
+    for (const std::string& l : lines) joined += (joined.empty() ? "" : "\n") + l;
+    keys->text = joined;
+    rect->SetSizeDelta({width, 1000}); // a long part may wrap on its own: measure it
+    const float height = std::max(kLine * static_cast<float>(lines.size()), keys->preferredHeight()) + kPad;
+    rect->SetSizeDelta({width, height});
+    if (back) {
+        back->SetSizeDelta({width, height});
+        if (auto* img = back->GetComponent<engine::UIImage>()) img->cornerRadius = std::min(height, 40.0f) / 2;
+    }
 }
 
 } // namespace
@@ -120,12 +171,31 @@ void MatchUi::BuildMode2PlayerPanels(Transform* menuPanel) {
     // the mirrored one, and its score text with it.
     if (PlayerPrefs::GetInt(GPV::control, 0) != 0) ConvertScoreTxtMode2PlayerFollowControl();
 
-    Backing(p, "keysBack", Anchor::Bottom, {0, 10}, {1180, 40});
+    auto* keysBack = Backing(p, "keysBack", Anchor::Bottom, {0, 10}, {1180, 40});
     keysTxtMode2Player = Label(p, "keysTxt", "", 22, Anchor::Bottom, {0, 10}, {1180, 40});
 
-    engine::Button::Create(p, "backBtn", Anchor::TopLeft, {20, -24}, {110, 56}, Color::Rgb(0x555f6d), "BACK",
-                           26)
-        ->onClick.AddListener([this] { PressedBackBtnMode2Player(); });
+    engine::Button* back = engine::Button::Create(p, "backBtn", Anchor::TopLeft, {20, -24}, {110, 56},
+                                                  Color::Rgb(0x555f6d), "BACK", 26);
+    back->onClick.AddListener([this] { PressedBackBtnMode2Player(); });
+
+    // The scores stay above the archers' sides but inside the screen and clear of BACK; a canvas too
+    // narrow for BACK, a score and the clock in one row puts the scores at the corners and BACK under
+    // the left one.
+    auto at = [p](const char* name) { return p->Find(name)->gameObject()->GetComponent<engine::RectTransform>(); };
+    engine::RectTransform *left[] = {at("scorePlayerLeftTxt"), at("scorePlayerLeftTxtBack")},
+                          *right[] = {at("scorePlayerRightTxt"), at("scorePlayerRightTxtBack")};
+    engine::RectTransform* backRt = back->GetComponent<engine::RectTransform>();
+    engine::RectTransform* keysBackRt = keysBack->GetComponent<engine::RectTransform>();
+    CanvasShapeLayout::On(*mode2PlayerPanel, [this, left, right, backRt, keysBackRt](engine::Vec2 canvas) {
+        constexpr float kEdge = 20, kGap = 20, kBox = 170, kClock = 200, kBack = 110;
+        const float half = canvas.x / 2;
+        const bool backInRow = half - kClock / 2 - kGap - kBox >= kEdge + kBack + kGap;
+        float x = backInRow ? std::min(390.0f, half - (kEdge + kBack + kGap) - kBox / 2) : half - kEdge - kBox / 2;
+        for (engine::RectTransform* r : left) r->SetAnchoredPositionX(-x);
+        for (engine::RectTransform* r : right) r->SetAnchoredPositionX(x);
+        backRt->SetAnchoredPosition(backInRow ? engine::Vec2{kEdge, -24} : engine::Vec2{kEdge, -142});
+        if (keysTxtMode2Player) LayKeysLine(keysTxtMode2Player, keysBackRt, canvas.x);
+    });
     mode2PlayerPanel->SetActive(false);
 
     endgamePvPPanel = w.CreateObject("endgamePvPPanel", transform());
@@ -208,6 +278,8 @@ void MatchUi::OnStartMode2Player() {
                 who->text = PlayerName(playerWord, first ? 1 : 2);
     }
     if (keysTxtMode2Player) keysTxtMode2Player->text = KeysLine(playerWord, player1OnLeft);
+    if (auto* layout = mode2PlayerPanel ? mode2PlayerPanel->GetComponent<CanvasShapeLayout>() : nullptr)
+        layout->Apply();
     if (Mode2PlayerController* clock = Mode2PlayerController::instance)
         SetTimeTxtMode2Player(Mode2PlayerController::ShownSeconds(clock->timeMode2Player, 0));
     if (gc) gc->isPlayMode2Player = true;

@@ -365,7 +365,7 @@ TEST_F(Pause, AResizeWhilePausedRefitsAtOnce) {
         engine::Camera* cam = engine::Camera::main();
         EXPECT_FLOAT_EQ(cam->orthographicSize, StageFit::OrthographicSizeFor(s.w, s.h)) << shape;
         engine::Canvas* canvas = UI().GetComponent<engine::Canvas>();
-        EXPECT_EQ(canvas->matchWidthOrHeight, MoveMobile::MatchFor(s.w, s.h)) << shape;
+        EXPECT_EQ(canvas->matchWidthOrHeight, MoveMobile::FitFor(s.w, s.h)) << shape;
         engine::Transform* right = world->Find("CreateEdge/rightCollider")->transform();
         EXPECT_NEAR(right->position().x, cam->orthographicSize * cam->aspect() + 1, 1e-3f) << shape;
     }

@@ -294,11 +294,29 @@ TEST_F(StageEffects, CanvasFollowsTheScreenShape) {
     EXPECT_EQ(canvas->matchWidthOrHeight, 1.f);
     canvas->Refresh();
     EXPECT_NEAR(canvas->scaleFactor(), 1.f, 1e-4f); // the height fits; the sides gain room
-    engine::Screen::ApplyWindowSize(1024, 768);     // 4:3
+    engine::Screen::ApplyWindowSize(1024, 768); // 4:3: by the width would be 0.8, too small to read
+    Frames(1);
+    canvas->Refresh();
+    EXPECT_NEAR(canvas->scaleFactor(), MoveMobile::kLeastScale * 768 / 720, 1e-4f);
+    engine::Screen::ApplyWindowSize(1280, 800); // 16:10: the width alone is enough
     Frames(1);
     EXPECT_EQ(canvas->matchWidthOrHeight, 0.f);
     canvas->Refresh();
-    EXPECT_NEAR(canvas->scaleFactor(), 0.8f, 1e-4f);
+    EXPECT_NEAR(canvas->scaleFactor(), 1.f, 1e-4f);
+}
+
+// The least scale: a window's shorter side sets how small the interface may get, whatever its shape.
+TEST(MoveMobileRule, TheScaleNeverDropsBelowTheShorterSidesShare) {
+    struct Case {
+        int w, h;
+        float scale;
+    } cases[] = {{1280, 720, 1},       {2560, 1080, 1.5f},          {1920, 1080, 1.5f},
+                 {960, 720, 0.85f},    {720, 1280, 0.85f},          {1080, 1920, 0.85f * 1.5f},
+                 {1024, 768, 0.9067f}, {640, 480, 0.5667f},         {1440, 720, 1},
+                 {1280, 800, 1}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(MoveMobile::ScaleFor(c.w, c.h, MoveMobile::FitFor(c.w, c.h)), c.scale, 1e-3f)
+            << c.w << "x" << c.h;
 }
 
 // --- frame-time overlay --------------------------------------------------------------------------

@@ -73,7 +73,7 @@ TEST_P(StageFitShapes, BothArchersAndTheDisplayAreInView) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, StageFitShapes,
                          ::testing::Values(std::pair{1280, 720}, std::pair{960, 720}, std::pair{800, 600},
-                                           std::pair{1920, 1080}, std::pair{720, 1280},
+                                           std::pair{1920, 1080}, std::pair{720, 1280}, std::pair{1024, 768},
                                            std::pair{2560, 1080}),
                          [](const auto& i) {
                              return std::to_string(i.param.first) + "x" + std::to_string(i.param.second);
