@@ -47,7 +47,7 @@ void BuildFighter(World& w, float x) {
         auto* rb = part->AddComponent<Rigidbody2D>();
         rb->SetConstraints(RigidbodyConstraints2D::FreezeAll);
         part->AddComponent<CapsuleCollider2D>()->size = {0.15f, 0.6f};
-        if (prev) part->AddComponent<HingeJoint2D>()->connectedBody = prev;
+        if (prev) part->AddComponent<HingeJoint2D>()->SetConnectedBody(prev);
         prev = rb;
     }
 }

@@ -679,7 +679,7 @@ void Physics::ReconcileJoint(Joint2D* j) {
         own = j->GetComponent<Rigidbody2D>();
         j->ownBody_ = own;
     }
-    Rigidbody2D* other = j->connectedBody.get();
+    Rigidbody2D* other = j->connectedBody_.get();
     bool ownOk = own && own->registered_ && own->body_;
     bool otherOk = !other || (other->registered_ && other->body_);
     bool lost = !other && j->builtConnectedLife_ && !j->builtConnectedLife_->alive;

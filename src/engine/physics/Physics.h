@@ -174,6 +174,8 @@ class Physics final : public WorldService {
     bool Ignored(int layerA, int layerB) const;
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
     static void SetWorldPose(Transform* t, Vec2 p, float angleRadians);
+    // `dir` is the world x axis's direction; `carry` hands it to the matrix as it is.
+    static void SetWorldPose(Transform* t, Vec2 p, Vec2 dir, bool carry);
     bool Queryable(const Collider2D* c, int layerMask) const;
     b2Body* Ground();
     void BeginContact(b2Contact* contact);

@@ -67,14 +67,14 @@ struct Builder {
 
     void Hinge(Rigidbody2D* child, Rigidbody2D* parent, Vec2 anchor, Vec2 connectedAnchor, float limit) {
         auto* j = child->gameObject()->AddComponent<HingeJoint2D>();
-        j->connectedBody = parent;
-        j->autoConfigureConnectedAnchor = false;
-        j->anchor = anchor;
-        j->connectedAnchor = connectedAnchor;
+        j->SetConnectedBody(parent);
+        j->SetAutoConfigureConnectedAnchor(false);
+        j->SetAnchor(anchor);
+        j->SetConnectedAnchor(connectedAnchor);
         // Symmetric limits hold whichever way the fighter faces.
         if (limit > 0) {
-            j->useLimits = true;
-            j->limits = {-limit, limit};
+            j->SetUseLimits(true);
+            j->SetLimits({-limit, limit});
         }
     }
 };

@@ -69,8 +69,8 @@ TEST(HeldParts, ALetGoPartFallsFromWhereItWasWalkedTo) {
     GameObject* torso = CapsuleLimb(s, "Torso", {0, 5}, {0.3f, 1.5f}, root->transform());
     GameObject* arm = CapsuleLimb(s, "R_ArmUpper", {0.6f, 5.4f}, {0.9f, 0.12f}, torso->transform());
     auto* hinge = arm->AddComponent<HingeJoint2D>();
-    hinge->connectedBody = Body(torso);
-    hinge->anchor = {-0.45f, 0};
+    hinge->SetConnectedBody(Body(torso));
+    hinge->SetAnchor({-0.45f, 0});
     s.Steps(2);
     Patrol(s, root, {4, 0}, 50);
 

@@ -234,10 +234,10 @@ TEST(PhysicsRagdoll, HeldStillPartsFollowTheirTransformsThenFallJointed) {
     GameObject* torso = s.Limb("Torso", {0, 5}, {0.4f, 1.2f}, root->transform());
     GameObject* arm = s.Limb("R_ArmUpper", {0.5f, 5.4f}, {0.8f, 0.2f}, torso->transform());
     auto* hinge = arm->AddComponent<HingeJoint2D>();
-    hinge->connectedBody = Body(torso);
-    hinge->anchor = {-0.4f, 0}; // the shoulder, at the arm's inner end
-    hinge->useLimits = true;
-    hinge->limits = {-90, 90};
+    hinge->SetConnectedBody(Body(torso));
+    hinge->SetAnchor({-0.4f, 0}); // the shoulder, at the arm's inner end
+    hinge->SetUseLimits(true);
+    hinge->SetLimits({-90, 90});
 
     s.Steps(25);
     EXPECT_EQ(torso->transform()->position().y, 5.0f); // gravity does not move a held part
@@ -553,7 +553,7 @@ TEST(PhysicsLifecycle, DestroyedObjectsLeaveNoBodies) {
     head->transform()->SetLocalPosition(Vec2{0, 0.9f});
     head->AddComponent<CircleCollider2D>()->radius = 0.3f; // joins the torso's body
     GameObject* arm = s.Limb("R_ArmUpper", {0.5f, 0.4f}, {0.8f, 0.2f}, torso->transform());
-    arm->AddComponent<HingeJoint2D>()->connectedBody = Body(torso);
+    arm->AddComponent<HingeJoint2D>()->SetConnectedBody(Body(torso));
     GameObject* arrow = s.Arrow("arrow", {-3, 0}, {10, 0});
     s.Steps(5);
     EXPECT_EQ(s.physics.bodyCount(), 4); // ground, torso, arm, arrow
@@ -615,8 +615,8 @@ TEST(PhysicsLifecycle, JointWhoseConnectedBodyIsDestroyedBreaksInsteadOfPinning)
     GameObject* hand = s.Box("hand", {0.5f, 0}, {0.8f, 0.2f});
     hand->AddComponent<Rigidbody2D>();
     auto* hinge = hand->AddComponent<HingeJoint2D>();
-    hinge->connectedBody = Body(bow);
-    hinge->anchor = {-0.4f, 0};
+    hinge->SetConnectedBody(Body(bow));
+    hinge->SetAnchor({-0.4f, 0});
     s.Steps(10);
     ASSERT_TRUE(hinge->isBuilt());
     float hung = hand->transform()->position().y;
@@ -631,7 +631,7 @@ TEST(PhysicsLifecycle, JointWhoseConnectedBodyIsDestroyedBreaksInsteadOfPinning)
     // A new body to hold on to mends it.
     GameObject* peg = s.Box("peg", {0, 5}, {0.2f, 0.2f});
     peg->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
-    hinge->connectedBody = Body(peg);
+    hinge->SetConnectedBody(Body(peg));
     s.Steps(1);
     EXPECT_TRUE(hinge->isBuilt());
 }
