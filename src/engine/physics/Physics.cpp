@@ -527,17 +527,8 @@ bool Physics::ColliderUnchanged(Collider2D* c) const {
             if (!Near(rel[i], c->sig_[i], 1e-5f)) return false;
         c->seenVersion_ = version;
     }
-    // The collider's own numbers, as they were copied when the fixtures were built: any change to
-    // a field shows as a different value.
-    float own[Collider2D::kSig];
-    own[0] = c->offset.x;
-    own[1] = c->offset.y;
-    own[2] = c->isTrigger ? 1.0f : 0.0f;
-    own[3] = c->density;
-    own[4] = c->friction;
-    own[5] = c->bounciness;
-    int n = 6 + c->ShapeParams(own + 6);
-    return std::memcmp(own, c->sig_ + 6, static_cast<size_t>(n) * sizeof(float)) == 0;
+    // The collider's own settings change only through its setters, which queue it (seen_ false).
+    return true;
 }
 
 void Physics::ReconcileCollider(Collider2D* c) {
@@ -583,8 +574,8 @@ void Physics::ReconcileCollider(Collider2D* c) {
     Affine rel = RelTo(f, mc);
     float sig[Collider2D::kSig] = {rel.a,       rel.b,       rel.c,
                                    rel.d,       rel.tx,      rel.ty,
-                                   c->offset.x, c->offset.y, c->isTrigger ? 1.0f : 0.0f,
-                                   c->density,  c->friction, c->bounciness};
+                                   c->offset_.x, c->offset_.y, c->isTrigger_ ? 1.0f : 0.0f,
+                                   c->density_,  c->friction_, c->bounciness_};
     int n = 12 + c->ShapeParams(sig + 12);
     bool same = c->attachedBody_ == body;
     for (int i = 0; same && i < n; ++i) same = Near(sig[i], c->sig_[i], 1e-5f);
@@ -615,10 +606,10 @@ void Physics::BuildFixtures(Collider2D* c, b2Body* body, const Affine& rel) {
     ShapeSet set;
     c->BuildShapes(rel, set);
     b2FixtureDef fd;
-    fd.density = c->density;
-    fd.friction = c->friction;
-    fd.restitution = c->bounciness;
-    fd.isSensor = c->isTrigger;
+    fd.density = c->density_;
+    fd.friction = c->friction_;
+    fd.restitution = c->bounciness_;
+    fd.isSensor = c->isTrigger_;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->fixtureCount_ = 0;
     for (int i = 0; i < set.count; ++i) {
@@ -646,7 +637,7 @@ void Physics::BuildFixtures(Collider2D* c, b2Body* body, const Affine& rel) {
     c->attachedBody_ = body;
     if (Rigidbody2D* rb = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer)) {
         ApplyMass(rb);
-        if (c->isTrigger) body->SetSleepingAllowed(false);
+        if (c->isTrigger_) body->SetSleepingAllowed(false);
     }
 }
 

@@ -58,7 +58,7 @@ void Physics::CollectMovers() {
         b2Body* b = c->attachedBody_;
         if (!c->live_ || c->fixtureCount_ == 0 || !b || !b->IsEnabled()) continue;
         bool moving = b->GetType() == b2_dynamicBody && b->IsAwake();
-        if (!moving && !c->isTrigger) continue;
+        if (!moving && !c->isTrigger_) continue;
         float pad = 0.25f;
         if (moving) {
             float speed = b->GetLinearVelocity().Length() + std::fabs(b->GetAngularVelocity()) * 2.0f;

@@ -188,7 +188,7 @@ void CreateEdge::Fit() {
         engine::Transform* t = transform()->Find(wall.name);
         if (!t) continue;
         t->SetPosition({wall.pos.x, wall.pos.y, zPosition});
-        t->gameObject()->GetComponent<engine::BoxCollider2D>()->size = wall.size;
+        t->gameObject()->GetComponent<engine::BoxCollider2D>()->SetSize(wall.size);
     }
 }
 
