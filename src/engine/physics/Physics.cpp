@@ -344,6 +344,7 @@ void Physics::ReconcileBody(Rigidbody2D* rb) {
         // Colliders on this object and below now belong to this body; joints may be built.
         attachDirty_ = true;
         jointsDirty_ = true;
+        rb->keepAwake_ = true;
         ApplyMass(rb);
         return;
     }
@@ -400,6 +401,7 @@ void Physics::ReconcileBody(Rigidbody2D* rb) {
         }
     }
     if (want) rb->activated_ = false;
+    rb->keepAwake_ = true;
     if (rb->massDirty_) ApplyMass(rb);
 }
 
@@ -726,6 +728,17 @@ void Physics::FixedStep(float dt) {
         if (!b || !b->IsEnabled()) continue;
         rb->preStepPos_ = V(b->GetPosition());
         rb->preStepAngle_ = b->GetAngle();
+        if (rb->heldStill()) {
+            // A held part that has not moved sleeps: Box2D would otherwise solve its island and
+            // joints (all between parts that cannot move) at every step, to no effect. A moved one
+            // stays awake for the step so that it wakes what it now touches, and anything awake
+            // that touches or hangs from it wakes it within the step.
+            if (rb->keepAwake_)
+                b->SetAwake(true);
+            else if (b->IsAwake())
+                b->SetAwake(false);
+            rb->keepAwake_ = false;
+        }
         int c = rb->constraints_;
         if ((c & RigidbodyConstraints2D::FreezePosition) && b->GetType() == b2_dynamicBody) {
             b2Vec2 v = b->GetLinearVelocity();

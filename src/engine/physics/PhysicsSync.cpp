@@ -38,6 +38,7 @@ bool Physics::SyncPose(Rigidbody2D* rb, bool defer) {
     // Keep the angle continuous: joints measure relative angles without wrapping.
     b->SetTransform(B(f.p), b->GetAngle() + WrapRadians(f.angle - b->GetAngle()));
     if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+    rb->keepAwake_ = true;
     rb->syncedPos_ = f.p;
     rb->syncedAngle_ = f.angle;
     return true;
