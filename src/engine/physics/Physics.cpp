@@ -207,17 +207,13 @@ void Physics::BodyCommand(Rigidbody2D* rb, const Op& op) {
 }
 
 void Physics::ColliderChanged(Collider2D* c) {
-    if (!c->registered_) parked_.push_back(0);
     Track(c, colliders_);
     QueueDirty(c, dirtyColliders_);
 }
 
 void Physics::ColliderForget(Collider2D* c) {
     if (!c->registered_) return;
-    if (auto it = std::find(colliders_.begin(), colliders_.end(), c); it != colliders_.end()) {
-        parked_.erase(parked_.begin() + (it - colliders_.begin()));
-        colliders_.erase(it);
-    }
+    if (auto it = std::find(colliders_.begin(), colliders_.end(), c); it != colliders_.end()) colliders_.erase(it);
     EraseValue(dirtyColliders_, c);
     PurgePairs(c);
     DropFixtures(c, true);
@@ -277,15 +273,12 @@ void Physics::Flush() {
             }
             dirtyBodies_.clear();
         }
-        if (attachDirty_) {
+        if (!dirtyColliders_.empty()) {
             any = true;
-            attachDirty_ = false;
-            for (Collider2D* c : dirtyColliders_) c->dirtyQueued_ = false;
-            dirtyColliders_.clear();
-            for (size_t i = 0; i < colliders_.size(); ++i) ReconcileCollider(colliders_[i]);
-        } else if (!dirtyColliders_.empty()) {
-            any = true;
-            for (size_t i = 0; i < dirtyColliders_.size(); ++i) ReconcileCollider(dirtyColliders_[i]);
+            for (size_t i = 0; i < dirtyColliders_.size(); ++i) {
+                dirtyColliders_[i]->parked_ = false; // the per-step check judges it again
+                ReconcileCollider(dirtyColliders_[i]);
+            }
             dirtyColliders_.clear();
         }
         if (jointsDirty_) {
@@ -341,8 +334,8 @@ void Physics::ReconcileBody(Rigidbody2D* rb) {
             rb->lastTip_ = rb->transform()->TransformPoint(rb->sweepTip).xy();
             rb->hasLastTip_ = true;
         }
-        // Colliders on this object and below now belong to this body; joints may be built.
-        attachDirty_ = true;
+        // Colliders on this object and below may now belong to this body; joints may be built.
+        QueueSubtreeColliders(rb->transform());
         jointsDirty_ = true;
         rb->keepAwake_ = true;
         ApplyMass(rb);
@@ -476,10 +469,12 @@ void Physics::ApplyOp(const Op& op) {
 void Physics::DestroyBody(Rigidbody2D* rb) {
     if (!rb->body_) return;
     for (Collider2D* c : colliders_) {
-        if (c->attachedBody_ != rb->body_) continue;
+        if (c->attachedBody_ != rb->body_ && c->attachedRb_ != rb) continue;
         // The fixtures go with the body; the collider looks for a new home at the next flush.
-        DropFixtures(c, false);
+        if (c->attachedBody_ == rb->body_) DropFixtures(c, false);
         c->attachedRb_ = nullptr;
+        c->seen_ = false;
+        QueueDirty(c, dirtyColliders_);
     }
     b2Body* b = rb->body_;
     rb->body_ = nullptr;
@@ -490,8 +485,13 @@ void Physics::DestroyBody(Rigidbody2D* rb) {
     } else {
         b2_->DestroyBody(b);
     }
-    attachDirty_ = true;
     jointsDirty_ = true;
+}
+
+void Physics::QueueSubtreeColliders(Transform* t) {
+    for (auto& comp : t->gameObject()->components())
+        if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->registered_) QueueDirty(c, dirtyColliders_);
+    for (Transform* child : t->children()) QueueSubtreeColliders(child);
 }
 
 Rigidbody2D* Physics::FindAttach(const Collider2D* c) const {
@@ -510,7 +510,7 @@ Rigidbody2D* Physics::FindAttach(const Collider2D* c) const {
 }
 
 bool Physics::ColliderUnchanged(Collider2D* c) const {
-    // Not re-attached since the last check (attachment changes go through a full pass first).
+    // Not re-attached since the last check (a body made or gone queues what it touches first).
     if (!c->seen_) return false;
     // A hidden collider whose fixtures are gone stays so until it is shown (which queues it).
     if (!c->live_) return true;

@@ -130,22 +130,18 @@ void Physics::SyncDeferred(bool all) {
 }
 
 void Physics::SyncColliders() {
-    // Colliders asked for and attachments that may have moved get the full check.
-    bool all = attachDirty_;
+    // Colliders asked for (changed, shown, their body made or gone) get the full check.
     for (Collider2D* c : dirtyColliders_) {
         c->dirtyQueued_ = false;
         c->seen_ = false;
-        // Asked for again (shown, changed): back in the per-step check.
-        for (size_t i = 0; i < colliders_.size(); ++i)
-            if (colliders_[i] == c) parked_[i] = 0;
+        c->parked_ = false; // asked for again (shown, changed): back in the per-step check
     }
     dirtyColliders_.clear();
-    attachDirty_ = false;
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (parked_[i] && !all) continue;
         Collider2D* c = colliders_[i];
-        if (all || !ColliderUnchanged(c)) ReconcileCollider(c);
-        parked_[i] = !c->live_ && c->seen_ && !c->attachedBody_ && !c->staticBody_;
+        if (c->parked_) continue;
+        if (!ColliderUnchanged(c)) ReconcileCollider(c);
+        c->parked_ = !c->live_ && c->seen_ && !c->attachedBody_ && !c->staticBody_;
     }
 }
 
