@@ -46,8 +46,8 @@ void BuildFighter(World& w, float x) {
             Vec2{0.2f * static_cast<float>(i % 3), 0.4f * static_cast<float>(i)});
         auto* rb = part->AddComponent<Rigidbody2D>();
         rb->SetConstraints(RigidbodyConstraints2D::FreezeAll);
-        part->AddComponent<CapsuleCollider2D>()->size = {0.15f, 0.6f};
-        if (prev) part->AddComponent<HingeJoint2D>()->connectedBody = prev;
+        part->AddComponent<CapsuleCollider2D>()->SetSize({0.15f, 0.6f});
+        if (prev) part->AddComponent<HingeJoint2D>()->SetConnectedBody(prev);
         prev = rb;
     }
 }
@@ -57,11 +57,11 @@ void BM_PhysicsBusyStage(benchmark::State& state) {
     Physics& physics = world.Service<Physics>();
     GameObject* ground = world.CreateObject("Ground");
     ground->transform()->SetPosition(Vec2{0, -4});
-    ground->AddComponent<BoxCollider2D>()->size = {40, 1};
+    ground->AddComponent<BoxCollider2D>()->SetSize({40, 1});
     for (float x : {-16.5f, 16.5f}) {
         GameObject* wall = world.CreateObject("wall");
         wall->transform()->SetPosition(Vec2{x, 0});
-        wall->AddComponent<BoxCollider2D>()->size = {1, 20};
+        wall->AddComponent<BoxCollider2D>()->SetSize({1, 20});
     }
     BuildFighter(world, -8);
     BuildFighter(world, 8);
@@ -77,8 +77,8 @@ void BM_PhysicsBusyStage(benchmark::State& state) {
         rb->continuousSweep = true;
         rb->sweepTip = {0.5f, 0};
         auto* box = a->AddComponent<BoxCollider2D>();
-        box->size = {1, 0.05f};
-        box->isTrigger = true;
+        box->SetSize({1, 0.05f});
+        box->SetTrigger(true);
         auto* f = a->AddComponent<Flight>();
         f->start = start;
         f->velocity = {-side * 22, 6};

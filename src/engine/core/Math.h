@@ -117,6 +117,9 @@ struct Affine {
         float cr = std::cos(rotDeg * kDeg2Rad), sr = std::sin(rotDeg * kDeg2Rad);
         return {cr * s.x, sr * s.x, -sr * s.y, cr * s.y, t.x, t.y};
     }
+    static constexpr Affine TrsCosSin(Vec2 t, float cr, float sr, Vec2 s) {
+        return {cr * s.x, sr * s.x, -sr * s.y, cr * s.y, t.x, t.y};
+    }
     constexpr Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     constexpr Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     constexpr Affine operator*(const Affine& o) const {

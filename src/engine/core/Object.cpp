@@ -20,8 +20,16 @@ void Transform::MarkDirty() {
 
 const Affine& Transform::LocalToWorld() const {
     if (dirty_) {
-        Affine local = Affine::Trs(localPos_.xy(), localRot_, {localScale_.x, localScale_.y});
-        world_ = parent_ ? parent_->LocalToWorld() * local : local;
+        Vec2 s{localScale_.x, localScale_.y};
+        Affine local = carried_ ? Affine::TrsCosSin(localPos_.xy(), rotCos_, rotSin_, s)
+                                : Affine::Trs(localPos_.xy(), localRot_, s);
+        if (parent_) {
+            world_ = parent_->LocalToWorld() * local;
+            worldZ_ = parent_->worldZ_ + localPos_.z;
+        } else {
+            world_ = local;
+            worldZ_ = localPos_.z;
+        }
         dirty_ = false;
     }
     return world_;
@@ -29,9 +37,7 @@ const Affine& Transform::LocalToWorld() const {
 
 Vec3 Transform::position() const {
     const Affine& m = LocalToWorld();
-    float z = localPos_.z;
-    for (const Transform* p = parent_; p; p = p->parent_) z += p->localPos_.z;
-    return {m.tx, m.ty, z};
+    return {m.tx, m.ty, worldZ_};
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -73,12 +79,12 @@ Vec2 Transform::up() const {
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     Vec2 w = LocalToWorld().Apply(local.xy());
-    return {w.x, w.y, position().z + local.z};
+    return {w.x, w.y, worldZ_ + local.z};
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     Vec2 l = LocalToWorld().Inverse().Apply(world.xy());
-    return {l.x, l.y, world.z - position().z};
+    return {l.x, l.y, world.z - worldZ_};
 }
 
 void Transform::DetachFromParent() {

@@ -99,6 +99,16 @@ class Transform {
     float localRotation() const { return localRot_; } // degrees
     void SetLocalRotation(float deg) {
         localRot_ = deg;
+        carried_ = false;
+        MarkDirty();
+    }
+    // `deg` together with its own cosine and sine (a unit vector), taken as they are into the
+    // matrix: physics hands over Box2D's rotation without a round trip through the angle.
+    void SetLocalRotation(float deg, float cosDeg, float sinDeg) {
+        localRot_ = deg;
+        rotCos_ = cosDeg;
+        rotSin_ = sinDeg;
+        carried_ = true;
         MarkDirty();
     }
     Vec3 localScale() const { return localScale_; }
@@ -149,8 +159,11 @@ class Transform {
     std::vector<Transform*> children_;
     Vec3 localPos_{};
     float localRot_ = 0;
+    float rotCos_ = 1, rotSin_ = 0; // localRot_'s, when carried_
+    bool carried_ = false;
     Vec3 localScale_{1, 1, 1};
     mutable Affine world_{};
+    mutable float worldZ_ = 0;
     mutable bool dirty_ = true;
     uint32_t version_ = 0;
 };

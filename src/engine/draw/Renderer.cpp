@@ -208,6 +208,12 @@ void Renderer::SetTransform(const Affine& local) {
     xf_ = base_ * model_;
 }
 
+void Renderer::SetTransformAtWholePixels(const Affine& local) {
+    SetTransform(local);
+    xf_.tx = std::round(xf_.tx);
+    xf_.ty = std::round(xf_.ty);
+}
+
 SDL_Rect Renderer::clipRect() const {
     if (clipDepth_ > 0) return clips_[clipDepth_ - 1];
     return {0, 0, width(), height()};

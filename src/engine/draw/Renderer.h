@@ -105,6 +105,10 @@ class Renderer {
     // Local -> current space for the primitives that follow (an object's LocalToWorld, say).
     void SetTransform(const Affine& local);
     void ResetTransform() { SetTransform({}); }
+    // The same, with the origin put on the nearest whole output pixel: something that drifts by
+    // fractions of a pixel (clouds) then draws the same pixels until it has moved a whole one,
+    // and the frames between change nothing.
+    void SetTransformAtWholePixels(const Affine& local);
     const Affine& transform() const { return model_; }
     const Affine& LocalToScreen() const { return xf_; }
     // Width of the soft fringe in output pixels; 0 draws hard edges.

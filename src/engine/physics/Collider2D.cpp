@@ -63,6 +63,47 @@ void Collider2D::SetCollisionGroup(int group) {
     for (int i = 0; i < fixtureCount_; ++i) fixtures_[i]->Refilter();
 }
 
+void Collider2D::Changed() {
+    if (physics_ && registered_) physics_->ColliderChanged(this);
+}
+
+void Collider2D::SetTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    Changed();
+}
+void Collider2D::SetOffset(Vec2 offset) {
+    offset_ = offset;
+    Changed();
+}
+void Collider2D::SetDensity(float density) {
+    density_ = density;
+    Changed();
+}
+void Collider2D::SetFriction(float friction) {
+    friction_ = friction;
+    Changed();
+}
+void Collider2D::SetBounciness(float bounciness) {
+    bounciness_ = bounciness;
+    Changed();
+}
+void BoxCollider2D::SetSize(Vec2 size) {
+    size_ = size;
+    Changed();
+}
+void CircleCollider2D::SetRadius(float radius) {
+    radius_ = radius;
+    Changed();
+}
+void CapsuleCollider2D::SetSize(Vec2 size) {
+    size_ = size;
+    Changed();
+}
+void CapsuleCollider2D::SetDirection(CapsuleDirection2D direction) {
+    direction_ = direction;
+    Changed();
+}
+
 void Collider2D::WorldShapes(ShapeSet& out) const {
     out.count = 0;
     BuildShapes(transform()->LocalToWorld(), out);
@@ -72,7 +113,7 @@ Bounds2D Collider2D::bounds() const {
     ShapeSet set;
     WorldShapes(set);
     if (set.count == 0) {
-        Vec2 p = transform()->TransformPoint(offset).xy();
+        Vec2 p = transform()->TransformPoint(offset_).xy();
         return {p, p};
     }
     Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
@@ -118,34 +159,34 @@ bool Collider2D::OverlapPoint(Vec2 q) const {
 // --- shapes ------------------------------------------------------------------------------------
 
 void BoxCollider2D::BuildShapes(const Affine& m, ShapeSet& out) const {
-    float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
-    Vec2 local[4] = {offset + Vec2{-hx, -hy}, offset + Vec2{hx, -hy}, offset + Vec2{hx, hy},
-                     offset + Vec2{-hx, hy}};
+    float hx = std::fabs(size_.x) * 0.5f, hy = std::fabs(size_.y) * 0.5f;
+    Vec2 local[4] = {offset_ + Vec2{-hx, -hy}, offset_ + Vec2{hx, -hy}, offset_ + Vec2{hx, hy},
+                     offset_ + Vec2{-hx, hy}};
     AddPolygon(out, m, local, 4);
 }
 
 int BoxCollider2D::ShapeParams(float* out) const {
-    out[0] = size.x;
-    out[1] = size.y;
+    out[0] = size_.x;
+    out[1] = size_.y;
     return 2;
 }
 
 void CircleCollider2D::BuildShapes(const Affine& m, ShapeSet& out) const {
     float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
-    AddCircle(out, m.Apply(offset), std::fabs(radius) * std::max(sx, sy));
+    AddCircle(out, m.Apply(offset_), std::fabs(radius_) * std::max(sx, sy));
 }
 
 int CircleCollider2D::ShapeParams(float* out) const {
-    out[0] = radius;
+    out[0] = radius_;
     return 1;
 }
 
 void CapsuleCollider2D::BuildShapes(const Affine& m, ShapeSet& out) const {
     Vec2 ax{m.a, m.b}, ay{m.c, m.d};
     float sx = ax.Length(), sy = ay.Length();
-    float w = std::fabs(size.x) * sx, h = std::fabs(size.y) * sy;
-    Vec2 c = m.Apply(offset);
-    bool vertical = direction == CapsuleDirection2D::Vertical;
+    float w = std::fabs(size_.x) * sx, h = std::fabs(size_.y) * sy;
+    Vec2 c = m.Apply(offset_);
+    bool vertical = direction_ == CapsuleDirection2D::Vertical;
     float length = vertical ? h : w;
     float thickness = vertical ? w : h;
     Vec2 u = vertical ? (sy > 0 ? ay / sy : Vec2{0, 1}) : (sx > 0 ? ax / sx : Vec2{1, 0});
@@ -171,9 +212,9 @@ void CapsuleCollider2D::BuildShapes(const Affine& m, ShapeSet& out) const {
 }
 
 int CapsuleCollider2D::ShapeParams(float* out) const {
-    out[0] = size.x;
-    out[1] = size.y;
-    out[2] = direction == CapsuleDirection2D::Vertical ? 0.0f : 1.0f;
+    out[0] = size_.x;
+    out[1] = size_.y;
+    out[2] = direction_ == CapsuleDirection2D::Vertical ? 0.0f : 1.0f;
     return 3;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Colliders: the shapes physics sees. A collider joins the nearest Rigidbody2D on its object or above
 // it (one compound body); with none it stands still as static scenery. Sizes follow the object's scale.
-// The fields below are read at the next physics step (or query), so set them freely after AddComponent.
+// The settings are read at the next physics step (or query), so set them freely after AddComponent;
+// each setter tells physics, which looks at a collider's settings only then (not at every step).
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -41,11 +42,16 @@ class Collider2D : public Component {
   public:
     ~Collider2D() override;
 
-    bool isTrigger = false;
-    Vec2 offset{}; // in the object's local coordinates
-    float density = 1.0f;
-    float friction = 0.4f;
-    float bounciness = 0.0f;
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger);
+    Vec2 offset() const { return offset_; } // in the object's local coordinates
+    void SetOffset(Vec2 offset);
+    float density() const { return density_; }
+    void SetDensity(float density);
+    float friction() const { return friction_; }
+    void SetFriction(float friction);
+    float bounciness() const { return bounciness_; }
+    void SetBounciness(float bounciness);
 
     // The body it moves with (null for static scenery or before the first step).
     Rigidbody2D* attachedRigidbody() const { return attachedRb_; }
@@ -69,6 +75,14 @@ class Collider2D : public Component {
     virtual void BuildShapes(const Affine& toFrame, ShapeSet& out) const = 0;
     // The shape's own numbers (size, radius, direction); a change rebuilds the fixtures.
     virtual int ShapeParams(float* out) const = 0;
+    // A setting changed: physics looks at the collider again at the next step.
+    void Changed();
+
+    bool isTrigger_ = false;
+    Vec2 offset_{};
+    float density_ = 1.0f;
+    float friction_ = 0.4f;
+    float bounciness_ = 0.0f;
 
   private:
     friend class Physics;
@@ -89,25 +103,34 @@ class Collider2D : public Component {
     bool live_ = false;       // between OnEnable and OnDisable
     bool registered_ = false; // known to the physics service
     bool dirtyQueued_ = false;
+    bool parked_ = false;   // hidden with nothing in Box2D: out of the per-step check until queued
     bool selfBody_ = false; // attached to a Rigidbody2D on its own object
 };
 
 class BoxCollider2D final : public Collider2D {
   public:
-    Vec2 size{1, 1};
+    Vec2 size() const { return size_; }
+    void SetSize(Vec2 size);
 
   protected:
     void BuildShapes(const Affine& toFrame, ShapeSet& out) const override;
     int ShapeParams(float* out) const override;
+
+  private:
+    Vec2 size_{1, 1};
 };
 
 class CircleCollider2D final : public Collider2D {
   public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
 
   protected:
     void BuildShapes(const Affine& toFrame, ShapeSet& out) const override;
     int ShapeParams(float* out) const override;
+
+  private:
+    float radius_ = 0.5f;
 };
 
 enum class CapsuleDirection2D { Vertical, Horizontal };
@@ -115,12 +138,18 @@ enum class CapsuleDirection2D { Vertical, Horizontal };
 // A stadium: `size` is the full width and height; the round ends sit along `direction`.
 class CapsuleCollider2D final : public Collider2D {
   public:
-    Vec2 size{0.5f, 1.0f};
-    CapsuleDirection2D direction = CapsuleDirection2D::Vertical;
+    Vec2 size() const { return size_; }
+    void SetSize(Vec2 size);
+    CapsuleDirection2D direction() const { return direction_; }
+    void SetDirection(CapsuleDirection2D direction);
 
   protected:
     void BuildShapes(const Affine& toFrame, ShapeSet& out) const override;
     int ShapeParams(float* out) const override;
+
+  private:
+    Vec2 size_{0.5f, 1.0f};
+    CapsuleDirection2D direction_ = CapsuleDirection2D::Vertical;
 };
 
 } // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // Joints between rigid bodies. A joint sits on an object with a Rigidbody2D and ties it to
-// `connectedBody` (or to the world when that is empty). The fields are read when the joint is
-// built, at the next physics step; changing the bodies or anchors later rebuilds it there. A joint
+// `connectedBody` (or to the world when that is empty). The settings are read when the joint is
+// built, at the next physics step; changing the bodies or anchors later rebuilds it there. Each
+// setter tells physics, which looks at a joint only then (not at every step). A joint
 // whose connected body is destroyed stays broken (it does not pin itself to the world) until it is
 // given a new body.
 #include <memory>
@@ -31,8 +32,10 @@ class Joint2D : public Component {
   public:
     ~Joint2D() override;
 
-    Ref<Rigidbody2D> connectedBody;
-    bool enableCollision = false; // may the two bodies collide with each other
+    Rigidbody2D* connectedBody() const { return connectedBody_.get(); }
+    void SetConnectedBody(Rigidbody2D* body);
+    bool enableCollision() const { return enableCollision_; } // may the two bodies collide
+    void SetEnableCollision(bool collide);
 
     bool isBuilt() const { return joint_ != nullptr; }
     b2Joint* joint() const { return joint_; }
@@ -49,8 +52,13 @@ class Joint2D : public Component {
     virtual void Refresh() {}
     // True when the fields the joint was built from changed.
     virtual bool NeedsRebuild() const {
-        return builtConnected_ != connectedBody.get() || builtCollide_ != enableCollision;
+        return builtConnected_ != connectedBody_.get() || builtCollide_ != enableCollision_;
     }
+    // A setting changed: physics looks at the joint again at the next step.
+    void Changed();
+
+    Ref<Rigidbody2D> connectedBody_;
+    bool enableCollision_ = false;
 
     b2Joint* joint_ = nullptr;
     Rigidbody2D* builtConnected_ = nullptr;
@@ -69,15 +77,23 @@ class Joint2D : public Component {
 // A revolute joint: both bodies share the anchor point and turn freely about it, within limits if asked.
 class HingeJoint2D final : public Joint2D {
   public:
-    Vec2 anchor{};          // in this object's local coordinates
-    Vec2 connectedAnchor{}; // in the connected object's local coordinates (world when unconnected)
-    // Place the connected anchor where `anchor` is when the joint is built.
-    bool autoConfigureConnectedAnchor = true;
-    bool useLimits = false;
+    Vec2 anchor() const { return anchor_; } // in this object's local coordinates
+    void SetAnchor(Vec2 a);
+    // In the connected object's local coordinates (world when unconnected).
+    Vec2 connectedAnchor() const { return connectedAnchor_; }
+    void SetConnectedAnchor(Vec2 a);
+    // Place the connected anchor where `anchor` is when the joint is built (on by default).
+    bool autoConfigureConnectedAnchor() const { return autoConfigure_; }
+    void SetAutoConfigureConnectedAnchor(bool on);
+    bool useLimits() const { return useLimits_; }
+    void SetUseLimits(bool on);
     // Allowed range of this body's angle relative to the connected body, from the pose at build time.
-    JointAngleLimits2D limits;
-    bool useMotor = false;
-    JointMotor2D motor;
+    JointAngleLimits2D limits() const { return limits_; }
+    void SetLimits(JointAngleLimits2D l);
+    bool useMotor() const { return useMotor_; }
+    void SetUseMotor(bool on);
+    JointMotor2D motor() const { return motor_; }
+    void SetMotor(JointMotor2D m);
 
     // Relative angle (this body to the connected one, from the built pose) and its rate, in degrees.
     float jointAngle() const;
@@ -97,6 +113,13 @@ class HingeJoint2D final : public Joint2D {
         bool useLimits = false, useMotor = false;
         bool operator==(const Pushed&) const = default;
     };
+    Vec2 anchor_{};
+    Vec2 connectedAnchor_{};
+    bool autoConfigure_ = true;
+    bool useLimits_ = false;
+    JointAngleLimits2D limits_;
+    bool useMotor_ = false;
+    JointMotor2D motor_;
     Vec2 builtAnchor_{};
     Vec2 builtConnectedAnchor_{};
     bool builtAuto_ = true;

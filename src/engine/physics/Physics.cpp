@@ -207,17 +207,13 @@ void Physics::BodyCommand(Rigidbody2D* rb, const Op& op) {
 }
 
 void Physics::ColliderChanged(Collider2D* c) {
-    if (!c->registered_) parked_.push_back(0);
     Track(c, colliders_);
     QueueDirty(c, dirtyColliders_);
 }
 
 void Physics::ColliderForget(Collider2D* c) {
     if (!c->registered_) return;
-    if (auto it = std::find(colliders_.begin(), colliders_.end(), c); it != colliders_.end()) {
-        parked_.erase(parked_.begin() + (it - colliders_.begin()));
-        colliders_.erase(it);
-    }
+    if (auto it = std::find(colliders_.begin(), colliders_.end(), c); it != colliders_.end()) colliders_.erase(it);
     EraseValue(dirtyColliders_, c);
     PurgePairs(c);
     DropFixtures(c, true);
@@ -277,15 +273,12 @@ void Physics::Flush() {
             }
             dirtyBodies_.clear();
         }
-        if (attachDirty_) {
+        if (!dirtyColliders_.empty()) {
             any = true;
-            attachDirty_ = false;
-            for (Collider2D* c : dirtyColliders_) c->dirtyQueued_ = false;
-            dirtyColliders_.clear();
-            for (size_t i = 0; i < colliders_.size(); ++i) ReconcileCollider(colliders_[i]);
-        } else if (!dirtyColliders_.empty()) {
-            any = true;
-            for (size_t i = 0; i < dirtyColliders_.size(); ++i) ReconcileCollider(dirtyColliders_[i]);
+            for (size_t i = 0; i < dirtyColliders_.size(); ++i) {
+                dirtyColliders_[i]->parked_ = false; // the per-step check judges it again
+                ReconcileCollider(dirtyColliders_[i]);
+            }
             dirtyColliders_.clear();
         }
         if (jointsDirty_) {
@@ -341,9 +334,10 @@ void Physics::ReconcileBody(Rigidbody2D* rb) {
             rb->lastTip_ = rb->transform()->TransformPoint(rb->sweepTip).xy();
             rb->hasLastTip_ = true;
         }
-        // Colliders on this object and below now belong to this body; joints may be built.
-        attachDirty_ = true;
+        // Colliders on this object and below may now belong to this body; joints may be built.
+        QueueSubtreeColliders(rb->transform());
         jointsDirty_ = true;
+        rb->keepAwake_ = true;
         ApplyMass(rb);
         return;
     }
@@ -400,6 +394,7 @@ void Physics::ReconcileBody(Rigidbody2D* rb) {
         }
     }
     if (want) rb->activated_ = false;
+    rb->keepAwake_ = true;
     if (rb->massDirty_) ApplyMass(rb);
 }
 
@@ -474,10 +469,12 @@ void Physics::ApplyOp(const Op& op) {
 void Physics::DestroyBody(Rigidbody2D* rb) {
     if (!rb->body_) return;
     for (Collider2D* c : colliders_) {
-        if (c->attachedBody_ != rb->body_) continue;
+        if (c->attachedBody_ != rb->body_ && c->attachedRb_ != rb) continue;
         // The fixtures go with the body; the collider looks for a new home at the next flush.
-        DropFixtures(c, false);
+        if (c->attachedBody_ == rb->body_) DropFixtures(c, false);
         c->attachedRb_ = nullptr;
+        c->seen_ = false;
+        QueueDirty(c, dirtyColliders_);
     }
     b2Body* b = rb->body_;
     rb->body_ = nullptr;
@@ -488,8 +485,13 @@ void Physics::DestroyBody(Rigidbody2D* rb) {
     } else {
         b2_->DestroyBody(b);
     }
-    attachDirty_ = true;
     jointsDirty_ = true;
+}
+
+void Physics::QueueSubtreeColliders(Transform* t) {
+    for (auto& comp : t->gameObject()->components())
+        if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->registered_) QueueDirty(c, dirtyColliders_);
+    for (Transform* child : t->children()) QueueSubtreeColliders(child);
 }
 
 Rigidbody2D* Physics::FindAttach(const Collider2D* c) const {
@@ -508,7 +510,7 @@ Rigidbody2D* Physics::FindAttach(const Collider2D* c) const {
 }
 
 bool Physics::ColliderUnchanged(Collider2D* c) const {
-    // Not re-attached since the last check (attachment changes go through a full pass first).
+    // Not re-attached since the last check (a body made or gone queues what it touches first).
     if (!c->seen_) return false;
     // A hidden collider whose fixtures are gone stays so until it is shown (which queues it).
     if (!c->live_) return true;
@@ -527,17 +529,8 @@ bool Physics::ColliderUnchanged(Collider2D* c) const {
             if (!Near(rel[i], c->sig_[i], 1e-5f)) return false;
         c->seenVersion_ = version;
     }
-    // The collider's own numbers, as they were copied when the fixtures were built: any change to
-    // a field shows as a different value.
-    float own[Collider2D::kSig];
-    own[0] = c->offset.x;
-    own[1] = c->offset.y;
-    own[2] = c->isTrigger ? 1.0f : 0.0f;
-    own[3] = c->density;
-    own[4] = c->friction;
-    own[5] = c->bounciness;
-    int n = 6 + c->ShapeParams(own + 6);
-    return std::memcmp(own, c->sig_ + 6, static_cast<size_t>(n) * sizeof(float)) == 0;
+    // The collider's own settings change only through its setters, which queue it (seen_ false).
+    return true;
 }
 
 void Physics::ReconcileCollider(Collider2D* c) {
@@ -583,8 +576,8 @@ void Physics::ReconcileCollider(Collider2D* c) {
     Affine rel = RelTo(f, mc);
     float sig[Collider2D::kSig] = {rel.a,       rel.b,       rel.c,
                                    rel.d,       rel.tx,      rel.ty,
-                                   c->offset.x, c->offset.y, c->isTrigger ? 1.0f : 0.0f,
-                                   c->density,  c->friction, c->bounciness};
+                                   c->offset_.x, c->offset_.y, c->isTrigger_ ? 1.0f : 0.0f,
+                                   c->density_,  c->friction_, c->bounciness_};
     int n = 12 + c->ShapeParams(sig + 12);
     bool same = c->attachedBody_ == body;
     for (int i = 0; same && i < n; ++i) same = Near(sig[i], c->sig_[i], 1e-5f);
@@ -615,10 +608,10 @@ void Physics::BuildFixtures(Collider2D* c, b2Body* body, const Affine& rel) {
     ShapeSet set;
     c->BuildShapes(rel, set);
     b2FixtureDef fd;
-    fd.density = c->density;
-    fd.friction = c->friction;
-    fd.restitution = c->bounciness;
-    fd.isSensor = c->isTrigger;
+    fd.density = c->density_;
+    fd.friction = c->friction_;
+    fd.restitution = c->bounciness_;
+    fd.isSensor = c->isTrigger_;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->fixtureCount_ = 0;
     for (int i = 0; i < set.count; ++i) {
@@ -646,7 +639,7 @@ void Physics::BuildFixtures(Collider2D* c, b2Body* body, const Affine& rel) {
     c->attachedBody_ = body;
     if (Rigidbody2D* rb = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer)) {
         ApplyMass(rb);
-        if (c->isTrigger) body->SetSleepingAllowed(false);
+        if (c->isTrigger_) body->SetSleepingAllowed(false);
     }
 }
 
@@ -679,7 +672,7 @@ void Physics::ReconcileJoint(Joint2D* j) {
         own = j->GetComponent<Rigidbody2D>();
         j->ownBody_ = own;
     }
-    Rigidbody2D* other = j->connectedBody.get();
+    Rigidbody2D* other = j->connectedBody_.get();
     bool ownOk = own && own->registered_ && own->body_;
     bool otherOk = !other || (other->registered_ && other->body_);
     bool lost = !other && j->builtConnectedLife_ && !j->builtConnectedLife_->alive;
@@ -735,6 +728,17 @@ void Physics::FixedStep(float dt) {
         if (!b || !b->IsEnabled()) continue;
         rb->preStepPos_ = V(b->GetPosition());
         rb->preStepAngle_ = b->GetAngle();
+        if (rb->heldStill()) {
+            // A held part that has not moved sleeps: Box2D would otherwise solve its island and
+            // joints (all between parts that cannot move) at every step, to no effect. A moved one
+            // stays awake for the step so that it wakes what it now touches, and anything awake
+            // that touches or hangs from it wakes it within the step.
+            if (rb->keepAwake_)
+                b->SetAwake(true);
+            else if (b->IsAwake())
+                b->SetAwake(false);
+            rb->keepAwake_ = false;
+        }
         int c = rb->constraints_;
         if ((c & RigidbodyConstraints2D::FreezePosition) && b->GetType() == b2_dynamicBody) {
             b2Vec2 v = b->GetLinearVelocity();

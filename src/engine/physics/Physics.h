@@ -151,6 +151,8 @@ class Physics final : public WorldService {
     void DestroyBody(Rigidbody2D* rb);
     void ReconcileCollider(Collider2D* c);
     bool ColliderUnchanged(Collider2D* c) const;
+    // A body made on `t`: the colliders there and below look for their body again.
+    void QueueSubtreeColliders(Transform* t);
     void BuildFixtures(Collider2D* c, b2Body* body, const Affine& rel);
     void DropFixtures(Collider2D* c, bool destroy);
     void ReconcileJoint(Joint2D* j);
@@ -174,6 +176,8 @@ class Physics final : public WorldService {
     bool Ignored(int layerA, int layerB) const;
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
     static void SetWorldPose(Transform* t, Vec2 p, float angleRadians);
+    // `dir` is the world x axis's direction; `carry` hands it to the matrix as it is.
+    static void SetWorldPose(Transform* t, Vec2 p, Vec2 dir, bool carry);
     bool Queryable(const Collider2D* c, int layerMask) const;
     b2Body* Ground();
     void BeginContact(b2Contact* contact);
@@ -189,7 +193,6 @@ class Physics final : public WorldService {
     std::vector<Collider2D*> colliders_;
     // Beside colliders_, by index: hidden with nothing left in Box2D, so the per-step check skips it
     // without touching it (pools keep many such colliders).
-    std::vector<uint8_t> parked_;
     std::vector<Joint2D*> joints_;
     std::vector<Rigidbody2D*> dirtyBodies_;
     std::vector<Collider2D*> dirtyColliders_;
@@ -197,7 +200,6 @@ class Physics final : public WorldService {
     std::vector<Op> ops_;
     std::vector<b2Body*> doomedBodies_;
     std::vector<b2Fixture*> doomedFixtures_;
-    bool attachDirty_ = false;
     bool jointsDirty_ = false;
 
     std::vector<Pair> pairs_;

@@ -155,7 +155,7 @@ void Physics::ManualContacts() {
     // Box2D makes no contact unless one body is dynamic, but a trigger on a held-still or kinematic
     // body must still see the scenery and other held parts it overlaps.
     for (Collider2D* c : colliders_) {
-        if (!c->live_ || !c->isTrigger || !c->attachedBody_) continue;
+        if (!c->live_ || !c->isTrigger_ || !c->attachedBody_) continue;
         b2Body* body = c->attachedBody_;
         if (!body->IsEnabled() || body->GetType() == b2_dynamicBody) continue;
         for (int i = 0; i < c->fixtureCount_; ++i) {
@@ -257,7 +257,7 @@ void Physics::Deliver(Collider2D* self, Collider2D* other, bool enter) {
 bool Physics::Queryable(const Collider2D* c, int layerMask) const {
     if (!c || !c->live_ || c->gameObject()->isDestroyed()) return false;
     if (!(layerMask & LayerBit(c->gameObject()->layer & 31))) return false;
-    if (c->isTrigger && !queriesHitTriggers) return false;
+    if (c->isTrigger_ && !queriesHitTriggers) return false;
     const Rigidbody2D* rb = c->attachedRb_;
     return !rb || (rb->simulated_ && rb->live_);
 }

@@ -38,6 +38,7 @@ bool Physics::SyncPose(Rigidbody2D* rb, bool defer) {
     // Keep the angle continuous: joints measure relative angles without wrapping.
     b->SetTransform(B(f.p), b->GetAngle() + WrapRadians(f.angle - b->GetAngle()));
     if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+    rb->keepAwake_ = true;
     rb->syncedPos_ = f.p;
     rb->syncedAngle_ = f.angle;
     return true;
@@ -58,7 +59,7 @@ void Physics::CollectMovers() {
         b2Body* b = c->attachedBody_;
         if (!c->live_ || c->fixtureCount_ == 0 || !b || !b->IsEnabled()) continue;
         bool moving = b->GetType() == b2_dynamicBody && b->IsAwake();
-        if (!moving && !c->isTrigger) continue;
+        if (!moving && !c->isTrigger_) continue;
         float pad = 0.25f;
         if (moving) {
             float speed = b->GetLinearVelocity().Length() + std::fabs(b->GetAngularVelocity()) * 2.0f;
@@ -129,22 +130,18 @@ void Physics::SyncDeferred(bool all) {
 }
 
 void Physics::SyncColliders() {
-    // Colliders asked for and attachments that may have moved get the full check.
-    bool all = attachDirty_;
+    // Colliders asked for (changed, shown, their body made or gone) get the full check.
     for (Collider2D* c : dirtyColliders_) {
         c->dirtyQueued_ = false;
         c->seen_ = false;
-        // Asked for again (shown, changed): back in the per-step check.
-        for (size_t i = 0; i < colliders_.size(); ++i)
-            if (colliders_[i] == c) parked_[i] = 0;
+        c->parked_ = false; // asked for again (shown, changed): back in the per-step check
     }
     dirtyColliders_.clear();
-    attachDirty_ = false;
     for (size_t i = 0; i < colliders_.size(); ++i) {
-        if (parked_[i] && !all) continue;
         Collider2D* c = colliders_[i];
-        if (all || !ColliderUnchanged(c)) ReconcileCollider(c);
-        parked_[i] = !c->live_ && c->seen_ && !c->attachedBody_ && !c->staticBody_;
+        if (c->parked_) continue;
+        if (!ColliderUnchanged(c)) ReconcileCollider(c);
+        c->parked_ = !c->live_ && c->seen_ && !c->attachedBody_ && !c->staticBody_;
     }
 }
 
@@ -160,26 +157,43 @@ void Physics::Sync(bool defer) {
     flushing_ = true;
     for (Rigidbody2D* rb : bodies_) SyncPose(rb, defer);
     SyncColliders();
-    for (Joint2D* j : dirtyJoints_) j->dirtyQueued_ = false;
-    dirtyJoints_.clear();
-    jointsDirty_ = false;
-    for (size_t i = 0; i < joints_.size(); ++i) ReconcileJoint(joints_[i]);
+    // Joints change only through their setters and the bodies they join, which queue them.
+    if (jointsDirty_) {
+        jointsDirty_ = false;
+        for (Joint2D* j : dirtyJoints_) j->dirtyQueued_ = false;
+        dirtyJoints_.clear();
+        for (size_t i = 0; i < joints_.size(); ++i) ReconcileJoint(joints_[i]);
+    } else {
+        for (size_t i = 0; i < dirtyJoints_.size(); ++i) ReconcileJoint(dirtyJoints_[i]);
+        dirtyJoints_.clear();
+    }
     flushing_ = false;
     Flush(); // joints rebuilt or bodies destroyed above may have left work
     SyncDeferred(!defer);
 }
 
 void Physics::SetWorldPose(Transform* t, Vec2 p, float angle) {
+    SetWorldPose(t, p, Vec2{std::cos(angle), std::sin(angle)}, false);
+}
+
+void Physics::SetWorldPose(Transform* t, Vec2 p, Vec2 dir, bool carry) {
     Vec3 cur = t->position();
     t->SetPosition({p.x, p.y, cur.z});
-    Vec2 dir{std::cos(angle), std::sin(angle)};
     Transform* parent = t->parent();
     Vec2 d = parent ? parent->LocalToWorld().Inverse().ApplyVector(dir) : dir;
     if (t->localScale().x < 0) d = -d;
-    if (d.SqrLength() < 1e-20f) return;
+    float len2 = d.SqrLength();
+    if (len2 < 1e-20f) return;
     float r = std::atan2(d.y, d.x) * kRad2Deg;
     float old = t->localRotation();
-    t->SetLocalRotation(old + WrapDegrees(r - old));
+    float deg = old + WrapDegrees(r - old);
+    if (!carry) {
+        t->SetLocalRotation(deg);
+        return;
+    }
+    // The matrix takes the direction itself (a parent's scale may have stretched it).
+    if (parent) d = d * (1.0f / std::sqrt(len2));
+    t->SetLocalRotation(deg, d.x, d.y);
 }
 
 void Physics::WriteBack() {
@@ -217,10 +231,12 @@ void Physics::WriteBack() {
               [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->depth_ < b->depth_; });
     for (Rigidbody2D* rb : order_) {
         b2Body* b = rb->body_;
-        SetWorldPose(rb->transform(), V(b->GetPosition()), b->GetAngle());
-        Frame f = FrameOf(rb->transform()->LocalToWorld());
-        rb->syncedPos_ = f.p;
-        rb->syncedAngle_ = f.angle;
+        const b2Transform& xf = b->GetTransform();
+        SetWorldPose(rb->transform(), V(xf.p), Vec2{xf.q.c, xf.q.s}, true);
+        // The transform now stands where Box2D has the body: what the next sync compares with.
+        const Affine& m = rb->transform()->LocalToWorld();
+        rb->syncedPos_ = {m.tx, m.ty};
+        rb->syncedAngle_ = b->GetAngle();
         rb->poseVersion_ = rb->transform()->version();
         rb->poseSeen_ = true;
     }

@@ -129,6 +129,7 @@ class Rigidbody2D final : public Component {
     // Held or out of the simulation, with Box2D still at an older pose than the transform: nothing
     // can touch it there, so it is moved only when something comes near, or a query looks.
     bool deferQueued_ = false;
+    bool keepAwake_ = false; // a held part moved or changed since the last step
     Vec2 preStepPos_{};
     float preStepAngle_ = 0;
     Vec2 lastTip_{};

@@ -115,11 +115,16 @@ void ApplyGroup(State& st, const CanvasGroup* g) {
 }
 
 template <class State>
-void ApplyMask(State& st, const RectMask* mask, RectTransform* rt, const Affine& toScreen) {
-    if (!mask || !rt) return;
-    Rect r = TransformedBounds(toScreen, rt->rect());
+void ApplyMaskRect(State& st, const Rect& rect, const Affine& toScreen) {
+    Rect r = TransformedBounds(toScreen, rect);
     st.clip = st.clipped ? Intersect(st.clip, r) : r;
     st.clipped = true;
+}
+
+template <class State>
+void ApplyMask(State& st, const RectMask* mask, RectTransform* rt, const Affine& toScreen) {
+    if (!mask || !rt) return;
+    ApplyMaskRect(st, rt->rect(), toScreen);
 }
 
 } // namespace
@@ -277,12 +282,22 @@ void Canvas::Render(Renderer& r) {
     r.ResetTransform();
 }
 
+Rect Canvas::SyncElement(RectTransform* rt, const Rect& parentRect, bool isRoot) {
+    if (!rt) return {};
+    if (isRoot) {
+        rt->Sync();
+        return rt->rect();
+    }
+    rt->SyncIn(parentRect);
+    return rt->RectIn(parentRect);
+}
+
 void Canvas::DrawTree(Transform* t, Renderer& r, WalkState st, bool isRoot) {
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
     Parts p = Classify(go);
     if (p.canvas && !isRoot) return; // a nested canvas draws itself
-    if (p.rt) p.rt->Sync();
+    Rect own = SyncElement(p.rt, st.parentRect, isRoot);
     ApplyGroup(st, p.group);
     if (st.clipped && (st.clip.w <= 0 || st.clip.h <= 0)) return;
     Affine m = st.canvasToScreen * t->LocalToWorld();
@@ -295,13 +310,14 @@ void Canvas::DrawTree(Transform* t, Renderer& r, WalkState st, bool isRoot) {
     }
     bool pushed = false;
     if (p.mask && p.rt) {
-        ApplyMask(st, p.mask, p.rt, m);
+        ApplyMaskRect(st, own, m);
         SDL_Rect px{static_cast<int>(std::floor(st.clip.x)), static_cast<int>(std::floor(st.clip.y)), 0, 0};
         px.w = std::max(0, static_cast<int>(std::ceil(st.clip.x + st.clip.w)) - px.x);
         px.h = std::max(0, static_cast<int>(std::ceil(st.clip.y + st.clip.h)) - px.y);
         r.PushClipRect(px);
         pushed = true;
     }
+    st.parentRect = own;
     // By index: drawing never reparents, but stay safe against a child list that grows.
     for (size_t i = 0; i < t->children().size(); ++i) DrawTree(t->children()[i], r, st, false);
     if (pushed) r.PopClipRect();
@@ -312,14 +328,18 @@ void Canvas::CollectHits(Transform* t, WalkState st, bool isRoot, std::vector<Hi
     if (!go->activeInHierarchy()) return;
     Parts p = Classify(go);
     if (p.canvas && !isRoot) return; // tested as a canvas of its own
-    if (p.rt) p.rt->Sync();
+    Rect own = SyncElement(p.rt, st.parentRect, isRoot);
     ApplyGroup(st, p.group);
     if (st.clipped && (st.clip.w <= 0 || st.clip.h <= 0)) return;
-    Affine m = st.canvasToScreen * t->LocalToWorld();
-    if (st.blocksRaycasts)
-        for (int i = 0; i < p.graphicCount; ++i)
-            if (p.graphics[i]->raycastTarget) out.push_back({p.graphics[i], m, st});
-    if (p.mask && p.rt) ApplyMask(st, p.mask, p.rt, m);
+    bool hits = st.blocksRaycasts && p.graphicCount > 0;
+    if (hits || (p.mask && p.rt)) {
+        Affine m = st.canvasToScreen * t->LocalToWorld();
+        if (hits)
+            for (int i = 0; i < p.graphicCount; ++i)
+                if (p.graphics[i]->raycastTarget) out.push_back({p.graphics[i], m, st});
+        if (p.mask && p.rt) ApplyMaskRect(st, own, m);
+    }
+    st.parentRect = own;
     for (size_t i = 0; i < t->children().size(); ++i) CollectHits(t->children()[i], st, false, out);
 }
 

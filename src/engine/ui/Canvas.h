@@ -147,13 +147,17 @@ class Canvas : public Renderable {
         bool interactable = true;
         bool blocksRaycasts = true;
         bool clipped = false;
-        Rect clip; // screen pixels
+        Rect clip;       // screen pixels
+        Rect parentRect; // the parent element's rect (zero when the parent is not an element)
     };
     struct HitCandidate {
         Graphic* graphic;
         Affine toScreen;
         WalkState state;
     };
+    // Lays an element out in its parent's rect (found by itself at the top of a walk) and gives
+    // its own rect, which its children are laid out in; no element, a zero rect.
+    static Rect SyncElement(RectTransform* rt, const Rect& parentRect, bool isRoot);
     void DrawTree(Transform* t, Renderer& r, WalkState state, bool isRoot);
     void CollectHits(Transform* t, WalkState state, bool isRoot, std::vector<HitCandidate>& out) const;
     void LayoutTree(Transform* t);

@@ -82,8 +82,12 @@ Rect RectTransform::rect() const {
     return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
-Vec2 RectTransform::AnchorReference() const {
-    Rect pr = ParentRect();
+Rect RectTransform::RectIn(const Rect& pr) const {
+    Vec2 s{(anchorMax_.x - anchorMin_.x) * pr.w + sizeDelta_.x, (anchorMax_.y - anchorMin_.y) * pr.h + sizeDelta_.y};
+    return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
+}
+
+Vec2 RectTransform::AnchorReferenceIn(const Rect& pr) const {
     Vec2 lo = pr.min() + Mul(anchorMin_, {pr.w, pr.h});
     Vec2 hi = pr.min() + Mul(anchorMax_, {pr.w, pr.h});
     return {Lerp(lo.x, hi.x, pivot_.x), Lerp(lo.y, hi.y, pivot_.y)};
@@ -91,9 +95,11 @@ Vec2 RectTransform::AnchorReference() const {
 
 // --- keeping the Transform in step ---------------------------------------------------------------
 
-void RectTransform::Sync() {
+void RectTransform::Sync() { SyncIn(ParentRect()); }
+
+void RectTransform::SyncIn(const Rect& parentRect) {
     Vec3 lp = transform()->localPosition();
-    Vec2 ref = AnchorReference();
+    Vec2 ref = AnchorReferenceIn(parentRect);
     const Transform* parent = transform()->parent();
     if (!initialised_ || parent != syncedParent_) {
         // The object's position when the element is first laid out, or when it changes parent,

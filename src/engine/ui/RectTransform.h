@@ -98,7 +98,12 @@ class RectTransform : public Component {
     // The parent's rect in the parent's local space; a zero rect when there is no parent element.
     Rect ParentRect() const;
     RectTransform* ParentRectTransform() const;
-    Vec2 AnchorReference() const; // where the pivot sits when anchoredPosition is zero
+    Vec2 AnchorReference() const { return AnchorReferenceIn(ParentRect()); }
+    // Where the pivot sits when anchoredPosition is zero, in a parent of this rect.
+    Vec2 AnchorReferenceIn(const Rect& parentRect) const;
+    // Sync and rect with the parent's rect known already: a canvas walking down its tree.
+    void SyncIn(const Rect& parentRect);
+    Rect RectIn(const Rect& parentRect) const;
     Canvas* OwnCanvas() const;
     void Commit(); // writes the Transform from the layout
 

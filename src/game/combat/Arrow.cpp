@@ -51,9 +51,9 @@ GameObject* BuildArrow(World& w, Transform* parent) {
     // The head only: at full draw the shaft lies along the shooter's own bow
     // arm, and a longer box would touch it at the release.
     auto* box = o->AddComponent<BoxCollider2D>();
-    box->size = {half * 0.4f, 0.12f};
-    box->offset = {half * 0.8f, 0};
-    box->isTrigger = true;
+    box->SetSize({half * 0.4f, 0.12f});
+    box->SetOffset({half * 0.8f, 0});
+    box->SetTrigger(true);
     auto* trail = o->AddComponent<TrailRenderer>(48);
     trail->time = t.trailTime;
     trail->startWidth = t.trailWidth;

@@ -76,8 +76,8 @@ BowScript* BowScript::Create(const BowTemplate& t, Transform* bowParent) {
     shaft->transform()->SetLocalPosition({data.rig.bowRadius, 0, 0});
     // Solid, so a dropped bow lands; it stays out of the bomb's layers.
     auto* box = shaft->AddComponent<BoxCollider2D>();
-    box->size = {0.3f, 2 * kHalfHeight};
-    box->offset = {-0.15f, 0};
+    box->SetSize({0.3f, 2 * kHalfHeight});
+    box->SetOffset({-0.15f, 0});
 
     float half = data.tuning.arrowLength * 0.5f;
     auto anchor = [&](const char* name, Vec2 p) {

@@ -162,8 +162,8 @@ GameObject* BuildShield(World& w, Transform* parent) {
         ->sortingOrder = 16;
     o->AddComponent<SpriteRenderer>(Shape::Circle(3.0f), Color::Rgb(0x7fd6ff, 0.12f))->sortingOrder = 16;
     auto* col = o->AddComponent<CircleCollider2D>();
-    col->radius = 3.0f;
-    col->isTrigger = true;
+    col->SetRadius(3.0f);
+    col->SetTrigger(true);
     o->AddComponent<Shield>();
     ParticleSystem* sparks = MakeSystem(w, o->transform(), "sparks", 32);
     sparks->looping = false;

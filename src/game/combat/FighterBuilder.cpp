@@ -56,9 +56,9 @@ struct Builder {
         Rigidbody2D* rb = Part(o, which, mass);
         auto* col = o->AddComponent<CapsuleCollider2D>();
         bool vertical = dir.x == 0;
-        col->direction = vertical ? CapsuleDirection2D::Vertical : CapsuleDirection2D::Horizontal;
-        col->size = vertical ? Vec2{width, length + width} : Vec2{length + width, width};
-        col->offset = dir * (length * 0.5f);
+        col->SetDirection(vertical ? CapsuleDirection2D::Vertical : CapsuleDirection2D::Horizontal);
+        col->SetSize(vertical ? Vec2{width, length + width} : Vec2{length + width, width});
+        col->SetOffset(dir * (length * 0.5f));
         auto* sprite = o->AddComponent<SpriteRenderer>(Shape::Capsule({0, 0}, dir * length, width), c);
         sprite->sortingOrder = order;
         rig->spriteBody.push_back(sprite);
@@ -67,14 +67,14 @@ struct Builder {
 
     void Hinge(Rigidbody2D* child, Rigidbody2D* parent, Vec2 anchor, Vec2 connectedAnchor, float limit) {
         auto* j = child->gameObject()->AddComponent<HingeJoint2D>();
-        j->connectedBody = parent;
-        j->autoConfigureConnectedAnchor = false;
-        j->anchor = anchor;
-        j->connectedAnchor = connectedAnchor;
+        j->SetConnectedBody(parent);
+        j->SetAutoConfigureConnectedAnchor(false);
+        j->SetAnchor(anchor);
+        j->SetConnectedAnchor(connectedAnchor);
         // Symmetric limits hold whichever way the fighter faces.
         if (limit > 0) {
-            j->useLimits = true;
-            j->limits = {-limit, limit};
+            j->SetUseLimits(true);
+            j->SetLimits({-limit, limit});
         }
     }
 };
@@ -127,8 +127,8 @@ StickMan* BuildFighter(const FighterTemplate& t, Transform* parent, FighterFacto
     Rigidbody2D* torsoRb = b.Part(torso, BP::Torso, 4.0f);
     {
         auto* col = torso->AddComponent<CapsuleCollider2D>();
-        col->size = {g.torsoWidth, g.torsoLength + g.torsoWidth};
-        col->offset = fromHip({0, g.torsoLength * 0.5f});
+        col->SetSize({g.torsoWidth, g.torsoLength + g.torsoWidth});
+        col->SetOffset(fromHip({0, g.torsoLength * 0.5f}));
         auto* s = torso->AddComponent<SpriteRenderer>(
             Shape::Capsule(fromHip({0, 0}), fromHip({0, g.torsoLength}), g.torsoWidth), t.body);
         s->sortingOrder = kOrderTorso;
@@ -142,8 +142,8 @@ StickMan* BuildFighter(const FighterTemplate& t, Transform* parent, FighterFacto
     Rigidbody2D* headRb = b.Part(head, BP::Head, 2.0f);
     {
         auto* col = head->AddComponent<CircleCollider2D>();
-        col->radius = g.headRadius;
-        col->offset = {0, g.headRadius};
+        col->SetRadius(g.headRadius);
+        col->SetOffset({0, g.headRadius});
         auto* s = head->AddComponent<SpriteRenderer>(Shape::Circle(g.headRadius, {0, g.headRadius}), t.head);
         s->sortingOrder = kOrderHead;
         rig->spriteBody.push_back(s);
@@ -235,8 +235,8 @@ StickMan* BuildFighter(const FighterTemplate& t, Transform* parent, FighterFacto
         // than rebuilding a static one at every step.
         stand->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
         auto* col = stand->AddComponent<BoxCollider2D>();
-        col->size = {2.7f, 0.42f};
-        col->offset = {0, -0.21f};
+        col->SetSize({2.7f, 0.42f});
+        col->SetOffset({0, -0.21f});
         stand->SetActive(options.showStand);
     }
     rig->stand = stand->transform();

@@ -21,7 +21,7 @@ BarrierController* BarrierController::Create(engine::World& w, engine::Transform
     band->sortingOrder = 9;
     auto* rb = o->AddComponent<engine::Rigidbody2D>();
     rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
-    o->AddComponent<engine::BoxCollider2D>()->size = {0.5f, 3.6f};
+    o->AddComponent<engine::BoxCollider2D>()->SetSize({0.5f, 3.6f});
     auto* b = o->AddComponent<BarrierController>();
     o->SetActive(false);
     return b;

@@ -72,8 +72,8 @@ void BossController::BuildTeleportZone() {
     auto* rb = zone->AddComponent<engine::Rigidbody2D>();
     rb->SetBodyType(engine::RigidbodyType2D::Kinematic);
     auto* col = zone->AddComponent<engine::BoxCollider2D>();
-    col->size = {1.0f, 2.4f};
-    col->isTrigger = true;
+    col->SetSize({1.0f, 2.4f});
+    col->SetTrigger(true);
     zone->AddComponent<CheckTeleport>()->boss = this;
     zone->SetActive(false);
     checkTeleport = zone;

@@ -35,7 +35,7 @@ void BuildMatchObjects(engine::World& w) {
     engine::GameObject* ground = w.CreateObject("Ground");
     ground->tag = "Ground";
     ground->transform()->SetPosition({0, groundY - 1, 0});
-    ground->AddComponent<engine::BoxCollider2D>()->size = {120, 2};
+    ground->AddComponent<engine::BoxCollider2D>()->SetSize({120, 2});
     ground->transform()->ReserveChildren(128); // the arrows that miss stick here
     // Bodies, knocked-off helmets and coins stay on the stage.
     w.CreateObject("CreateEdge")->AddComponent<CreateEdge>();

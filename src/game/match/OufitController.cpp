@@ -45,7 +45,7 @@ OufitController* OufitController::Create(const OutfitTemplate& t, Transform* par
             auto* rb = piece->AddComponent<Rigidbody2D>();
             rb->SetMass(0.4f);
             rb->SetConstraints(RigidbodyConstraints2D::FreezeAll);
-            piece->AddComponent<CircleCollider2D>()->radius = p.helmetRadius;
+            piece->AddComponent<CircleCollider2D>()->SetRadius(p.helmetRadius);
             piece->AddComponent<Helmet>()->countBlockArrow = p.countBlockArrow;
         }
         c->outfitParts.push_back(part);

@@ -112,7 +112,9 @@ void CrownController::LateUpdate() {
 
 void CloudSprite::Render(engine::Renderer& r) {
     if (!style) return;
-    r.SetTransform(transform()->LocalToWorld());
+    // Clouds drift a fraction of a pixel a frame: on whole pixels most frames leave them (and
+    // what is drawn over them) as they were.
+    r.SetTransformAtWholePixels(transform()->LocalToWorld());
     uint32_t s = static_cast<uint32_t>(seed) * 2654435761u + 7u;
     auto rnd = [&s] {
         s = s * 1664525u + 1013904223u;
@@ -188,7 +190,7 @@ void CreateEdge::Fit() {
         engine::Transform* t = transform()->Find(wall.name);
         if (!t) continue;
         t->SetPosition({wall.pos.x, wall.pos.y, zPosition});
-        t->gameObject()->GetComponent<engine::BoxCollider2D>()->size = wall.size;
+        t->gameObject()->GetComponent<engine::BoxCollider2D>()->SetSize(wall.size);
     }
 }
 

@@ -18,8 +18,8 @@ GameObject* CapsuleLimb(Stage& s, const char* name, Vec2 pos, Vec2 size, Transfo
     o->tag = "Enemy";
     o->transform()->SetPosition(pos);
     auto* cap = o->AddComponent<CapsuleCollider2D>();
-    cap->size = size;
-    cap->direction = size.x > size.y ? CapsuleDirection2D::Horizontal : CapsuleDirection2D::Vertical;
+    cap->SetSize(size);
+    cap->SetDirection(size.x > size.y ? CapsuleDirection2D::Horizontal : CapsuleDirection2D::Vertical);
     o->AddComponent<TriggerLog>();
     o->AddComponent<Rigidbody2D>()->SetConstraints(RigidbodyConstraints2D::FreezeAll);
     return o;
@@ -69,8 +69,8 @@ TEST(HeldParts, ALetGoPartFallsFromWhereItWasWalkedTo) {
     GameObject* torso = CapsuleLimb(s, "Torso", {0, 5}, {0.3f, 1.5f}, root->transform());
     GameObject* arm = CapsuleLimb(s, "R_ArmUpper", {0.6f, 5.4f}, {0.9f, 0.12f}, torso->transform());
     auto* hinge = arm->AddComponent<HingeJoint2D>();
-    hinge->connectedBody = Body(torso);
-    hinge->anchor = {-0.45f, 0};
+    hinge->SetConnectedBody(Body(torso));
+    hinge->SetAnchor({-0.45f, 0});
     s.Steps(2);
     Patrol(s, root, {4, 0}, 50);
 
@@ -104,7 +104,7 @@ TEST(RoundedCapsule, RaysAndPointsSeeTheRoundEnds) {
         SCOPED_TRACE(c.what);
         Stage s;
         GameObject* o = s.world.CreateObject("Capsule");
-        o->AddComponent<CapsuleCollider2D>()->size = {0.5f, 2};
+        o->AddComponent<CapsuleCollider2D>()->SetSize({0.5f, 2});
         RaycastHit2D hit = s.physics.Raycast({-2, c.y}, {1, 0}, 4);
         ASSERT_EQ(static_cast<bool>(hit), c.hits);
         if (!c.hits) continue;
@@ -129,10 +129,10 @@ TEST(RoundedCapsule, WeighsAndTurnsAsABoxWithTwoRoundEnds) {
     auto* rb = o->AddComponent<Rigidbody2D>();
     rb->SetUseAutoMass(true);
     auto* cap = o->AddComponent<CapsuleCollider2D>();
-    cap->size = {1.4f, 0.3f};
-    cap->direction = CapsuleDirection2D::Horizontal;
-    cap->offset = {0.5f, 0};
-    cap->density = 2;
+    cap->SetSize({1.4f, 0.3f});
+    cap->SetDirection(CapsuleDirection2D::Horizontal);
+    cap->SetOffset({0.5f, 0});
+    cap->SetDensity(2);
     s.Steps(1);
 
     // The same limb as Box2D weighs a box of the straight part and a circle on each end.
@@ -170,8 +170,8 @@ TEST(RoundedCapsule, ADroppedLimbRestsOnItsRoundSide) {
     o->transform()->SetPosition(Vec2{0, 2});
     o->AddComponent<Rigidbody2D>();
     auto* cap = o->AddComponent<CapsuleCollider2D>();
-    cap->size = {1.2f, 0.2f};
-    cap->direction = CapsuleDirection2D::Horizontal;
+    cap->SetSize({1.2f, 0.2f});
+    cap->SetDirection(CapsuleDirection2D::Horizontal);
     s.Steps(150);
     // Lying on the ground on its radius of 0.1, not sunk to its thin core.
     EXPECT_NEAR(o->transform()->position().y, 0.1f, 0.012f);

@@ -67,8 +67,8 @@ struct Stage {
         rb->continuousSweep = sweep;
         rb->sweepTip = {0.25f, 0};
         auto* box = o->AddComponent<BoxCollider2D>();
-        box->size = {0.5f, 0.06f};
-        box->isTrigger = true;
+        box->SetSize({0.5f, 0.06f});
+        box->SetTrigger(true);
         o->AddComponent<HandMover>()->velocity = velocity;
         o->AddComponent<TriggerLog>();
         return o;
@@ -77,7 +77,7 @@ struct Stage {
     GameObject* Box(const char* name, Vec2 pos, Vec2 size, Transform* parent = nullptr) {
         GameObject* o = world.CreateObject(name, parent);
         o->transform()->SetPosition(pos);
-        o->AddComponent<BoxCollider2D>()->size = size;
+        o->AddComponent<BoxCollider2D>()->SetSize(size);
         o->AddComponent<TriggerLog>();
         return o;
     }

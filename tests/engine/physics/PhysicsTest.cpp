@@ -107,8 +107,8 @@ TEST(PhysicsTrigger, SweepSkipsWhatTheArrowAlreadyTouches) {
     // once, and the tip ray running into the round end from inside the box adds nothing.
     GameObject* ground = s.world.CreateObject("Ground");
     auto* cap = ground->AddComponent<CapsuleCollider2D>();
-    cap->size = {20, 1};
-    cap->direction = CapsuleDirection2D::Horizontal;
+    cap->SetSize({20, 1});
+    cap->SetDirection(CapsuleDirection2D::Horizontal);
     auto* groundLog = ground->AddComponent<TriggerLog>();
     GameObject* arrow = s.Arrow("arrow", {3, 0}, {30, 0});
     s.Steps(10);
@@ -212,7 +212,7 @@ TEST(PhysicsTrigger, ChildCollidersReportToTheirBodysObjectToo) {
     part->AddComponent<Rigidbody2D>()->SetConstraints(RigidbodyConstraints2D::FreezeAll);
     auto* partLog = part->AddComponent<TriggerLog>();
     GameObject* head = s.Box("Head", {0, 1}, {0.5f, 0.5f}, part->transform());
-    head->GetComponent<BoxCollider2D>()->isTrigger = true;
+    head->GetComponent<BoxCollider2D>()->SetTrigger(true);
     GameObject* rock = s.Box("rock", {-1, 1}, {0.3f, 0.3f});
     s.Steps(1);
     EXPECT_EQ(head->GetComponent<BoxCollider2D>()->attachedRigidbody(), Body(part));
@@ -234,10 +234,10 @@ TEST(PhysicsRagdoll, HeldStillPartsFollowTheirTransformsThenFallJointed) {
     GameObject* torso = s.Limb("Torso", {0, 5}, {0.4f, 1.2f}, root->transform());
     GameObject* arm = s.Limb("R_ArmUpper", {0.5f, 5.4f}, {0.8f, 0.2f}, torso->transform());
     auto* hinge = arm->AddComponent<HingeJoint2D>();
-    hinge->connectedBody = Body(torso);
-    hinge->anchor = {-0.4f, 0}; // the shoulder, at the arm's inner end
-    hinge->useLimits = true;
-    hinge->limits = {-90, 90};
+    hinge->SetConnectedBody(Body(torso));
+    hinge->SetAnchor({-0.4f, 0}); // the shoulder, at the arm's inner end
+    hinge->SetUseLimits(true);
+    hinge->SetLimits({-90, 90});
 
     s.Steps(25);
     EXPECT_EQ(torso->transform()->position().y, 5.0f); // gravity does not move a held part
@@ -375,7 +375,7 @@ TEST(PhysicsBody, DynamicChildWritesBackUnderRotatedAndMirroredParents) {
         GameObject* child = s.world.CreateObject("child", parent->transform());
         child->transform()->SetLocalPosition(Vec2{1, 0});
         child->transform()->SetLocalRotation(20);
-        child->AddComponent<BoxCollider2D>()->size = {1, 0.2f};
+        child->AddComponent<BoxCollider2D>()->SetSize({1, 0.2f});
         auto* rb = child->AddComponent<Rigidbody2D>();
         float startY = child->transform()->position().y;
         s.Steps(1);
@@ -422,14 +422,14 @@ TEST(PhysicsShape, SizesFollowTheLossyScaleAndMirroring) {
         Collider2D* col = nullptr;
         if (c.kind == 0) {
             auto* box = o->AddComponent<BoxCollider2D>();
-            box->size = {1, 0.5f};
-            box->offset = {1, 0};
+            box->SetSize({1, 0.5f});
+            box->SetOffset({1, 0});
             col = box;
         } else if (c.kind == 1) {
             col = o->AddComponent<CircleCollider2D>();
         } else {
             auto* cap = o->AddComponent<CapsuleCollider2D>();
-            cap->size = {0.5f, 2};
+            cap->SetSize({0.5f, 2});
             col = cap;
         }
         Bounds2D b = col->bounds();
@@ -458,7 +458,7 @@ TEST(PhysicsShape, StaticSceneryMovedByHandMovesItsShape) {
     EXPECT_EQ(s.physics.OverlapPoint({0, 0}), nullptr);
     EXPECT_EQ(Log(arrow)->enters, Names{"barrier"});
     // Changing the size takes effect at the next step too.
-    barrier->GetComponent<BoxCollider2D>()->size = {0.5f, 0.2f};
+    barrier->GetComponent<BoxCollider2D>()->SetSize({0.5f, 0.2f});
     s.Steps(1);
     EXPECT_EQ(Log(arrow)->exits, Names{"barrier"});
 }
@@ -474,10 +474,10 @@ TEST(PhysicsQuery, OverlapCircleFindsWhatItShouldByLayer) {
         return o;
     };
     place("near", {1, 0}, 8)->AddComponent<CircleCollider2D>();
-    place("above", {0, 2.5f}, 9)->AddComponent<BoxCollider2D>()->size = {1, 1};
+    place("above", {0, 2.5f}, 9)->AddComponent<BoxCollider2D>()->SetSize({1, 1});
     // Inside the circle's bounding box but not the circle.
-    place("corner", {2.9f, 2.9f}, 8)->AddComponent<BoxCollider2D>()->size = {0.2f, 0.2f};
-    place("trigger", {-1, 0}, 8)->AddComponent<CircleCollider2D>()->isTrigger = true;
+    place("corner", {2.9f, 2.9f}, 8)->AddComponent<BoxCollider2D>()->SetSize({0.2f, 0.2f});
+    place("trigger", {-1, 0}, 8)->AddComponent<CircleCollider2D>()->SetTrigger(true);
     GameObject* hidden = place("hidden", {0, -1}, 8);
     hidden->AddComponent<CircleCollider2D>();
     hidden->SetActive(false);
@@ -523,7 +523,7 @@ TEST(PhysicsQuery, RaycastReturnsTheNearestHitOnTheMask) {
     auto wall = [&](const char* name, float x, int layer, bool trigger) {
         GameObject* o = s.Box(name, {x, 0}, {0.2f, 2});
         o->layer = layer;
-        o->GetComponent<BoxCollider2D>()->isTrigger = trigger;
+        o->GetComponent<BoxCollider2D>()->SetTrigger(trigger);
     };
     wall("trigger", 1, 8, true);
     wall("near", 2, 8, false);
@@ -551,9 +551,9 @@ TEST(PhysicsLifecycle, DestroyedObjectsLeaveNoBodies) {
     GameObject* torso = s.Limb("Torso", {0, 0}, {0.4f, 1.2f}, root->transform());
     GameObject* head = s.world.CreateObject("Head", torso->transform());
     head->transform()->SetLocalPosition(Vec2{0, 0.9f});
-    head->AddComponent<CircleCollider2D>()->radius = 0.3f; // joins the torso's body
+    head->AddComponent<CircleCollider2D>()->SetRadius(0.3f); // joins the torso's body
     GameObject* arm = s.Limb("R_ArmUpper", {0.5f, 0.4f}, {0.8f, 0.2f}, torso->transform());
-    arm->AddComponent<HingeJoint2D>()->connectedBody = Body(torso);
+    arm->AddComponent<HingeJoint2D>()->SetConnectedBody(Body(torso));
     GameObject* arrow = s.Arrow("arrow", {-3, 0}, {10, 0});
     s.Steps(5);
     EXPECT_EQ(s.physics.bodyCount(), 4); // ground, torso, arm, arrow
@@ -587,7 +587,7 @@ TEST(PhysicsLifecycle, BuiltInAnInactiveTreeJoinsWhenShown) {
     // Pooled objects are prepared hidden and shown later.
     GameObject* coin = s.world.CreateObject("coin");
     coin->SetActive(false);
-    coin->AddComponent<CircleCollider2D>()->radius = 0.2f;
+    coin->AddComponent<CircleCollider2D>()->SetRadius(0.2f);
     auto* rb = coin->AddComponent<Rigidbody2D>();
     s.Steps(2);
     EXPECT_EQ(s.physics.bodyCount(), 0);
@@ -615,8 +615,8 @@ TEST(PhysicsLifecycle, JointWhoseConnectedBodyIsDestroyedBreaksInsteadOfPinning)
     GameObject* hand = s.Box("hand", {0.5f, 0}, {0.8f, 0.2f});
     hand->AddComponent<Rigidbody2D>();
     auto* hinge = hand->AddComponent<HingeJoint2D>();
-    hinge->connectedBody = Body(bow);
-    hinge->anchor = {-0.4f, 0};
+    hinge->SetConnectedBody(Body(bow));
+    hinge->SetAnchor({-0.4f, 0});
     s.Steps(10);
     ASSERT_TRUE(hinge->isBuilt());
     float hung = hand->transform()->position().y;
@@ -631,7 +631,7 @@ TEST(PhysicsLifecycle, JointWhoseConnectedBodyIsDestroyedBreaksInsteadOfPinning)
     // A new body to hold on to mends it.
     GameObject* peg = s.Box("peg", {0, 5}, {0.2f, 0.2f});
     peg->AddComponent<Rigidbody2D>()->SetBodyType(RigidbodyType2D::Static);
-    hinge->connectedBody = Body(peg);
+    hinge->SetConnectedBody(Body(peg));
     s.Steps(1);
     EXPECT_TRUE(hinge->isBuilt());
 }

@@ -177,7 +177,7 @@ TEST(ArrowHit, HelmetHoldsItsCountThenFalls) {
     helmet->layer = 8;
     helmet->transform()->SetLocalPosition({0, 0.2f, 0});
     helmet->AddComponent<Rigidbody2D>()->SetConstraints(RigidbodyConstraints2D::FreezeAll);
-    helmet->AddComponent<CircleCollider2D>()->radius = 0.55f;
+    helmet->AddComponent<CircleCollider2D>()->SetRadius(0.55f);
     auto* h = helmet->AddComponent<Helmet>();
     h->stickMan = s.enemy;
     h->countBlockArrow = 2;
@@ -210,14 +210,14 @@ TEST(ArrowHit, GiftsAndTeleportZonesHearOnlyPlayersArrows) {
     GameObject* gift = s.world.CreateObject("gift");
     gift->tag = "Gift";
     gift->transform()->SetPosition({2, 3, 0});
-    gift->AddComponent<BoxCollider2D>()->size = {1, 1};
+    gift->AddComponent<BoxCollider2D>()->SetSize({1, 1});
     auto* log = gift->AddComponent<GiftLog>();
     GameObject* zone = s.world.CreateObject("zone");
     zone->tag = "CheckTeleport";
     zone->transform()->SetPosition({2, 0, 0});
     auto* box = zone->AddComponent<BoxCollider2D>();
-    box->size = {1, 1};
-    box->isTrigger = true;
+    box->SetSize({1, 1});
+    box->SetTrigger(true);
     zone->AddComponent<CheckTeleport>();
 
     Arrow* theirs = s.Shoot(3, OwnArrow::Enemy, 0, -2);

@@ -86,7 +86,7 @@ struct CombatStage {
         ground = world.CreateObject("Ground");
         ground->tag = "Ground";
         ground->transform()->SetPosition({0, -8, 0});
-        ground->AddComponent<BoxCollider2D>()->size = {60, 2};
+        ground->AddComponent<BoxCollider2D>()->SetSize({60, 2});
     }
     ~CombatStage() {
         if (GameController::instance == &state) GameController::instance = nullptr;
@@ -120,11 +120,11 @@ struct CombatStage {
             return o;
         };
         GameObject* torso = part("Torso", {0, rig.torsoLength * 0.5f});
-        torso->AddComponent<BoxCollider2D>()->size = {rig.torsoWidth, rig.torsoLength};
+        torso->AddComponent<BoxCollider2D>()->SetSize({rig.torsoWidth, rig.torsoLength});
         GameObject* head = part("Head", {0, rig.shoulderY + rig.neck + rig.headRadius});
-        head->AddComponent<CircleCollider2D>()->radius = rig.headRadius;
+        head->AddComponent<CircleCollider2D>()->SetRadius(rig.headRadius);
         GameObject* arm = part("R_ArmLower", {0.9f, -1.0f});
-        arm->AddComponent<BoxCollider2D>()->size = {0.1f, 1.0f};
+        arm->AddComponent<BoxCollider2D>()->SetSize({0.1f, 1.0f});
         auto rigPoint = [&](const char* name, Vec2 at) {
             GameObject* o = world.CreateObject(name, body->transform());
             o->transform()->SetLocalPosition({at.x, at.y, 0});

@@ -46,7 +46,7 @@ TEST_F(FighterBuild, TheRigHasThePartsAndObjectsOthersLookFor) {
         ASSERT_TRUE(o->GetComponent<BodyPart>()) << o->name;
         EXPECT_EQ(o->GetComponent<BodyPart>()->stickMan, f) << o->name;
         ASSERT_TRUE(o->GetComponent<Collider2D>()) << o->name;
-        EXPECT_FALSE(o->GetComponent<Collider2D>()->isTrigger) << o->name; // it must land as a ragdoll
+        EXPECT_FALSE(o->GetComponent<Collider2D>()->isTrigger()) << o->name; // it must land as a ragdoll
         EXPECT_EQ(f->bodyPart[i]->constraints(), RigidbodyConstraints2D::FreezeAll) << o->name;
     }
     // The arrow's fall from a dying fighter reads bodies under the bow arm's children.

@@ -43,7 +43,7 @@ class FighterPictures : public FighterStage {
         GameObject* ground = world().CreateObject("GroundTop");
         ground->tag = "Ground";
         ground->transform()->SetPosition({0, -6, 0});
-        ground->AddComponent<BoxCollider2D>()->size = {60, 2};
+        ground->AddComponent<BoxCollider2D>()->SetSize({60, 2});
         r = Renderer::CreateOffscreen(1280, 720);
         ASSERT_TRUE(r);
     }

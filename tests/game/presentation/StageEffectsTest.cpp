@@ -229,8 +229,8 @@ TEST_F(StageEffects, EdgeWallsCloseTheScreenOnTheirLayerAtEveryWindowShape) {
             EXPECT_NEAR(t->position().y, w.pos.y, 1e-3f) << w.name << " " << shape;
             auto* box = t->gameObject()->GetComponent<engine::BoxCollider2D>();
             ASSERT_TRUE(box);
-            EXPECT_NEAR(box->size.x, w.size.x, 1e-3f) << w.name << " " << shape;
-            EXPECT_NEAR(box->size.y, w.size.y, 1e-3f) << w.name << " " << shape;
+            EXPECT_NEAR(box->size().x, w.size.x, 1e-3f) << w.name << " " << shape;
+            EXPECT_NEAR(box->size().y, w.size.y, 1e-3f) << w.name << " " << shape;
         }
         // A real collider: a query just inside the right wall finds it.
         engine::Collider2D* hit = world.Service<engine::Physics>().OverlapCircle(
