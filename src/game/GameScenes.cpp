@@ -22,6 +22,7 @@
 #include "game/presentation/StageFit.h"
 #include "game/presentation/SoundAndAudioManager.h"
 #include "game/presentation/StageEffects.h"
+#include "game/progression/UpgradeManager.h"
 
 namespace game {
 namespace {
@@ -95,6 +96,8 @@ std::vector<engine::SceneStep> BuildGameScene() {
     // The match and its interface, after GameController so the live state is there.
     steps.push_back([](engine::World& w) {
         BuildMatchObjects(w);
+        // Pieces and levels before the interface's start-up reads them.
+        w.CreateObject("UpgradeManager")->AddComponent<UpgradeManager>();
         // The interface: the gold change first, so the panels built after it find it.
         engine::Canvas* canvas = engine::Canvas::Create(w, "UIManager", 10);
         canvas->gameObject()->AddComponent<GoldChange>();

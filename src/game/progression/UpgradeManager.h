@@ -1,0 +1,50 @@
+#pragma once
+// progression/: the stores and what they sell (bows, outfits), rewards and events. May include the
+// engine and content, state, services, presentation, combat and match.
+//
+// UpgradeManager: the pieces held of each bow and the level each is upgraded to. Pieces are counted
+// from "BowUnlocked" (one entry per piece) at start-up; levels are "BowLevel", one per bow id.
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class UpgradeManager : public engine::Component {
+  public:
+    static inline UpgradeManager* instance = nullptr;
+    static constexpr float kDamagePerLevel = 0.3f;
+
+    // Level per bow id. A save from a longer catalogue keeps its extra entries (written back as
+    // they were); only the first `bowCount` are played.
+    std::vector<int> bowLevel;
+    std::vector<int> bowPiece; // pieces held per bow id; not saved
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Reads both lists for a catalogue of `bowCount` bows. A missing or shorter "BowLevel" is
+    // padded with zeros and saved.
+    void Rebuild(int bowCount);
+
+    int bowCount() const { return bowCount_; }
+    int Level(int id) const;
+    int Pieces(int id) const;
+    // Spare pieces the step from `level` to the next costs (the first piece is never spent).
+    static int PiecesForNextLevel(int level) { return 3 * level + 3; }
+    bool CanUpgradeBow(int id) const;
+    // Spends the pieces of one level and raises it; both lists are saved in the same frame, so
+    // they reach the file in one commit. False, changing nothing, when it cannot be upgraded.
+    bool UpgradeBow(int id);
+
+    static float UpgradedDamage(float base, int level) {
+        return base + base * (static_cast<float>(level) * kDamagePerLevel);
+    }
+    float BowDamage(int id, float base) const { return UpgradedDamage(base, Level(id)); }
+
+  private:
+    bool Known(int id) const { return id >= 0 && id < bowCount_; }
+    int bowCount_ = 0;
+};
+
+} // namespace game
