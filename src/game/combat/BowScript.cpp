@@ -14,6 +14,7 @@
 #include "game/combat/MatchHost.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/state/Limits.h"
 
 namespace game {
 
@@ -38,7 +39,8 @@ Transform* BowScript::Root() const { return stickMan ? stickMan->transform() : t
 
 int BowScript::EquippedBowLevel() {
     int bowId = GameController::instance ? GameController::instance->currentBow : 0;
-    std::vector<int> levels = PlayerPrefs::GetIntList(GamePlayVariable::bowLevel);
+    // Held to the levels a bow can have: an edited save must not multiply the player's damage.
+    std::vector<int> levels = ReadSavedValues(GamePlayVariable::bowLevel, 0, kBowLevelLast);
     return bowId >= 0 && bowId < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(bowId)] : 0;
 }
 

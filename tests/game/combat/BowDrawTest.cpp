@@ -168,6 +168,24 @@ TEST(BowDraw, TheBowAndTheArrowPointAlongTheLaunch) {
     }
 }
 
+// An edited save's level past the last upgrade counts as the last (×2.8), never as a multiplier.
+TEST(BowDraw, ASavedLevelOutsideTheUpgradesIsHeldToThem) {
+    const struct {
+        int saved;
+        float factor;
+    } cases[] = {{INT_MAX, 2.8f}, {7, 2.8f}, {-5, 1.0f}, {INT_MIN, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        PlayerPrefs::SetIntList(GamePlayVariable::bowLevel, {0, c.saved});
+        CombatStage s;
+        s.state.currentBow = 1;
+        BowTemplate t = PlainBow();
+        BowScript* mine = s.GiveBow(s.Fighter({-10, -5}, DirectionFire::Right, true, 1), t);
+        EXPECT_FLOAT_EQ(mine->damage, 3 * c.factor);
+    }
+    PlayerPrefs::DeleteKey(GamePlayVariable::bowLevel);
+}
+
 TEST(BowDraw, UpgradeLevelRaisesOnlyThePlayersBow) {
     PlayerPrefs::SetIntList(GamePlayVariable::bowLevel, {0, 0, 2});
     {
