@@ -132,12 +132,12 @@ void BM_StartupAgainstFloor(benchmark::State& state) {
         const char* who = i == 0 ? "" : "before: ";
         std::printf("  %-34s %7.1f   %7.2f   2\n", (std::string(who) + "first game-scene frame").c_str(),
                     first, first / f);
-        std::printf("  %-34s %7.1f   %7.2f   3\n", (std::string(who) + "--headless --frames 1").c_str(), one,
+        std::printf("  %-34s %7.1f   %7.2f   1.5\n", (std::string(who) + "--headless --frames 1").c_str(), one,
                     one / f);
         state.counters[tag + "first_frame_ms"] = first;
         state.counters[tag + "frames1_ms"] = one;
         state.counters[tag + "first_frame_x"] = first / f; // budget 2
-        state.counters[tag + "frames1_x"] = one / f;       // budget 3
+        state.counters[tag + "frames1_x"] = one / f;       // budget 1.5
     }
 }
 BENCHMARK(BM_StartupAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
