@@ -1,9 +1,7 @@
 #include "engine/audio/MixerLibrary.h"
 
-#include <SDL_error.h>
-#include <SDL_loadso.h>
 
-#include <type_traits>
+#include "engine/core/SharedLibrary.h"
 
 namespace engine {
 
@@ -21,17 +19,7 @@ Loaded& L() {
 }
 
 std::string Load(MixerApi& a) {
-    void* lib = SDL_LoadObject(kMixerLibrary);
-    if (!lib) {
-        std::string why = std::string(kMixerLibrary) + " cannot be loaded (" + SDL_GetError() + ")";
-        SDL_ClearError();
-        return why;
-    }
-    std::string missing;
-    auto resolve = [&](auto& slot, const char* name) {
-        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(SDL_LoadFunction(lib, name));
-        if (!slot && missing.empty()) missing = name;
-    };
+    SharedLibrary resolve(kMixerLibrary);
     resolve(a.OpenAudioDevice, "Mix_OpenAudioDevice");
     resolve(a.QuerySpec, "Mix_QuerySpec");
     resolve(a.AllocateChannels, "Mix_AllocateChannels");
@@ -43,8 +31,7 @@ std::string Load(MixerApi& a) {
     resolve(a.PlayChannel, "Mix_PlayChannel");
     resolve(a.QuickLoad_RAW, "Mix_QuickLoad_RAW");
     resolve(a.FreeChunk, "Mix_FreeChunk");
-    SDL_ClearError();
-    return missing.empty() ? "" : std::string(kMixerLibrary) + " has no " + missing;
+    return resolve.why();
 }
 
 } // namespace

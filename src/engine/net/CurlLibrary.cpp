@@ -1,10 +1,8 @@
 #include "engine/net/CurlLibrary.h"
 
-#include <SDL_loadso.h>
-#include <SDL_error.h>
-
 #include <mutex>
-#include <type_traits>
+
+#include "engine/core/SharedLibrary.h"
 
 namespace engine {
 
@@ -18,17 +16,7 @@ struct Loaded {
 
 Loaded Load() {
     Loaded l;
-    void* lib = SDL_LoadObject(kCurlLibrary);
-    if (!lib) {
-        l.why = std::string(kCurlLibrary) + " cannot be loaded (" + SDL_GetError() + ")";
-        SDL_ClearError();
-        return l;
-    }
-    std::string missing;
-    auto resolve = [&](auto& slot, const char* name) {
-        slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(SDL_LoadFunction(lib, name));
-        if (!slot && missing.empty()) missing = name;
-    };
+    SharedLibrary resolve(kCurlLibrary);
     CurlApi& a = l.api;
     resolve(a.global_init, "curl_global_init");
     resolve(a.easy_init, "curl_easy_init");
@@ -44,10 +32,9 @@ Loaded Load() {
     resolve(a.multi_poll, "curl_multi_poll");
     resolve(a.multi_wakeup, "curl_multi_wakeup");
     resolve(a.multi_cleanup, "curl_multi_cleanup");
-    SDL_ClearError();
-    if (!missing.empty()) {
+    if (!resolve.why().empty()) {
         // Left mapped: unloading a library that half-resolved buys nothing at this point.
-        l.why = std::string(kCurlLibrary) + " has no " + missing;
+        l.why = resolve.why();
         return l;
     }
     if (a.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {

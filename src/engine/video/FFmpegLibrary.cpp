@@ -1,35 +1,12 @@
 #include "engine/video/FFmpegLibrary.h"
 
-#include <SDL_error.h>
-#include <SDL_loadso.h>
-
 #include <mutex>
-#include <type_traits>
+
+#include "engine/core/SharedLibrary.h"
 
 namespace engine {
 
 namespace {
-
-// One library's functions resolved into its table; "" when all are there, else what is missing.
-class Library {
-  public:
-    explicit Library(const char* soname) : soname_(soname), handle_(SDL_LoadObject(soname)) {
-        if (!handle_) why_ = std::string(soname) + " cannot be loaded (" + SDL_GetError() + ")";
-        SDL_ClearError();
-    }
-    template <typename F>
-    void operator()(F& slot, const char* name) {
-        slot = handle_ ? reinterpret_cast<F>(SDL_LoadFunction(handle_, name)) : nullptr;
-        SDL_ClearError();
-        if (!slot && why_.empty()) why_ = std::string(soname_) + " has no " + name;
-    }
-    const std::string& why() const { return why_; }
-
-  private:
-    const char* soname_;
-    void* handle_;
-    std::string why_;
-};
 
 struct Loaded {
     FFmpegApi api{};
@@ -40,19 +17,19 @@ Loaded Load() {
     Loaded l;
     FFmpegApi& a = l.api;
     // Each library loads the ones below it; naming them in that order makes a missing one clear.
-    Library util(kAvUtilLibrary);
+    SharedLibrary util(kAvUtilLibrary);
     util(a.util.strerror, "av_strerror");
     util(a.util.log_set_level, "av_log_set_level");
     util(a.util.frame_alloc, "av_frame_alloc");
     util(a.util.frame_free, "av_frame_free");
     util(a.util.frame_unref, "av_frame_unref");
     if (!(l.why = util.why()).empty()) return l;
-    Library sws(kSwScaleLibrary);
+    SharedLibrary sws(kSwScaleLibrary);
     sws(a.sws.getCachedContext, "sws_getCachedContext");
     sws(a.sws.scale, "sws_scale");
     sws(a.sws.freeContext, "sws_freeContext");
     if (!(l.why = sws.why()).empty()) return l;
-    Library codec(kAvCodecLibrary);
+    SharedLibrary codec(kAvCodecLibrary);
     codec(a.codec.alloc_context3, "avcodec_alloc_context3");
     codec(a.codec.parameters_to_context, "avcodec_parameters_to_context");
     codec(a.codec.open2, "avcodec_open2");
@@ -63,7 +40,7 @@ Loaded Load() {
     codec(a.codec.packet_free, "av_packet_free");
     codec(a.codec.packet_unref, "av_packet_unref");
     if (!(l.why = codec.why()).empty()) return l;
-    Library format(kAvFormatLibrary);
+    SharedLibrary format(kAvFormatLibrary);
     format(a.format.open_input, "avformat_open_input");
     format(a.format.find_stream_info, "avformat_find_stream_info");
     format(a.format.find_best_stream, "av_find_best_stream");
