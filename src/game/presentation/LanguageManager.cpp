@@ -43,6 +43,8 @@ const std::string& LanguageManager::ExtraText(std::string_view key) {
 
 void LanguageManager::SetLanguageTxt() {
     const ContentLanguage& c = Content();
+    // Chinese writes two words as one: "最高得分", not "最高 得分".
+    const char* gap = Index() == static_cast<int>(TypeLanguage::Chinese) ? "" : " ";
     level = c.level;
     player = c.player;
     win = c.win;
@@ -68,7 +70,7 @@ void LanguageManager::SetLanguageTxt() {
     Set(time, c.time);
     Set(nextLevel, c.nextLevel);
     Set(menuEndWin, c.menu);
-    Set(bestScoreEndWin, c.best + " " + c.score);
+    Set(bestScoreEndWin, c.best + gap + c.score);
     Set(crushYourEnemyTotally, c.crushYourEnemyTotally);
     Set(headShot1EndPvP, c.headShot);
     Set(headShot2EndPvP, c.headShot);
@@ -81,7 +83,7 @@ void LanguageManager::SetLanguageTxt() {
     Set(menuEndPvp, c.menu);
     Set(replayEndLose, c.replay);
     Set(menuEndLose, c.menu);
-    Set(bestScoreEndLose, c.best + " " + c.score);
+    Set(bestScoreEndLose, c.best + gap + c.score);
     Set(shareEndLose, c.share);
     Set(getAReward, c.getAReward);
     Set(spinAgain, c.spinAgain);

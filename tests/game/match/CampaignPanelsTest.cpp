@@ -154,11 +154,13 @@ TEST_F(CampaignPanels, EveryPanelSpeaksTheChosenLanguage) {
         EXPECT_EQ(Text(lose, "card/restartBtn/Text"), c.replay);
         EXPECT_EQ(Text(lose, "card/homeBtn/Text"), c.menu);
         EXPECT_EQ(Text(lose, "card/shareBtn/Text"), c.share);
-        EXPECT_EQ(Text(lose, "card/scoreTxtLabel"), c.best + " " + c.score);
+        // Chinese writes the two words as one.
+        const std::string bestScore = c.best + (lang == 3 ? "" : " ") + c.score;
+        EXPECT_EQ(Text(lose, "card/scoreTxtLabel"), bestScore);
         engine::GameObject* win = UI().endWinModeCampainPanel;
         EXPECT_EQ(Text(win, "card/nextBtn/Text"), c.nextLevel);
         EXPECT_EQ(Text(win, "card/homeBtn/Text"), c.menu);
-        EXPECT_EQ(Text(win, "card/bestScoreTxtLabel"), c.best + " " + c.score);
+        EXPECT_EQ(Text(win, "card/bestScoreTxtLabel"), bestScore);
         EXPECT_EQ(Text(win, "card/crushTxt"), c.crushYourEnemyTotally);
         engine::GameObject* revive = UI().revivePanel;
         EXPECT_EQ(Text(revive, "card/title"), c.continueTxt + "?");

@@ -130,6 +130,7 @@ TEST_F(Languages, SwitchingTheLanguageChangesEveryTextAtOnce) {
     EXPECT_EQ(lm->modeCampain->text, "闯关模式");
     EXPECT_EQ(lm->player2EndPvP->text, "玩家 2");
     EXPECT_EQ(lm->player, "玩家");
+    EXPECT_EQ(lm->bestScoreEndWin->text, "最高得分");
     gc->language = 1;
     lm->SetLanguageTxt();
     EXPECT_EQ(lm->vipHelmet->text, "VIP-ШЛЕМ");
