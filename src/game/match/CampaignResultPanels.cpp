@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/combat/HeathBar.h"
+#include "game/content/BowCatalogue.h"
 #include "game/match/Manager.h"
 #include "game/match/OufitController.h"
 #include "game/match/PanelParts.h"
@@ -18,6 +19,7 @@
 #include "game/presentation/LanguageManager.h"
 #include "game/match/MatchUi.h"
 #include "game/presentation/GoldChange.h"
+#include "game/presentation/SkeletonGraphicAnimtion.h"
 #include "game/presentation/StageEffects.h"
 
 namespace game {
@@ -105,18 +107,24 @@ void SetRewardText(GameObject* reward) {
         t->gameObject()->GetComponent<UIText>()->text = PlusGold() + " " + panel::Extra("goldReward");
 }
 
-// The next boss standing by its name, dressed in its outfit's colours (hidden when it wears none).
-void ShowNextBoss(engine::UIImage* figure, int level) {
+// The next boss standing by its name, in its outfit and with its bow (hidden when it wears none).
+void ShowNextBoss(SkeletonGraphicAnimtion* figure, int level) {
     if (!figure) return;
     const OutfitTemplate* t = nullptr;
+    const BowTemplate* bow = nullptr;
     if (Manager* m = Manager::instance) {
         int id = m->BossOutfitId(level);
         if (id >= 0 && id < static_cast<int>(m->outfitOfPlayers.size()) &&
             m->outfitOfPlayers[static_cast<size_t>(id)])
             t = m->outfitOfPlayers[static_cast<size_t>(id)]->outfit;
+        bow = m->BossBow(level);
     }
-    figure->transform()->parent()->gameObject()->SetActive(t != nullptr);
-    if (t) panel::FigureIcon(figure, t->skin, panel::HeadColour(*t));
+    GameObject* disc = figure->transform()->parent()->parent()->gameObject();
+    disc->SetActive(t != nullptr);
+    if (!t) return;
+    std::string idBow = bow ? bow->idAnim : "0";
+    figure->SetSkinAndWeapon(t->idAnim, idBow);
+    figure->OnStart(t->idAnim, idBow, true);
 }
 
 } // namespace
@@ -170,15 +178,15 @@ void MatchUi::BuildResultPanels() {
     nameNextBossEndWinGameModeCampain =
         panel::Label(win, "nameNextBoss", 34, Anchor::Top, {0, -304}, {680, 44}, Color::Rgb(0xffb347));
     nameNextBossEndWinGameModeCampain->bold = true;
-    // The next boss on a light disc, so a dark outfit still shows on the card.
-    auto* disc = engine::UIImage::Create(win, "nextBossDisc", Anchor::TopLeft, {48, -266}, {120, 120},
+    // The next boss on a light tile, so a dark outfit still shows on the card.
+    auto* disc = engine::UIImage::Create(win, "nextBossDisc", Anchor::TopLeft, {40, -258}, {130, 150},
                                          Color::Rgb(0xdfe8f2, 0.92f));
-    disc->shape = engine::ImageShape::Ellipse;
+    disc->cornerRadius = 22;
     disc->borderWidth = 4;
     disc->borderColor = Color::Rgb(0xffb347);
     disc->raycastTarget = false;
-    figureNextBossEndWinGameModeCampain =
-        panel::Icon(disc->transform(), "figureNextBoss", Anchor::Center, {0, 0}, 104);
+    animEndWinGame = CreateMenuFigure(disc->transform(), {122, 142}, false);
+    animEndWinGame->transform()->parent()->gameObject()->name = "figureNextBoss";
     UIText* crush =
         panel::Label(win, "crushTxt", 22, Anchor::Top, {0, -348}, {680, 30}, Color::Rgb(0xdfe8f2));
     watchAdsWinGame = VideoButton(
@@ -328,7 +336,7 @@ void MatchUi::OnWinGameModeCampain(bool isCheckMission) {
     Show(mode2PlayerPanel, false);
     Show(endWinModeCampainPanel, true);
     if (nameNextBossEndWinGameModeCampain) nameNextBossEndWinGameModeCampain->text = BossName(gc->level);
-    ShowNextBoss(figureNextBossEndWinGameModeCampain, gc->level);
+    ShowNextBoss(animEndWinGame, gc->level);
     if (isCheckMission) {
         OnHome();
         UpdateListOutfitUnlockeds();

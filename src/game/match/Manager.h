@@ -143,6 +143,8 @@ class Manager : public MatchHost {
     void ReserveForPlay();
     // The outfit of the boss of `level`: its black-list entry's, else one by the level.
     int BossOutfitId(int level) const;
+    // The bow of the boss of `level`: its black-list entry's, else the first.
+    const BowTemplate* BossBow(int level) const;
 
   private:
     engine::Sequence BossEntrance(int idPosY, engine::Vec2 prevPos, bool isMove);

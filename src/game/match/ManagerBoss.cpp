@@ -37,6 +37,19 @@ int Manager::BossOutfitId(int level) const {
     return id < 0 ? id + n : id;
 }
 
+const BowTemplate* Manager::BossBow(int level) const {
+    const BowTemplate* bowT = bows.empty() ? nullptr : bows[0];
+    if (MatchUi* ui = MatchUi::instance) {
+        int k = ui->BlackListEntry(level);
+        if (k >= 0 && k < static_cast<int>(ui->bowBlackLists.size())) {
+            int id = ui->bowBlackLists[static_cast<size_t>(k)];
+            if (id >= 0 && id < static_cast<int>(bows.size()) && bows[static_cast<size_t>(id)])
+                bowT = bows[static_cast<size_t>(id)];
+        }
+    }
+    return bowT;
+}
+
 void Manager::SpawnStickManBoss(int idPosY, engine::Vec2 prevPos, bool isMove) {
     StartSequence(BossEntrance(idPosY, prevPos, isMove));
 }
@@ -78,15 +91,7 @@ engine::Sequence Manager::BossEntrance(int idPosY, engine::Vec2 prevPos, bool is
         body->SetLocalPosition({mirror ? -(p.x + w + 2) : p.x - w - 2, 0, 0});
     }
 
-    const BowTemplate* bowT = bows.empty() ? nullptr : bows[0];
-    if (MatchUi* ui = MatchUi::instance) {
-        int k = ui->BlackListEntry(gc->level);
-        if (k < static_cast<int>(ui->bowBlackLists.size())) {
-            int id = ui->bowBlackLists[static_cast<size_t>(k)];
-            if (id >= 0 && id < static_cast<int>(bows.size()) && bows[static_cast<size_t>(id)])
-                bowT = bows[static_cast<size_t>(id)];
-        }
-    }
+    const BowTemplate* bowT = BossBow(gc->level);
     if (bowT && boss->bowParent) {
         BowScript* bow = BowScript::Create(*bowT, boss->bowParent);
         bow->transform()->SetLocalPosition({0, 0, 0});

@@ -22,6 +22,7 @@
 namespace game {
 
 class BarFill;
+class SkeletonGraphicAnimtion;
 
 class MatchUi : public engine::Component {
   public:
@@ -80,7 +81,7 @@ class MatchUi : public engine::Component {
     engine::UIText* bestScoreTxtEndWinGameModeCampain = nullptr;
     engine::UIText* scoreLabelEndWinGameModeCampain = nullptr;
     engine::UIText* nextBossLabelEndWinGameModeCampain = nullptr;
-    engine::UIImage* figureNextBossEndWinGameModeCampain = nullptr; // the next boss, in its outfit
+    SkeletonGraphicAnimtion* animEndWinGame = nullptr; // the next boss, in its outfit and with its bow
     engine::UIText* flawlessTxtEndWinGameModeCampain = nullptr;
     engine::GameObject* rewardLoseGame = nullptr; // "+70" where the video button was
     engine::GameObject* rewardWinGame = nullptr;
@@ -90,7 +91,8 @@ class MatchUi : public engine::Component {
     engine::GameObject* newBowPanel = nullptr;
     engine::GameObject* effectNewBow = nullptr;
     engine::Transform* newBowGetNewWeaponPanel = nullptr; // holds the shown bow
-    engine::GameObject* animGetNewWeapon = nullptr;       // the outfit's figure
+    engine::GameObject* animGetNewWeapon = nullptr;       // the outfit's figure (its box)
+    SkeletonGraphicAnimtion* figureGetNewWeapon = nullptr; // the archer in that box
     engine::UIText* nameNewWeapon = nullptr;
     engine::UIText* titleGetNewWeaponPanel = nullptr;
     bool isEquipBow = false;

@@ -14,6 +14,7 @@
 #include "game/state/GamePlayVariable.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/MenuWidgets.h"
+#include "game/presentation/SkeletonGraphicAnimtion.h"
 #include "game/match/MatchUi.h"
 
 namespace game {
@@ -30,6 +31,23 @@ using GPV = GamePlayVariable;
 using panel::Show;
 
 namespace {
+
+constexpr engine::Vec2 kFigureSize{230, 260};
+constexpr float kFirstShot = 1; // seconds before a won bow is first shot
+
+// The menu figures' ids of what the player has on: "0" for no outfit or no bow known.
+std::string WornOutfitAnim() {
+    GameController* gc = GameController::instance;
+    const OutfitCatalogue& outfits = GameContent::Get().outfits;
+    if (!gc || gc->currentOutfit < 0 || gc->currentOutfit >= outfits.size()) return "0";
+    return outfits.Get(gc->currentOutfit).idAnim;
+}
+
+std::string EquippedBowAnim() {
+    GameController* gc = GameController::instance;
+    const BowTemplate* bow = gc ? GameContent::Get().bows.Find(gc->currentBow) : nullptr;
+    return bow ? bow->idAnim : "0";
+}
 
 // Rays turning slowly behind the item.
 void Rays(UIImage* i) {
@@ -64,8 +82,9 @@ void MatchUi::BuildNewItemPanel() {
     GameObject* holder = w.CreateObject("newBowGetNewWeaponPanel", newBowPanel->transform());
     holder->AddComponent<engine::RectTransform>()->Place(Anchor::Center, {0, 0}, {220, 220});
     newBowGetNewWeaponPanel = holder->transform();
-    UIImage* figure = panel::Icon(newBowPanel->transform(), "animGetNewWeapon", Anchor::Center, {0, 0}, 230);
-    animGetNewWeapon = figure->gameObject();
+    figureGetNewWeapon = CreateMenuFigure(newBowPanel->transform(), kFigureSize, false);
+    animGetNewWeapon = figureGetNewWeapon->transform()->parent()->gameObject();
+    animGetNewWeapon->name = "animGetNewWeapon";
     animGetNewWeapon->SetActive(false);
 
     nameNewWeapon = panel::Label(card, "nameNewWeapon", 38, Anchor::Top, {0, -368}, {560, 50});
@@ -146,12 +165,15 @@ void MatchUi::GetBowUnlockBowStorePanel(int idBow) {
     idCurrentBowUnlock = idBow;
     isEquipBow = true;
 
+    // The won bow in the hands of an archer in the outfit worn now, who soon draws and shoots it.
     ClearHolder(newBowGetNewWeaponPanel);
-    UIImage* shown = panel::Icon(newBowGetNewWeaponPanel, "bow", Anchor::Center, {0, 0}, 210);
-    panel::BowIcon(shown, bow->look.bowColor, bow->look.arrowColor);
-    shown->transform()->SetLocalRotation(45);
+    SkeletonGraphicAnimtion* shown = CreateMenuFigure(newBowGetNewWeaponPanel, kFigureSize, false);
+    shown->transform()->parent()->gameObject()->name = "bow";
+    std::string outfit = WornOutfitAnim();
+    shown->OnStart(outfit, bow->idAnim, true);
     Show(animGetNewWeapon, false);
     OpenPanel(*this, panel::Extra("newBow"), bow->nameBow);
+    shown->curTime = SkeletonGraphicAnimtion::kStandingIdle - kFirstShot; // once shown, which restarts it
 }
 
 void MatchUi::GetOutfitUnlockOutfitPanel(int idOutfit) {
@@ -171,9 +193,10 @@ void MatchUi::GetOutfitUnlockOutfitPanel(int idOutfit) {
     isEquipBow = false;
 
     ClearHolder(newBowGetNewWeaponPanel);
-    if (animGetNewWeapon) {
-        panel::FigureIcon(animGetNewWeapon->GetComponent<UIImage>(), t.skin, panel::HeadColour(t));
+    if (animGetNewWeapon && figureGetNewWeapon) {
         animGetNewWeapon->SetActive(true);
+        figureGetNewWeapon->SetSkinAndWeapon(t.idAnim, EquippedBowAnim());
+        figureGetNewWeapon->OnStart(t.idAnim, EquippedBowAnim(), true);
     }
     OpenPanel(*this, panel::Extra("newOutfit"), t.nameOutfit);
 }

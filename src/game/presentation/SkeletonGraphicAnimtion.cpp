@@ -54,19 +54,27 @@ std::string SkeletonGraphicAnimtion::BowAttachment(std::string_view idBow) {
     return "bowl/bow" + std::string(idBow);
 }
 
+SkeletonGraphic* SkeletonGraphicAnimtion::Graphic() {
+    // Callers may dress a figure that has not woken yet (built under a hidden panel).
+    if (!skeletonGraphic) {
+        skeletonGraphic = GetComponent<SkeletonGraphic>();
+        if (skeletonGraphic) skeletonGraphic->state().defaultMix = kMix;
+    }
+    return skeletonGraphic && skeletonGraphic->valid() ? skeletonGraphic : nullptr;
+}
+
 void SkeletonGraphicAnimtion::Awake() {
-    if (!skeletonGraphic) skeletonGraphic = GetComponent<SkeletonGraphic>();
+    Graphic();
     startLocalPosX = transform()->localPosition().x;
-    if (skeletonGraphic) skeletonGraphic->state().defaultMix = kMix;
 }
 
 void SkeletonGraphicAnimtion::OnEnable() {
-    if (skeletonGraphic && skeletonGraphic->valid()) skeletonGraphic->state().SetAnimation(0, kIdle, true);
+    if (Graphic()) skeletonGraphic->state().SetAnimation(0, kIdle, true);
     if (!isMove) OnStart("0", "0", false);
 }
 
 void SkeletonGraphicAnimtion::Start() {
-    if (!isVIP || !skeletonGraphic || !skeletonGraphic->valid()) return;
+    if (!isVIP || !Graphic()) return;
     engine::Skeleton& s = skeletonGraphic->skeleton();
     s.SetSkin("set_VIP");
     s.SetSlotsToSetupPose();
@@ -80,12 +88,12 @@ void SkeletonGraphicAnimtion::Start() {
 void SkeletonGraphicAnimtion::OnStart(const std::string& idOutfit, const std::string& idBow, bool isSetSkinAndSlot) {
     curTime = 0;
     isRun = true;
-    if (skeletonGraphic && skeletonGraphic->valid()) skeletonGraphic->state().SetAnimation(0, kIdle, true);
+    if (Graphic()) skeletonGraphic->state().SetAnimation(0, kIdle, true);
     if (isSetSkinAndSlot) SetSkinAndWeapon(idOutfit, idBow);
 }
 
 void SkeletonGraphicAnimtion::SetSkinAndWeapon(const std::string& idOutfit, const std::string& idBow) {
-    if (!skeletonGraphic || !skeletonGraphic->valid()) return;
+    if (!Graphic()) return;
     engine::Skeleton& s = skeletonGraphic->skeleton();
     s.SetSkin(SkinName(idOutfit));
     s.SetSlotsToSetupPose();
@@ -111,7 +119,7 @@ void SkeletonGraphicAnimtion::Update() {
     if (isUpgrading || !isRun) return;
     curTime += engine::Time::deltaTime;
     if (curTime > (isMove ? kWalkerIdle : kStandingIdle)) {
-        if (skeletonGraphic && skeletonGraphic->valid()) skeletonGraphic->state().SetAnimation(0, kAttack, false);
+        if (Graphic()) skeletonGraphic->state().SetAnimation(0, kAttack, false);
         isRun = false;
         EndAnimAttack();
     }
@@ -135,7 +143,7 @@ void SkeletonGraphicAnimtion::OnCompleteTweenEndAnim() {
     SetLocalX(startLocalPosX);
     Walk(true);
     engine::TweenLocalMoveX(transform(), startLocalPosX + kWalk, kWalkSeconds).OnComplete([this] { OnStartMove(); });
-    if (skeletonGraphic && skeletonGraphic->valid()) skeletonGraphic->state().SetAnimation(0, kIdle, true);
+    if (Graphic()) skeletonGraphic->state().SetAnimation(0, kIdle, true);
     curTime = 0;
     isRun = false;
 }
@@ -147,7 +155,7 @@ void SkeletonGraphicAnimtion::OnUpgradeAnim() {
     isUpgrading = true;
     SetLocalX(0);
     Walk(false);
-    if (skeletonGraphic && skeletonGraphic->valid()) {
+    if (Graphic()) {
         skeletonGraphic->state().SetAnimation(0, kUpdate, false);
         skeletonGraphic->state().AddAnimation(0, kIdle, true, 0);
     }
@@ -168,7 +176,7 @@ void SkeletonGraphicAnimtion::SetLocalX(float x) {
 }
 
 void SkeletonGraphicAnimtion::Walk(bool on) {
-    if (!skeletonGraphic || !skeletonGraphic->valid()) return;
+    if (!Graphic()) return;
     if (on) skeletonGraphic->state().SetAnimation(kLegsTrack, kWalkAnim, true);
     else skeletonGraphic->state().ClearTrack(kLegsTrack);
 }

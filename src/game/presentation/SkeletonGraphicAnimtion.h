@@ -63,6 +63,7 @@ class SkeletonGraphicAnimtion : public engine::Component {
     static std::string BowAttachment(std::string_view idBow);
 
   private:
+    engine::SkeletonGraphic* Graphic();
     engine::Sequence EndAnim();
     engine::Sequence OnEndUpgradeAnim();
     void SetLocalX(float x);
