@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocCount.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
@@ -80,6 +81,9 @@ void* AllocateAligned(std::size_t n, std::align_val_t al) {
 }
 
 } // namespace
+
+void benchalloc::Count(bool on) { t_counting = on; }
+long benchalloc::Counted() { return t_allocs; }
 
 void* operator new(std::size_t n) { return Allocate(n); }
 void* operator new[](std::size_t n) { return Allocate(n); }
