@@ -49,6 +49,11 @@ std::string EquippedBowAnim() {
     return bow ? bow->idAnim : "0";
 }
 
+// The figure's body, not its feet, in the middle of the rays.
+void RaiseToTheGlow(GameObject* box) {
+    if (auto* rt = box->GetComponent<engine::RectTransform>()) rt->SetAnchoredPosition({0, 30});
+}
+
 // Rays turning slowly behind the item.
 void Rays(UIImage* i) {
     i->shapes.clear();
@@ -59,7 +64,8 @@ void Rays(UIImage* i) {
         i->shapes.push_back(
             {Shape::Polygon({at(0.05f, 0), at(0.5f, -w), at(0.5f, w)}), Color::Rgb(0xffe680, 0.55f)});
     }
-    i->shapes.push_back({Shape::Circle(0.24f), Color::Rgb(0xfff3b0, 0.5f)});
+    // Wide enough to light the whole archer standing in it.
+    i->shapes.push_back({Shape::Circle(0.34f), Color::Rgb(0xfff3b0, 0.5f)});
 }
 
 } // namespace
@@ -84,6 +90,7 @@ void MatchUi::BuildNewItemPanel() {
     newBowGetNewWeaponPanel = holder->transform();
     figureGetNewWeapon = CreateMenuFigure(newBowPanel->transform(), kFigureSize, false);
     animGetNewWeapon = figureGetNewWeapon->transform()->parent()->gameObject();
+    RaiseToTheGlow(animGetNewWeapon);
     animGetNewWeapon->name = "animGetNewWeapon";
     animGetNewWeapon->SetActive(false);
 
@@ -169,6 +176,7 @@ void MatchUi::GetBowUnlockBowStorePanel(int idBow) {
     ClearHolder(newBowGetNewWeaponPanel);
     SkeletonGraphicAnimtion* shown = CreateMenuFigure(newBowGetNewWeaponPanel, kFigureSize, false);
     shown->transform()->parent()->gameObject()->name = "bow";
+    RaiseToTheGlow(shown->transform()->parent()->gameObject());
     std::string outfit = WornOutfitAnim();
     shown->OnStart(outfit, bow->idAnim, true);
     Show(animGetNewWeapon, false);

@@ -98,6 +98,36 @@ class MenuFigureCycle : public widgettest::WidgetWorld {
     SkeletonGraphicAnimtion* fig = nullptr;
 };
 
+// Dressing a figure puts the rule's skin and weapons on its skeleton; an isVIP figure wears the VIP
+// set from its first frame whatever it was dressed in.
+TEST_F(MenuFigureCycle, DressingSetsTheSkinAndBothWeaponSlots) {
+    struct Case {
+        const char *outfit, *bow, *skin, *bowName, *arrowName;
+    } cases[] = {{"0", "0", "empty", "bowl/bow0", "arrow/0"},
+                 {"05", "12", "set05", "bowl/bow12", "arrow/12"},
+                 {"20_santa", "pine", "santa", "bowl/pine_bow", "arrow/pine_arrow"},
+                 {"_VIP", "VIP", "set_VIP", "bowl/VIP", "arrow/VIP"},
+                 {"18", "reindeer", "set18", "bowl/reindeer_bow", "arrow/reindeer_arrow"}};
+    Make(false);
+    const Skeleton& s = fig->skeletonGraphic->skeleton();
+    auto shown = [&](const char* slot) { return s.FindSlot(slot)->attachment ? s.FindSlot(slot)->attachment->name : ""; };
+    for (const Case& c : cases) {
+        fig->SetSkinAndWeapon(c.outfit, c.bow);
+        ASSERT_TRUE(s.skin()) << c.outfit;
+        EXPECT_EQ(s.skin()->name(), c.skin);
+        EXPECT_EQ(shown(menuarcher::kBowSlot), c.bowName);
+        EXPECT_EQ(shown(menuarcher::kArrowSlot), c.arrowName);
+    }
+    SkeletonGraphicAnimtion* vip = CreateMenuFigure(holder, {240, 240}, false);
+    vip->isVIP = true;
+    vip->SetSkinAndWeapon("05", "12");
+    Frame();
+    const Skeleton& v = vip->skeletonGraphic->skeleton();
+    EXPECT_EQ(v.skin()->name(), "set_VIP");
+    EXPECT_EQ(v.FindSlot(menuarcher::kBowSlot)->attachment->name, "bowl/VIP");
+    EXPECT_EQ(v.FindSlot(menuarcher::kArrowSlot)->attachment->name, "arrow/VIP");
+}
+
 struct CycleCase {
     const char* name;
     bool isMove;
