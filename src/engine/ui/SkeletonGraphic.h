@@ -26,6 +26,7 @@ class SkeletonGraphic : public Graphic {
     Skeleton& skeleton() { return skeleton_; }
     const Skeleton& skeleton() const { return skeleton_; }
     AnimationState& state() { return state_; }
+    const AnimationState& state() const { return state_; }
 
     Rect frame{-1, 0, 2, 2};
     float timeScale = 1;

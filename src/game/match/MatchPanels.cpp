@@ -6,6 +6,7 @@
 #include "game/combat/HeathBar.h"
 #include "game/content/GameContent.h"
 #include "game/presentation/LanguageManager.h"
+#include "game/presentation/SkeletonGraphicAnimtion.h"
 #include "game/match/MatchUi.h"
 
 namespace game {
@@ -18,6 +19,15 @@ std::string Text(const engine::UIText* t) { return t ? t->text : ""; }
 
 nlohmann::json Item(const engine::UIText* count, const engine::Button* b, const engine::GameObject* price) {
     return {{"count", Text(count)}, {"usable", b && b->interactable}, {"price", Shown(price)}};
+}
+
+// The archer on show: the outfit's, or the one holding the won bow.
+const SkeletonGraphicAnimtion* NewItemFigure(const MatchUi& ui) {
+    if (!ui.isEquipBow) return ui.figureGetNewWeapon;
+    engine::Transform* holder = ui.newBowGetNewWeaponPanel;
+    if (!holder || holder->childCount() == 0) return nullptr;
+    engine::Transform* box = holder->GetChild(0);
+    return box->childCount() > 0 ? box->GetChild(0)->gameObject()->GetComponent<SkeletonGraphicAnimtion>() : nullptr;
 }
 
 nlohmann::json Dump() {
@@ -65,7 +75,9 @@ nlohmann::json Dump() {
                     {"id", ui->isEquipBow ? ui->idCurrentBowUnlock : ui->idCurrentOutfitUnlock},
                     {"title", Text(ui->titleGetNewWeaponPanel)},
                     {"name", Text(ui->nameNewWeapon)},
-                    {"waiting", ui->newOutfits}};
+                    {"waiting", ui->newOutfits},
+                    {"figure", FigureState(NewItemFigure(*ui))}};
+    j["win"]["nextBossFigure"] = FigureState(ui->animEndWinGame);
     return j;
 }
 

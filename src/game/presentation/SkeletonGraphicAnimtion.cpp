@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/motion/Tween.h"
@@ -195,6 +197,27 @@ SkeletonGraphicAnimtion* CreateMenuFigure(engine::Transform* parent, engine::Vec
     fig->attachments = {{menuarcher::kArrowSlot}, {menuarcher::kBowSlot}};
     o->SetActive(true);
     return fig;
+}
+
+nlohmann::json FigureState(const SkeletonGraphicAnimtion* figure) {
+    if (!figure || !figure->gameObject()->activeInHierarchy()) return {{"shown", false}};
+    nlohmann::json j = {{"shown", true},
+                        {"x", figure->transform()->localPosition().x},
+                        {"isRun", figure->isRun},
+                        {"isUpgrading", figure->isUpgrading}};
+    const SkeletonGraphic* g = figure->skeletonGraphic;
+    if (!g || !g->valid()) return j;
+    const engine::Skeleton& s = g->skeleton();
+    j["skin"] = s.skin() ? s.skin()->name() : "";
+    auto shown = [&](const char* slot) -> std::string {
+        const engine::Slot* sl = s.FindSlot(slot);
+        return sl && sl->attachment ? sl->attachment->name : "";
+    };
+    j["bow"] = shown(menuarcher::kBowSlot);
+    j["arrow"] = shown(menuarcher::kArrowSlot);
+    const engine::TrackEntry* e = g->state().GetCurrent(0);
+    j["playing"] = e && e->animation() ? e->animation()->name() : "";
+    return j;
 }
 
 } // namespace game

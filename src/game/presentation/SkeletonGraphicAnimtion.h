@@ -17,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Sequence.h"
+#include <nlohmann/json_fwd.hpp>
 #include "game/content/GameTypes.h"
 
 namespace engine {
@@ -74,5 +75,9 @@ class SkeletonGraphicAnimtion : public engine::Component {
 // rect fills the box), built from the shared archer and its slots named. Idles at once unless
 // `isMove`.
 SkeletonGraphicAnimtion* CreateMenuFigure(engine::Transform* parent, engine::Vec2 size, bool isMove);
+
+// What a figure shows, for the automation dump: {"shown", "skin", "bow", "arrow", "playing", "x",
+// "isRun", "isUpgrading"}; {"shown": false} for none.
+nlohmann::json FigureState(const SkeletonGraphicAnimtion* figure);
 
 } // namespace game
