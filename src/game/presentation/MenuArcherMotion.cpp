@@ -118,6 +118,7 @@ PoseParams Attack(float t) {
 
 // Two hops with the bow held high, then back to the rest pose.
 constexpr float kCrouch = 0.25f, kHop = 0.6f, kHops = 2, kUpdate = 1.8f;
+constexpr float kCheer = 45; // the bow held high in front, clear of the face
 
 PoseParams Update(float t) {
     PoseParams p;
@@ -125,20 +126,20 @@ PoseParams Update(float t) {
     if (t < kCrouch) {
         float c = Smooth(t / kCrouch);
         p.lift = {0, -0.25f * c};
-        p.aim = Mix(kRestAim, 70, c);
+        p.aim = Mix(kRestAim, kCheer, c);
     } else if (t < hopsEnd) {
         float u = std::fmod(t - kCrouch, kHop) / kHop;
         float up = std::sin(kPi * u);
         p.lift = {0, 0.9f * up};
         p.ankleBack = {-0.15f * up, 0.7f * up};
         p.ankleFront = {0.1f * up, 0.7f * up};
-        p.aim = 70 + 8 * up;
+        p.aim = kCheer + 10 * up;
         p.torso = -4 * up;
         p.head = 8 * up;
     } else {
         float e = Smooth((t - hopsEnd) / (kUpdate - hopsEnd));
         p.lift = {0, -0.25f * (1 - e)};
-        p.aim = Mix(70, kRestAim, e);
+        p.aim = Mix(kCheer, kRestAim, e);
     }
     return p;
 }

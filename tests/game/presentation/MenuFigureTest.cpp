@@ -318,6 +318,37 @@ TEST_F(MenuFigureDraw, DrawsTheOutfitAndBowInsideItsBox) {
     EXPECT_EQ(CountNear(waiting, outfit.skin), CountNear(bare, outfit.skin)) << "clipped by its box";
 }
 
+// Walking in (half through the box's left edge) and hopping in the celebration, the figure stays
+// clipped to its box.
+TEST_F(MenuFigureDraw, WalkingAndCelebratingStayInsideTheBox) {
+    Image bare = Draw();
+    const Vec2 size{200, 240};
+    SkeletonGraphicAnimtion* fig = CreateMenuFigure(card, size, true);
+    fig->SetSkinAndWeapon("11", "3");
+    fig->OnCompleteTweenEndAnim();
+    const SDL_Rect box = BoxOnScreen(size);
+    auto expectInBox = [&](const Image& img, const char* what) {
+        int changed = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                if (bare.GetPixel(x, y) == img.GetPixel(x, y)) continue;
+                ++changed;
+                ASSERT_TRUE(Inside(box, x, y, 1)) << what << " drawn outside its box at " << x << "," << y;
+            }
+        EXPECT_GT(changed, 500) << what;
+    };
+    Frames(45);
+    Image walking = Draw();
+    Keep(walking, "menu_figure_walk.png");
+    expectInBox(walking, "walking in");
+    Frames(60);
+    fig->OnUpgradeAnim();
+    Frames(22);
+    Image hop = Draw();
+    Keep(hop, "menu_figure_update.png");
+    expectInBox(hop, "hopping");
+}
+
 // On a retained renderer an animating figure damages only its own box.
 TEST_F(MenuFigureDraw, AnimatingDamagesOnlyItsBox) {
     const Vec2 size{200, 240};
