@@ -134,15 +134,25 @@ void OpenPanel(MatchUi& ui, const std::string& title, const std::string& name) {
 } // namespace
 
 void MatchUi::GetBowUnlockBowStorePanel(int idBow) {
-    const BowTemplate* bow = GameContent::Get().bows.Find(idBow);
-    if (!bow) {
+    if (SaveBowPiece(idBow)) ShowBowUnlock(idBow);
+}
+
+bool MatchUi::SaveBowPiece(int idBow) {
+    if (!GameContent::Get().bows.Find(idBow)) {
         engine::LogWarning("new bow " + std::to_string(idBow) + ": no such bow");
-        return;
+        return false;
     }
     // One entry per piece held: the first makes the bow the player's, the rest upgrade it.
     std::vector<int> pieces = PlayerPrefs::GetIntList(GPV::bowUnlocked);
     pieces.push_back(idBow);
     PlayerPrefs::SetIntList(GPV::bowUnlocked, pieces);
+    if (onBowPieceSaved) onBowPieceSaved(idBow);
+    return true;
+}
+
+void MatchUi::ShowBowUnlock(int idBow) {
+    const BowTemplate* bow = GameContent::Get().bows.Find(idBow);
+    if (!bow) return;
     idCurrentBowUnlock = idBow;
     isEquipBow = true;
 
@@ -151,7 +161,7 @@ void MatchUi::GetBowUnlockBowStorePanel(int idBow) {
     panel::BowIcon(shown, bow->look.bowColor, bow->look.arrowColor);
     shown->transform()->SetLocalRotation(45);
     Show(animGetNewWeapon, false);
-    OpenPanel(*this, panel::Extra("newBow"), bow->nameBow);
+    OpenPanel(*this, panel::Extra("newBow"), panel::BowName(idBow));
 }
 
 void MatchUi::GetOutfitUnlockOutfitPanel(int idOutfit) {

@@ -70,11 +70,15 @@ SuperScrollUI* SuperScrollUI::Create(Transform* parent, const std::string& name,
     // The highlight frame, over the slots and scrolled with them.
     UIImage* spin = UIImage::Create(view->content->transform(), "randomSpin", Anchor::Left, {0, 0}, {176, 200},
                                     {1, 1, 1, 1});
-    spin->borderWidth = 7;
-    spin->borderColor = Color::Rgb(0xffd23f);
-    spin->color = {1, 1, 1, 1};
-    spin->shape = engine::ImageShape::RoundedRect;
-    spin->cornerRadius = 20;
+    // A gold frame with a faint glow inside; the image's colour tints it (the flash fades it).
+    const Color gold = Color::Rgb(0xffd23f), glow = Color::Rgb(0xfff3b0, 0.22f);
+    constexpr float kSide = 0.045f;
+    spin->shape = engine::ImageShape::Shapes;
+    spin->shapes = {{engine::Shape::RoundedBox({1, 1}, 0.08f, {0, 0}), glow},
+                    {engine::Shape::RoundedBox({1, kSide}, kSide / 2, {0, 0.5f - kSide / 2}), gold},
+                    {engine::Shape::RoundedBox({1, kSide}, kSide / 2, {0, -0.5f + kSide / 2}), gold},
+                    {engine::Shape::RoundedBox({kSide, 1}, kSide / 2, {0.5f - kSide / 2, 0}), gold},
+                    {engine::Shape::RoundedBox({kSide, 1}, kSide / 2, {-0.5f + kSide / 2, 0}), gold}};
     spin->raycastTarget = false;
     spin->gameObject()->SetActive(false);
     self->randomSpin = spin;
@@ -102,23 +106,26 @@ SuperScrollUI* SuperScrollUI::Create(Transform* parent, const std::string& name,
     return self;
 }
 
-void SuperScrollUI::AddSlot(Transform* slot) {
+Transform* SuperScrollUI::AddSlot(Transform* slot) {
     UIImage* target = UIImage::Create(slot, "target", Anchor::Center, {0, 0}, {0, 0}, {1, 1, 1, 0});
     target->GetComponent<RectTransform>()->Stretch();
     target->gameObject()->tag = kSlotTag;
     engine::Button* key = KeyButton(slot);
     key->onClick.AddListener([this, slot] { TapSlot(slot); });
     slotKeys_.push_back(key);
+    return key->transform();
 }
 
-void SuperScrollUI::AddInfo(GameObject* info) {
+Transform* SuperScrollUI::AddInfo(GameObject* info) {
     infoObj = info;
     UIImage* target = UIImage::Create(info->transform(), "target", Anchor::Center, {0, 0}, {0, 0}, {1, 1, 1, 0});
     target->GetComponent<RectTransform>()->Stretch();
     target->gameObject()->tag = kInfoTag;
-    KeyButton(info->transform())->onClick.AddListener([this] {
+    engine::Button* key = KeyButton(info->transform());
+    key->onClick.AddListener([this] {
         if (host) host->OpenInfoPanel();
     });
+    return key->transform();
 }
 
 int SuperScrollUI::Price() const {

@@ -55,10 +55,11 @@ class SuperScrollUI : public engine::Component {
     static SuperScrollUI* Create(engine::Transform* parent, const std::string& name, engine::Anchor anchor,
                                  engine::Vec2 pos, engine::Vec2 viewSize, int pageWidth, int pages);
     // Makes `slot` (under the content) pressable: a "HetTenDep" press target over it and a key
-    // button for Tab/Enter.
-    void AddSlot(engine::Transform* slot);
-    // The info bubble's press target ("Info") and key.
-    void AddInfo(engine::GameObject* info);
+    // button for Tab/Enter. Returns the key: the slot's picture and words go under it, so that
+    // the key shows what it selects (they take no touches; presses reach the press target).
+    engine::Transform* AddSlot(engine::Transform* slot);
+    // The info bubble's press target ("Info") and key, returned likewise.
+    engine::Transform* AddInfo(engine::GameObject* info);
 
     int pageCount() const { return static_cast<int>(scrollHorizontal.size()); }
     int Price() const;
