@@ -8,6 +8,7 @@
 #include "game/match/MatchUi.h"
 #include "game/match/PanelParts.h"
 #include "game/presentation/MenuWidgets.h"
+#include "game/presentation/SkeletonGraphicAnimtion.h"
 #include "game/progression/BowStorePanel.h"
 #include "game/progression/StoreTuning.h"
 #include "game/progression/SuperScrollUI.h"
@@ -143,8 +144,10 @@ void BowStorePanel::BuildInfoArea(Transform* card) {
     frame->raycastTarget = false;
     frame->gameObject()->AddComponent<engine::RectMask>();
     GameObject* weapon = w.CreateObject("weaponSelectedBowStore", frame->transform());
-    weapon->AddComponent<engine::RectTransform>()->Place(Anchor::Left, {10, 0}, {100, 120});
+    weapon->AddComponent<engine::RectTransform>()->Place(Anchor::Left, {6, 0}, {110, 128});
     weaponSelectedBowStore = weapon->transform();
+    // One archer, dressed again for each bow shown: the store is built once.
+    character = CreateMenuFigure(weaponSelectedBowStore, {110, 128}, false);
     GameObject* holder = w.CreateObject("bowParentSelectedBowStore", frame->transform());
     holder->AddComponent<engine::RectTransform>()->Place(Anchor::Center, {20, 0}, {120, 120});
     bowParentSelectedBowStore = holder->transform();

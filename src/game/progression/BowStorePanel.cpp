@@ -12,6 +12,7 @@
 #include "game/match/PanelParts.h"
 #include "game/presentation/GoldChange.h"
 #include "game/presentation/LanguageManager.h"
+#include "game/presentation/SkeletonGraphicAnimtion.h"
 #include "game/progression/StoreStats.h"
 #include "game/progression/SuperScrollUI.h"
 #include "game/progression/UpgradeManager.h"
@@ -129,6 +130,13 @@ void BowStorePanel::ShowPreview(int id) {
         arrowSelectedImg->shapes = arrow;
     }
     if (animBowSelectedBowStore) animBowSelectedBowStore->OnStartMove();
+    if (character) {
+        GameController* gc = GameController::instance;
+        const OutfitCatalogue& outfits = GameContent::Get().outfits;
+        int worn = gc ? gc->currentOutfit : -1;
+        std::string skin = worn >= 0 && worn < outfits.size() ? outfits.Get(worn).idAnim : std::string();
+        character->OnStart(skin, b->idAnim, true);
+    }
 }
 
 // --- a slot chosen ---------------------------------------------------------------------------------
@@ -303,6 +311,7 @@ void BowStorePanel::PressedUpgraBowBowStore() {
     SetValueUpgradeBowSelectedBowStorePanel(id);
     SetValueInfoBowSelecetedBowStorePanel(id);
     if (static_cast<size_t>(id) < bowUI.size() && bowUI[static_cast<size_t>(id)]) bowUI[static_cast<size_t>(id)]->SetInfoBow();
+    if (character) character->OnUpgradeAnim();
     panel::PlayOther(&SoundBank::upgrade);
 }
 

@@ -16,6 +16,7 @@
 namespace game {
 
 class MatchUi;
+class SkeletonGraphicAnimtion;
 class SuperScrollUI;
 
 class BowStorePanel : public engine::Component, public StoreScrollHost {
@@ -40,7 +41,8 @@ class BowStorePanel : public engine::Component, public StoreScrollHost {
     engine::UIImage* bowSelectedImg = nullptr;
     engine::UIImage* arrowSelectedImg = nullptr;
     BowUIAnim* animBowSelectedBowStore = nullptr;
-    engine::Transform* weaponSelectedBowStore = nullptr; // the selected slot's character
+    engine::Transform* weaponSelectedBowStore = nullptr; // holds the archer below
+    SkeletonGraphicAnimtion* character = nullptr;        // in the worn outfit, holding the bow shown
     engine::GameObject* infoObjBowStorePanel = nullptr;
     engine::GameObject* infoCharBowStorePanel = nullptr;
     std::array<engine::UIImage*, 10> progressDamageBowStore{}, progressHealthBowStore{};

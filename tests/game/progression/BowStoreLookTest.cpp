@@ -46,7 +46,8 @@ TEST_F(BowStoreLook, EachViewInEnglishAndChineseAtBothShapes) {
             // A selected store bow with its bubble, and the upgrade panel after the upgrade.
             store.PressedBowBtnBowStorePanel(store.bowUI[0]);
             Seconds(0.3f);
-            textlook::Shot(*world, w, h, "bowstore_selected_" + tag + ".png");
+            const bool extras = lang == 0 && w == 1280; // the bubble and the info panel once
+            if (extras) textlook::Shot(*world, w, h, "bowstore_selected_" + tag + ".png");
             store.PressedUpgraBowBowStore();
             Seconds(0.5f);
             EXPECT_TRUE(store.upgradeBowPanel->activeSelf());
@@ -71,7 +72,7 @@ TEST_F(BowStoreLook, EachViewInEnglishAndChineseAtBothShapes) {
             store.PressedBowBtnBowStorePanel(store.bowUI[kChristmasBow1]);
             Seconds(0.3f);
             EXPECT_TRUE(store.infoCharBowStorePanel->activeSelf());
-            textlook::Shot(*world, w, h, "bowstore_info_" + tag + ".png");
+            if (extras) textlook::Shot(*world, w, h, "bowstore_info_" + tag + ".png");
             world.reset();
             engine::World::SetCurrent(nullptr);
         }
