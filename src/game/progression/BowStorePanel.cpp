@@ -121,13 +121,14 @@ void BowStorePanel::OnStartBowStorePanel() {
 void BowStorePanel::ShowPreview(int id) {
     const BowTemplate* b = Bow(id);
     if (!b) return;
-    if (bowSelectedImg) panel::BowIcon(bowSelectedImg, b->look.bowColor, b->look.arrowColor);
-    if (arrowSelectedImg) {
-        panel::BowIcon(arrowSelectedImg, b->look.bowColor, b->look.arrowColor);
-        // Only the arrow of the picture: the shaft, its head and its fletching.
-        std::vector<engine::ShapePart> arrow;
-        for (size_t i = 2; i < 5 && i < arrowSelectedImg->shapes.size(); ++i) arrow.push_back(arrowSelectedImg->shapes[i]);
-        arrowSelectedImg->shapes = arrow;
+    // The picture split in two: the bow (string, limb, grip) and the arrow that leaves it.
+    if (bowSelectedImg && arrowSelectedImg) {
+        panel::BowIcon(bowSelectedImg, b->look.bowColor, b->look.arrowColor);
+        std::vector<engine::ShapePart> parts = bowSelectedImg->shapes;
+        if (parts.size() >= 6) {
+            bowSelectedImg->shapes = {parts[0], parts[1], parts[5]};
+            arrowSelectedImg->shapes = {parts[2], parts[3], parts[4]};
+        }
     }
     if (animBowSelectedBowStore) animBowSelectedBowStore->OnStartMove();
     if (character) {

@@ -139,7 +139,13 @@ void BowUIAnim::OnStartMove() {
         bow->SetLocalPosition({0, 0, 0});
         engine::TweenLocalMoveX(bow, -18, timeMove * 0.8f).SetEase(engine::Ease::OutQuad);
     }
-    if (shot) shot->gameObject()->SetActive(false);
+    if (shot) {
+        // A new arrow on the string, drawn back with it.
+        engine::KillTweens(shot);
+        shot->SetLocalPosition({0, 0, 0});
+        shot->gameObject()->SetActive(true);
+        engine::TweenLocalMoveX(shot, -18, timeMove * 0.8f).SetEase(engine::Ease::OutQuad);
+    }
 }
 
 void BowUIAnim::OnStartFire() {
@@ -154,8 +160,6 @@ void BowUIAnim::OnStartFire() {
     if (shot) {
         // The arrow leaves the string and flies out of the frame.
         engine::KillTweens(shot);
-        shot->SetLocalPosition({0, 0, 0});
-        shot->gameObject()->SetActive(true);
         engine::TweenLocalMoveX(shot, 260, timeFire).SetEase(engine::Ease::InQuad);
     }
 }

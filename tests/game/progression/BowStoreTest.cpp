@@ -265,7 +265,7 @@ TEST_F(BowStore, ThePreviewDrawsAndShootsInALoop) {
         if (fire.empty() || fire.back() != anim.IsFire) fire.push_back(anim.IsFire);
     }
     EXPECT_EQ(fire, (std::vector<bool>{false, true, false}));
-    EXPECT_FALSE(store.arrowSelectedImg->gameObject()->activeSelf()) << "the arrow comes back with the draw";
+    EXPECT_LT(store.arrowSelectedImg->transform()->localPosition().x, 0.1f) << "a new arrow comes with the draw";
 }
 
 } // namespace
