@@ -215,6 +215,13 @@ bool FeedInputEvent(const SDL_Event& e) {
         // Held keys repeat; only the first press counts.
         if (!e.key.repeat) Input::KeyEvent(KeyFromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
         return true;
+    case SDL_MOUSEWHEEL: {
+        // A sideways wheel turns pages the same way a wheel turned down does.
+        float notches = static_cast<float>(e.wheel.y) - static_cast<float>(e.wheel.x);
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        Input::WheelEvent(notches);
+        return true;
+    }
     case SDL_CONTROLLERDEVICEADDED:
         OpenPad(e.cdevice.which);
         return true;

@@ -43,6 +43,7 @@ void Input::Reset() {
     keyQueue_.clear();
     keys_ = {};
     pads_ = {};
+    wheel_ = wheelQueued_ = 0;
     padsQueued_ = {};
 }
 
@@ -144,6 +145,8 @@ const Touch* Input::FindTouch(int fingerId) {
 void Input::BeginFrame() {
     ApplyKeys();
     pads_ = padsQueued_;
+    wheel_ = wheelQueued_;
+    wheelQueued_ = 0;
     // Touches that ended last frame are gone; the rest settle to Stationary until they move again.
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const Touch& t) {

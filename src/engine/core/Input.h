@@ -94,6 +94,10 @@ class Input {
     // Keys: held, pressed this frame, released this frame. A press and a release queued for the same
     // frame are seen as a press now and the release on the next frame, as with touches.
     static void KeyEvent(Key key, bool down);
+    // The mouse wheel: notches queued (positive away from the user, or to the right) and the sum
+    // seen by this frame.
+    static void WheelEvent(float notches) { wheelQueued_ += notches; }
+    static float wheel() { return wheel_; }
     static bool GetKey(Key key) { return keys_[Index(key)].held; }
     static bool GetKeyDown(Key key) { return keys_[Index(key)].down; }
     static bool GetKeyUp(Key key) { return keys_[Index(key)].up; }
@@ -128,6 +132,7 @@ class Input {
     static inline std::vector<Event> queue_;
     static inline std::vector<Touch> touches_;
     static inline Vec2 pointer_{};
+    static inline float wheel_ = 0, wheelQueued_ = 0;
     static inline bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
 };
 

@@ -16,6 +16,8 @@
 #include "game/presentation/MenuWidgets.h"
 #include "game/presentation/MoveMobile.h"
 #include "game/frontend/UIManager.h"
+#include "game/progression/BowStorePanel.h"
+#include "game/progression/UpgradeManager.h"
 #include "game/state/Limits.h"
 
 namespace game {
@@ -219,8 +221,7 @@ void UIManager::BuildComingSoonPanels() {
     struct Soon {
         GameObject** panel;
         const char* name;
-    } soon[] = {{&bowStorePanel, "bowStorePanel"},
-                {&outfitPanel, "outfitPanel"},
+    } soon[] = {{&outfitPanel, "outfitPanel"},
                 {&blackListPanel, "blackListPanel"},
                 {&coinStorePanel, "coinStorePanel"},
                 {&giftPanel, "giftPanel"},
@@ -253,9 +254,7 @@ void UIManager::StartUp() {
     ChangeBGInGame();
     // 3: the access-tier carousel belongs to the access-tier panel, not built yet.
     // 4, 5: pieces and outfits held.
-    bowUnlockeds = ReadSavedIds(GPV::bowUnlocked, 0, kAllBows - 1);
-    bowPiece.assign(static_cast<size_t>(kAllBows), 0);
-    for (int id : bowUnlockeds) ++bowPiece[static_cast<size_t>(id)];
+    // The pieces are UpgradeManager's one count, built before this and kept by every grant.
     outfitUnlockeds = ReadSavedIds(GPV::outfitUnlocked, 1, kAllOutfits);
     // 6, 7: the black list.
     bowBlackLists = PlayerPrefs::GetIntList(GPV::bowBoss);
@@ -288,7 +287,8 @@ void UIManager::StartUp() {
     SetLanguageSettingPanel();
     SetFbTxtSettingPanel();
     SetInsTxtSettingPanel();
-    // 14: the bow store's slots come with the bow store. 15:
+    // 14: the bow store's slots, with the equipped bow's values. 15:
+    if (bowStore) bowStore->ShowCurrentBow();
     giftRewarded = -2;
     // 16: the home refresh.
     UpdateListOutfitUnlockeds();
@@ -326,8 +326,7 @@ void UIManager::OnHome() {
     if (progressBowStoreMainPanel) {
         int lockedStore = 0;
         for (int i = 0; i < kStoreBows; ++i)
-            if (bowPiece.size() <= static_cast<size_t>(i) || bowPiece[static_cast<size_t>(i)] == 0)
-                ++lockedStore;
+            if (!UpgradeManager::instance || UpgradeManager::instance->Pieces(i) == 0) ++lockedStore;
         int held = kStoreBows - lockedStore + (gc->isVipAccess == 1 ? 1 : 0) +
                    (PlayerPrefs::GetInt(GPV::isStarterPack, 0) == 1 ? 1 : 0) + 2 +
                    (PlayerPrefs::GetInt(GPV::isRewarded, 0) == 1 ? 1 : 0);
@@ -344,12 +343,7 @@ void UIManager::OnHome() {
 }
 
 bool UIManager::SetNoticeBowStorePanel() const {
-    std::vector<int> levels = ReadSavedValues(GPV::bowLevel, 0, kBowLevelLast);
-    for (size_t i = 0; i < bowPiece.size(); ++i) {
-        int level = i < levels.size() ? levels[i] : 0;
-        if (level < 6 && bowPiece[i] - 1 >= 3 * level + 3) return true;
-    }
-    return false;
+    return UpgradeManager::instance && UpgradeManager::instance->AnyUpgradeReady();
 }
 
 bool UIManager::SetNoticeOutfitStorePanel() const {
@@ -415,7 +409,24 @@ void UIManager::PressedBackComingSoonPanel(GameObject* panel) {
     }
 }
 
-void UIManager::PressedBowStoreBtnMainPanel() { OpenComingSoonPanel(bowStorePanel); }
+void UIManager::PressedBowStoreBtnMainPanel() {
+    if (bowStore) bowStore->PressedBowStoreBtnMainPanel();
+}
+void UIManager::OnStartBowStorePanel() {
+    if (bowStore) bowStore->OnStartBowStorePanel();
+}
+void UIManager::PressedBackBtnBowStorePanel() {
+    if (bowStore) bowStore->PressedBackBtnBowStorePanel();
+}
+void UIManager::PressedUpgraBowBowStore() {
+    if (bowStore) bowStore->PressedUpgraBowBowStore();
+}
+void UIManager::PressedWatchVideoBowStorePanel() {
+    if (bowStore) bowStore->PressedWatchVideoBowStorePanel();
+}
+void UIManager::PressedInfoBtnBowStorePanel() {
+    if (bowStore) bowStore->PressedInfoBtnBowStorePanel();
+}
 void UIManager::PressedOutFitBtnMainPanel() { OpenComingSoonPanel(outfitPanel); }
 void UIManager::PressedBlackListBtnMainPanel() { OpenComingSoonPanel(blackListPanel); }
 void UIManager::PressedVipAccessBtnMainPanel() { OpenComingSoonPanel(vipAccessPanel); }

@@ -7,6 +7,7 @@
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/MenuWidgets.h"
 #include "game/frontend/UIManager.h"
+#include "game/progression/BowStorePanel.h"
 
 namespace game {
 
@@ -88,6 +89,7 @@ void UIManager::SetMenuTexts() {
     LanguageManager* lm = LanguageManager::instance;
     if (!lm) return;
     const ContentLanguage& c = lm->Content();
+    if (bowStore) bowStore->SetTexts();
     // Words the campaign and two-player panels compose their texts with.
     levelWord = c.level;
     playerWord = c.player;
@@ -103,8 +105,7 @@ void UIManager::SetMenuTexts() {
     struct Soon {
         GameObject* panel;
         const std::string& title;
-    } soon[] = {{bowStorePanel, c.bowStore},
-                {outfitPanel, c.outfit},
+    } soon[] = {{outfitPanel, c.outfit},
                 {blackListPanel, c.blackList},
                 {coinStorePanel, c.coinStore},
                 {giftPanel, Extra("freeGift")},

@@ -10,6 +10,8 @@
 #include "game/presentation/GoldChange.h"
 #include "game/presentation/MenuWidgets.h"
 #include "game/presentation/SoundAndAudioManager.h"
+#include "game/progression/BowStorePanel.h"
+#include "game/progression/UpgradeManager.h"
 
 namespace game {
 
@@ -84,6 +86,15 @@ void UIManager::Build() {
     BuildMode2PlayerPanels(mainPanel ? mainPanel->transform() : nullptr);
     BuildStageMarkers();
     BuildComingSoonPanels();
+    bowStore = BowStorePanel::Build(transform(), *this, mainPanel, goldPanel);
+    bowStorePanel = bowStore->gameObject();
+    // Every piece saved, whatever gave it, reaches the one count.
+    onBowPieceSaved = [](int id) {
+        if (UpgradeManager::instance) UpgradeManager::instance->AddPiece(id);
+    };
+    onEquipBowStore = [this] {
+        if (bowStore && bowStore->IsOpen()) bowStore->ShowCurrentBow();
+    };
     BuildSettingPanel();
     BuildRatePanel();
     BuildTutorials();

@@ -18,6 +18,7 @@
 namespace game {
 
 class GoldChange;
+class BowStorePanel;
 
 class UIManager : public MatchUi {
   public:
@@ -62,8 +63,7 @@ class UIManager : public MatchUi {
     engine::GameObject *bowStorePanel = nullptr, *outfitPanel = nullptr, *blackListPanel = nullptr,
                        *coinStorePanel = nullptr, *giftPanel = nullptr, *watchAdsBonusPanel = nullptr,
                        *starterPackPanel = nullptr, *missionPanel = nullptr, *vipAccessPanel = nullptr;
-    std::vector<int> bowUnlockeds, oldBowBlackLists, oldOutfitBlackLists;
-    std::vector<int> bowPiece; // pieces held per bow id, counted from "BowUnlocked" at start-up
+    std::vector<int> oldBowBlackLists, oldOutfitBlackLists;
     int timeGift = 0;
     std::vector<int> curGoldBonus;
     int giftRewarded = 0;
@@ -98,6 +98,14 @@ class UIManager : public MatchUi {
     // Opens one of the panels still to come over the hidden main panel; its back button returns.
     void OpenComingSoonPanel(engine::GameObject* panel);
     void PressedBackComingSoonPanel(engine::GameObject* panel);
+
+    // --- the bow store (progression/BowStorePanel), forwarded --------------------------------------
+    BowStorePanel* bowStore = nullptr; // on bowStorePanel
+    void OnStartBowStorePanel();
+    void PressedBackBtnBowStorePanel();
+    void PressedUpgraBowBowStore();
+    void PressedWatchVideoBowStorePanel();
+    void PressedInfoBtnBowStorePanel();
 
     // --- settings, rate panel and pages (frontend/SettingsPanel.cpp) ------------------------------------
     engine::GameObject* settingPanel = nullptr;

@@ -2,7 +2,9 @@
 // the automation dump of the match.
 #include "engine/automation/Automation.h"
 #include "engine/core/World.h"
+#include "game/combat/BowScript.h"
 #include "game/combat/EnemyController.h"
+#include "game/content/BowCatalogue.h"
 #include "game/combat/FighterBuilder.h"
 #include "game/combat/PlayerController.h"
 #include "game/match/BossController.h"
@@ -112,7 +114,9 @@ void Manager::RegisterDump() {
                             {"idPostion", RowOf(s)},
                             {"isMove", s->isMove},
                             {"outfit", outfit ? nlohmann::json(outfit->nameOutfit) : nlohmann::json(nullptr)},
-                            {"helmet", s->helmet != nullptr}});
+                            {"helmet", s->helmet != nullptr},
+                            {"bow", s->bow && s->bow->bowTemplate ? nlohmann::json(s->bow->bowTemplate->id)
+                                                                   : nlohmann::json(nullptr)}});
         }
         return list;
     });

@@ -160,15 +160,25 @@ void OpenPanel(MatchUi& ui, const std::string& title, const std::string& name) {
 } // namespace
 
 void MatchUi::GetBowUnlockBowStorePanel(int idBow) {
-    const BowTemplate* bow = GameContent::Get().bows.Find(idBow);
-    if (!bow) {
+    if (SaveBowPiece(idBow)) ShowBowUnlock(idBow);
+}
+
+bool MatchUi::SaveBowPiece(int idBow) {
+    if (!GameContent::Get().bows.Find(idBow)) {
         engine::LogWarning("new bow " + std::to_string(idBow) + ": no such bow");
-        return;
+        return false;
     }
     // One entry per piece held: the first makes the bow the player's, the rest upgrade it.
     std::vector<int> pieces = PlayerPrefs::GetIntList(GPV::bowUnlocked);
     pieces.push_back(idBow);
     PlayerPrefs::SetIntList(GPV::bowUnlocked, pieces);
+    if (onBowPieceSaved) onBowPieceSaved(idBow);
+    return true;
+}
+
+void MatchUi::ShowBowUnlock(int idBow) {
+    const BowTemplate* bow = GameContent::Get().bows.Find(idBow);
+    if (!bow) return;
     idCurrentBowUnlock = idBow;
     isEquipBow = true;
 
@@ -180,7 +190,7 @@ void MatchUi::GetBowUnlockBowStorePanel(int idBow) {
     std::string outfit = WornOutfitAnim();
     shown->OnStart(outfit, bow->idAnim, true);
     Show(animGetNewWeapon, false);
-    OpenPanel(*this, panel::Extra("newBow"), bow->nameBow);
+    OpenPanel(*this, panel::Extra("newBow"), panel::BowName(idBow));
     shown->curTime = SkeletonGraphicAnimtion::kStandingIdle - kFirstShot; // once shown, which restarts it
 }
 

@@ -185,6 +185,13 @@ const ContentLanguage& Words() {
 
 const std::string& Extra(std::string_view key) { return LanguageManager::ExtraText(key); }
 
+std::string BowName(int id) {
+    const std::string& named = Extra("bowName" + std::to_string(id));
+    if (!named.empty()) return named;
+    const BowTemplate* b = GameContent::Get().bows.Find(id);
+    return b ? b->nameBow : std::string();
+}
+
 std::string LevelText(int level) {
     // The kept word once the texts were filled; until then the table's own.
     const std::string* word = LanguageManager::instance ? &LanguageManager::instance->level : nullptr;

@@ -55,6 +55,8 @@ void PlayOther(const engine::AudioClip* SoundBank::*clip);
 // The current language's record and one of the game's own texts.
 const ContentLanguage& Words();
 const std::string& Extra(std::string_view key);
+// Bow `id`'s name in the current language.
+std::string BowName(int id);
 // "Level 7" in the current language.
 std::string LevelText(int level);
 

@@ -43,6 +43,12 @@ bool UpgradeManager::CanUpgradeBow(int id) const {
     return Known(id) && level < kBowLevelLast && Pieces(id) - 1 >= PiecesForNextLevel(level);
 }
 
+bool UpgradeManager::AnyUpgradeReady() const {
+    for (int id = 0; id < bowCount_; ++id)
+        if (CanUpgradeBow(id)) return true;
+    return false;
+}
+
 bool UpgradeManager::UpgradeBow(int id) {
     if (!CanUpgradeBow(id)) return false;
     // Pieces are spent from the saved list itself: whatever granted a piece since start-up has

@@ -27,6 +27,13 @@ class UpgradeManager : public engine::Component {
     // padded with zeros and saved.
     void Rebuild(int bowCount);
 
+    // A piece just saved to "BowUnlocked" (the new-item panel tells of each).
+    void AddPiece(int id) {
+        if (Known(id)) ++bowPiece[static_cast<size_t>(id)];
+    }
+    // Some bow has the spare pieces for its next level: the main panel's badge.
+    bool AnyUpgradeReady() const;
+
     int bowCount() const { return bowCount_; }
     int Level(int id) const;
     int Pieces(int id) const;

@@ -11,6 +11,7 @@
 #include "game/services/PromoImage.h"
 #include "game/content/GameContent.h"
 #include "game/match/MatchFixture.h"
+#include "game/progression/UpgradeManager.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/SoundAndAudioManager.h"
 
@@ -260,8 +261,8 @@ TEST_F(MainMenu, FillsCountWhatIsHeld) {
         EXPECT_FLOAT_EQ(UI().progressBlackListMainPanel->fillAmount, c.fill) << c.level;
     }
     // Store bows held, the tier and the starter pack each count once.
-    UI().bowPiece.assign(35, 0);
-    for (int id : {0, 1, 2, 2, 32, 33}) ++UI().bowPiece[static_cast<size_t>(id)];
+    game::UpgradeManager::instance->bowPiece.assign(35, 0);
+    for (int id : {0, 1, 2, 2, 32, 33}) ++game::UpgradeManager::instance->bowPiece[static_cast<size_t>(id)];
     GC().isVipAccess = 1;
     engine::PlayerPrefs::SetInt(GPV::isStarterPack, 1);
     UI().outfitUnlockeds = {1, 4};
@@ -277,11 +278,10 @@ TEST_F(MainMenu, TheBowBadgeShowsWhenSparePiecesPayTheNextLevel) {
         bool badge;
     } cases[] = {{3, 0, false}, {4, 0, true}, {6, 1, false}, {7, 1, true}, {40, 6, false}};
     for (const Case& c : cases) {
-        UI().bowPiece.assign(35, 0);
-        UI().bowPiece[5] = c.pieces;
-        std::vector<int> levels(35, 0);
-        levels[5] = c.level;
-        engine::PlayerPrefs::SetIntList(GPV::bowLevel, levels);
+        game::UpgradeManager::instance->bowPiece.assign(35, 0);
+        game::UpgradeManager::instance->bowPiece[5] = c.pieces;
+        game::UpgradeManager::instance->bowLevel.assign(35, 0);
+        game::UpgradeManager::instance->bowLevel[5] = c.level;
         UI().OnHome();
         EXPECT_EQ(Shown(UI().noticeBowStore), c.badge) << c.pieces << " at " << c.level;
     }

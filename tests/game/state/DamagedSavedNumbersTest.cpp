@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/progression/UpgradeManager.h"
 #include "game/match/MatchFixture.h"
 #include "game/state/Limits.h"
 
@@ -53,7 +54,12 @@ TEST_F(DamagedSavedNumbers, AreReadWithinTheirRangesAndNeverWrap) {
          }},
         {"a bow that is no bow",
          [] { PlayerPrefs::SetIntList(GPV::bowUnlocked, {0, -1, 35, INT_MIN, 34}); },
-         [] { EXPECT_EQ(UI().bowUnlockeds, (std::vector<int>{0, 34})); }},
+         [] {
+             // Held in the one count: bows 0 and 34, a piece each; the others are no bows.
+             std::vector<int> held(35, 0);
+             held[0] = held[34] = 1;
+             EXPECT_EQ(game::UpgradeManager::instance->bowPiece, held);
+         }},
         {"the share count at INT_MAX, then the Facebook page",
          [] { PlayerPrefs::SetInt(GPV::countShareGame, INT_MAX); },
          [] {
