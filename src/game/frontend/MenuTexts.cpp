@@ -105,7 +105,6 @@ void UIManager::SetMenuTexts() {
         const std::string& title;
     } soon[] = {{bowStorePanel, c.bowStore},
                 {outfitPanel, c.outfit},
-                {blackListPanel, c.blackList},
                 {coinStorePanel, c.coinStore},
                 {giftPanel, Extra("freeGift")},
                 {watchAdsBonusPanel, Extra("watchVideo")},

@@ -84,6 +84,7 @@ void UIManager::Build() {
     BuildMode2PlayerPanels(mainPanel ? mainPanel->transform() : nullptr);
     BuildStageMarkers();
     BuildComingSoonPanels();
+    BuildBlackListPanels();
     BuildSettingPanel();
     BuildRatePanel();
     BuildTutorials();
@@ -97,7 +98,7 @@ void UIManager::Build() {
          {endLoseModeCampainPanel, endWinModeCampainPanel, endgamePvPPanel, revivePanel, getNewWeaponPanel,
           settingPanel, ratePanel, goldChange ? goldChange->EffectGoldGiftPanel : nullptr, pausePanel,
           bowStorePanel, outfitPanel, blackListPanel, coinStorePanel, giftPanel, watchAdsBonusPanel,
-          starterPackPanel, missionPanel, vipAccessPanel})
+          starterPackPanel, missionPanel, vipAccessPanel, completeBlackListPanel})
         menu::IgnorePressesFromBefore(p);
     // The texts wait for the saved values: the start-up fills them on the first frame.
 }

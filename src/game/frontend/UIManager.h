@@ -18,6 +18,8 @@
 namespace game {
 
 class GoldChange;
+class BlackListPanel;
+class CompleteBlackListPanel;
 
 class UIManager : public MatchUi {
   public:
@@ -62,7 +64,7 @@ class UIManager : public MatchUi {
     engine::GameObject *bowStorePanel = nullptr, *outfitPanel = nullptr, *blackListPanel = nullptr,
                        *coinStorePanel = nullptr, *giftPanel = nullptr, *watchAdsBonusPanel = nullptr,
                        *starterPackPanel = nullptr, *missionPanel = nullptr, *vipAccessPanel = nullptr;
-    std::vector<int> bowUnlockeds, oldBowBlackLists, oldOutfitBlackLists;
+    std::vector<int> bowUnlockeds;
     std::vector<int> bowPiece; // pieces held per bow id, counted from "BowUnlocked" at start-up
     int timeGift = 0;
     std::vector<int> curGoldBonus;
@@ -82,8 +84,6 @@ class UIManager : public MatchUi {
     void ChangeBGInGame();
     bool SetNoticeBowStorePanel() const;
     bool SetNoticeOutfitStorePanel() const;
-    void RandomBlackList();
-    void OnCompleteBlackListPanel(bool isOpen) override;
     void PressedSettingBtnMainPanel();
     void PressedBowStoreBtnMainPanel();
     void PressedOutFitBtnMainPanel();
@@ -98,6 +98,23 @@ class UIManager : public MatchUi {
     // Opens one of the panels still to come over the hidden main panel; its back button returns.
     void OpenComingSoonPanel(engine::GameObject* panel);
     void PressedBackComingSoonPanel(engine::GameObject* panel);
+
+    // --- the black list and its completion panel (progression/, forwarded in frontend/MenuBlackList.cpp)
+    BlackListPanel* blackList = nullptr;
+    CompleteBlackListPanel* completeBlackList = nullptr;
+    engine::GameObject* completeBlackListPanel = nullptr;
+    void RandomBlackList();
+    void OnStartBlackListPanel(bool isComplete);
+    void PressedBackBtnBlackListPanel();
+    void PressedRewardBlackListPanel();
+    void OnCompleteBlackListPanel(bool isOpen) override;
+    void PressedRefreshBtnCompleteBlackListPanel();
+    void RefreshBonus();
+    void PressedClaimBtnCompleteBlackList();
+    void PressedYesTrade();
+    void PressedNoTrade();
+    void PressedSpinAgainCompleteBlackListPanel();
+    void PressedBackBtnCompleteBlackListPanel();
 
     // --- settings, rate panel and pages (frontend/SettingsPanel.cpp) ------------------------------------
     engine::GameObject* settingPanel = nullptr;
@@ -148,6 +165,7 @@ class UIManager : public MatchUi {
 
   private:
     void BuildComingSoonPanels();
+    void BuildBlackListPanels();
     void BuildSettingPanel();
     void BuildRatePanel();
     void WireLanguage();
