@@ -10,6 +10,7 @@
 #include "game/match/PanelParts.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/MenuWidgets.h"
+#include "game/presentation/MoveMobile.h"
 #include "game/progression/BlackList.h"
 #include "game/progression/BlackListUI.h"
 #include "game/services/Sdk.h"
@@ -37,6 +38,13 @@ void RandomBlackList(GameController& gc, MatchUi& ui) {
     PlayerPrefs::SetIntList(GPV::outfitBoss, d.outfits);
 }
 
+void FitCardToCanvas(engine::GameObject& panel, Transform* card, Vec2 size) {
+    CanvasShapeLayout::On(panel, [card, size](Vec2 canvas) {
+        float s = std::min({1.0f, (canvas.x - 24) / size.x, (canvas.y - 24) / size.y});
+        card->SetLocalScale({s, s, 1});
+    });
+}
+
 void ClearBlackListCards(Transform* parent) {
     if (!parent) return;
     std::vector<Transform*> cards = parent->children();
@@ -54,7 +62,7 @@ std::vector<BlackListUI*> BuildBlackListCards(Transform* parent, const std::vect
     size_t n = std::min(bows.size(), outfits.size());
     if (n == 0) return made;
     constexpr float kGap = 16;
-    float w = std::min(height * 0.68f, (width - kGap * static_cast<float>(n - 1)) / static_cast<float>(n));
+    float w = std::min(height * 0.76f, (width - kGap * static_cast<float>(n - 1)) / static_cast<float>(n));
     for (size_t i = 0; i < n; ++i) {
         float x = (static_cast<float>(i) - static_cast<float>(n - 1) / 2) * (w + kGap);
         made.push_back(BlackListUI::Create(parent, static_cast<int>(i), bows[i], outfits[i],
@@ -67,12 +75,13 @@ BlackListPanel* BlackListPanel::Build(Transform* parent) {
     engine::GameObject* p = menu::Panel(parent, "blackListPanel");
     auto* self = p->AddComponent<BlackListPanel>();
     self->blackListPanel = p;
-    Transform* card = menu::Card(p->transform(), {1120, 600}, menu::kRed);
+    Transform* card = menu::Card(p->transform(), {1080, 600}, menu::kRed);
+    FitCardToCanvas(*p, card, {1080, 600});
     self->titleTxt = menu::Label(card, "titleTxt", "", 52, Anchor::Top, {0, -24}, {900, 70}, menu::kGold);
     self->titleTxt->bold = true;
     self->listTxt = menu::Label(card, "listTxt", "", 30, Anchor::Top, {0, -92}, {900, 44});
     engine::GameObject* row = p->world()->CreateObject("contentParentBlackList", card);
-    row->AddComponent<engine::RectTransform>()->Place(Anchor::Center, {0, -10}, {1060, 330});
+    row->AddComponent<engine::RectTransform>()->Place(Anchor::Center, {0, -10}, {1020, 330});
     self->contentParentBlackList = row->transform();
     engine::Button* reward =
         menu::MenuButton(card, "rewardBtnBlackList", Anchor::Bottom, {200, 30}, {300, 80}, menu::kGreen, "-", 30);
@@ -123,7 +132,7 @@ void BlackListPanel::OnStartBlackListPanel(bool) {
     SetTexts();
     int n = gc->endLv - gc->startLv + 1;
     int m = BlackListBeaten(gc->level, gc->startLv, gc->endLv);
-    cards = BuildBlackListCards(contentParentBlackList, ui->bowBlackLists, ui->outfitBlackLists, gc->startLv, 1060,
+    cards = BuildBlackListCards(contentParentBlackList, ui->bowBlackLists, ui->outfitBlackLists, gc->startLv, 1020,
                                 320);
     for (size_t i = 0; i < cards.size(); ++i) {
         float fi = static_cast<float>(i);

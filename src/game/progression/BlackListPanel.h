@@ -43,6 +43,9 @@ class BlackListPanel : public engine::Component {
     void SetTexts();
 };
 
+// A panel's card scaled down to stay in view on canvases narrower or lower than it.
+void FitCardToCanvas(engine::GameObject& panel, engine::Transform* card, engine::Vec2 size);
+
 // Destroys the cards under `parent`.
 void ClearBlackListCards(engine::Transform* parent);
 

@@ -5,7 +5,9 @@
 #include "game/match/PanelParts.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/MenuWidgets.h"
+#include "game/presentation/MoveMobile.h"
 #include "game/presentation/StageEffects.h"
+#include "game/progression/BlackListPanel.h"
 #include "game/progression/CompleteBlackListPanel.h"
 
 namespace game {
@@ -57,6 +59,8 @@ engine::Button* VideoButton(Transform* parent, const char* name, Anchor a, Vec2 
     return b;
 }
 
+constexpr float kCardW = 1100;
+
 } // namespace
 
 CompleteBlackListPanel* CompleteBlackListPanel::Build(Transform* parent) {
@@ -64,14 +68,15 @@ CompleteBlackListPanel* CompleteBlackListPanel::Build(Transform* parent) {
     menu::CloseWhenMatchStarts(p);
     auto* self = p->AddComponent<CompleteBlackListPanel>();
     self->completeBlackListPanel = p;
-    Transform* card = menu::Card(p->transform(), {1180, 680}, menu::kGold);
+    Transform* card = menu::Card(p->transform(), {kCardW, 680}, menu::kGold);
+    FitCardToCanvas(*p, card, {kCardW, 680});
     self->titleTxt = menu::Label(card, "titleTxt", "", 50, Anchor::Top, {0, -16}, {1000, 64}, menu::kGold);
     self->titleTxt->bold = true;
     self->contentCompleteBlackList = Holder(card, "contentCompleteBlackList", Anchor::Center, {0, 150}, {1000, 200})->transform();
 
     // The wheel: four gold amounts and the bow piece, each under its highlight.
     Transform* wheel = Holder(card, "wheel", Anchor::Center, {0, -78}, {1000, 170})->transform();
-    constexpr float kTile = 170, kStep = 192;
+    constexpr float kTile = 168, kStep = 184;
     for (int k = 0; k < PrizeWheel::kPositions; ++k) {
         size_t at = static_cast<size_t>(k);
         std::string n = std::to_string(k);

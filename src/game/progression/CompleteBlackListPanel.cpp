@@ -82,7 +82,7 @@ void CompleteBlackListPanel::OnCompleteBlackListPanel(bool) {
     refreshCompleteBlackList->transform()->SetLocalScale({0, 0, 1});
     ClearBlackListCards(contentCompleteBlackList);
     cards = BuildBlackListCards(contentCompleteBlackList, oldBowBlackLists, oldOutfitBlackLists, oldStartLv, 1000,
-                                200);
+                                210);
     float n = static_cast<float>(cards.size());
     for (size_t i = 0; i < cards.size(); ++i) {
         if (i + 1 < cards.size()) {

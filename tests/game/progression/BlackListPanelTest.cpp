@@ -1,6 +1,10 @@
 // The black list in the real game scene: the list drawn and saved at start-up, its panel, bosses
 // dressed from it in a campaign match, and the completion panel's wheel, trade, refresh and videos.
 // Pictures go to build/.../shots/ to be looked at.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -122,6 +126,7 @@ TEST_F(BlackListGame, ThePanelShowsEveryBossAndStampsThoseBeaten) {
     PlayerPrefs::SetIntList(GPV::outfitBoss, {9, 10, 11, 12});
     Boot();
     EXPECT_FLOAT_EQ(0.5f, UI().progressBlackListMainPanel->fillAmount);
+    if (Shown(UI().getNewWeaponPanel)) UI().PressedNoThankGetNewWeaponPanel(); // an outfit's announcement
     UI().PressedBlackListBtnMainPanel();
     Frames(1);
     EXPECT_TRUE(Shown(UI().blackListPanel));
@@ -329,6 +334,159 @@ TEST_F(BlackListGame, ClosingAfterTheSpinGoesHomeAndForgetsTheWin) {
     EXPECT_EQ(PrizeWheel::kNone, C().wheel.giftRewarded);
     for (engine::GameObject* m : C().giftRewardedImg) EXPECT_FALSE(m->activeSelf());
     EXPECT_TRUE(C().contentCompleteBlackList->children().empty());
+}
+
+} // namespace
+
+namespace {
+
+struct Look {
+    int w, h, language;
+};
+
+class BlackListLook : public BlackListGame, public ::testing::WithParamInterface<Look> {};
+
+// The pictures to look at: the list, the completion panel before, during and after the spin, and
+// the trade offer. Every shown text of the completion panel fits its box.
+TEST_P(BlackListLook, TheListAndTheWheelAtEachStep) {
+    const Look l = GetParam();
+    const std::string tag = std::to_string(l.w) + "x" + std::to_string(l.h) + "_" + std::to_string(l.language);
+    PlayerPrefs::SetInt(GPV::language, l.language);
+    engine::Screen::ApplyWindowSize(l.w, l.h);
+    CompleteList(4);
+    Shot("blacklist_complete_" + tag);
+    engine::Random::ForceFloats({0.7f});
+    C().PressedClaimBtnCompleteBlackList();
+    Seconds(1.2f);
+    ASSERT_TRUE(C().isRandomGift);
+    Shot("blacklist_wheel_turning_" + tag);
+    for (int f = 0; f < 600 && C().isRandomGift; ++f) Frames(1);
+    ASSERT_FALSE(C().isRandomGift);
+    Seconds(0.2f);
+    Shot("blacklist_wheel_stopped_" + tag);
+    Seconds(2);
+    ASSERT_TRUE(Shown(C().tradeCompleteBlackList));
+    Shot("blacklist_trade_" + tag);
+    C().PressedNoTrade();
+    Seconds(2.5f);
+    Shot("blacklist_after_" + tag);
+    UI().PressedBackBtnCompleteBlackListPanel();
+    UI().PressedBlackListBtnMainPanel();
+    Seconds(3);
+    Shot("blacklist_list_" + tag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BlackListLook,
+                         ::testing::Values(Look{1280, 720, 0}, Look{1280, 720, 3}, Look{960, 720, 0},
+                                           Look{960, 720, 3}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_" +
+                                    std::to_string(info.param.language);
+                         });
+
+} // namespace
+
+namespace {
+
+// A process killed at each moment around keeping the spin's prize, on the real SQLite file: the
+// file holds the prize with the total earned, or neither; and a launch on what is left never opens
+// the completion panel again to pay twice.
+class BlackListCrash : public BlackListGame {};
+
+TEST_F(BlackListCrash, AKilledProcessLeavesThePrizeWholeOrNotAtAll) {
+    namespace fs = std::filesystem;
+    enum Moment { OfferUp, PressedNotCommitted, PressCommitted, AwardOpening, AwardEnded };
+    struct Case {
+        const char* name;
+        float r;
+        Moment moment;
+        bool paid;
+    } const cases[] = {
+        {"gold, the offer up", 0.5f, OfferUp, false},
+        {"gold, pressed, frame not committed", 0.5f, PressedNotCommitted, false},
+        {"gold, the press's frame committed", 0.5f, PressCommitted, true},
+        {"gold, the award panel opening", 0.5f, AwardOpening, true},
+        {"gold, the award panel ended", 0.5f, AwardEnded, true},
+        {"bow, pressed, frame not committed", 0.01f, PressedNotCommitted, false},
+        {"bow, the press's frame committed", 0.01f, PressCommitted, true},
+        {"bow, the new-item panel up", 0.01f, AwardOpening, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char tmpl[] = "/tmp/quiver-blacklist-XXXXXX";
+        fs::path dir = mkdtemp(tmpl);
+        {
+            engine::Prefs seed;
+            ASSERT_TRUE(seed.Open(dir));
+            seed.SetInt(GPV::gold, 1000);
+            seed.SetInt(GPV::maxGold, 5000);
+            seed.Commit();
+        }
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            engine::Prefs file;
+            if (!file.Open(dir)) ::_exit(3);
+            engine::PlayerPrefs::Install(&file);
+            game::LoadingManager::WriteFirstRunDefaults();
+            PlayerPrefs::SetInt(GPV::isPlayTutorial, 1);
+            CompleteList(1);
+            auto frame = [&] {
+                world->Frame(matchtest::kFrame);
+                file.Commit(); // as the frame loop does at each frame's end
+            };
+            engine::Random::ForceFloats({c.r});
+            C().PressedClaimBtnCompleteBlackList();
+            for (int f = 0; f < 900 && !Shown(C().tradeCompleteBlackList); ++f) frame();
+            if (!Shown(C().tradeCompleteBlackList)) ::_exit(4);
+            file.Commit();
+            if (c.moment != OfferUp) C().PressedNoTrade();
+            if (c.moment >= PressCommitted) file.Commit();
+            if (c.moment >= AwardOpening)
+                for (int f = 0; f < 30; ++f) frame();
+            if (c.moment >= AwardEnded)
+                for (int f = 0; f < 120; ++f) frame();
+            ::raise(SIGKILL);
+            ::_exit(5);
+        }
+        int status = 0;
+        ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child exited " << WEXITSTATUS(status);
+
+        int prize = 0;
+        {
+            engine::Prefs after;
+            after.OpenReadOnly(dir);
+            const int gold = after.GetInt(GPV::gold, -1), maxGold = after.GetInt(GPV::maxGold, -1);
+            List pieces = after.GetIntList(GPV::bowUnlocked);
+            const bool bow = c.r < 0.04f;
+            if (bow) {
+                EXPECT_EQ(c.paid ? 4u : 3u, pieces.size()) << "the first run's three and the prize";
+                EXPECT_EQ(1000, gold);
+            } else {
+                prize = gold - 1000;
+                EXPECT_EQ(c.paid ? 150 : 0, prize) << "gold 1 at its base amount";
+                EXPECT_EQ(4000, maxGold - gold) << "the prize counts in the total earned with the balance";
+                EXPECT_EQ(3u, pieces.size());
+            }
+            // The next list was saved with the level that passed the last one.
+            EXPECT_EQ(4, after.GetInt(GPV::level, 0));
+            EXPECT_EQ(4, after.GetInt(GPV::startLv, 0));
+            EXPECT_EQ(6, after.GetInt(GPV::endLv, 0));
+        }
+        // Launched again on what the kill left: no completion panel, nothing paid again.
+        engine::Prefs again;
+        ASSERT_TRUE(again.Open(dir));
+        engine::PlayerPrefs::Install(&again);
+        Boot();
+        Seconds(1);
+        EXPECT_FALSE(Shown(UI().completeBlackListPanel));
+        EXPECT_EQ(1000 + prize, PlayerPrefs::GetInt(GPV::gold, 0));
+        world.reset();
+        engine::World::SetCurrent(nullptr);
+        engine::PlayerPrefs::Install(&store);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
 }
 
 } // namespace
