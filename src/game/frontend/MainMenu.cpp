@@ -287,8 +287,8 @@ void UIManager::StartUp() {
     SetLanguageSettingPanel();
     SetFbTxtSettingPanel();
     SetInsTxtSettingPanel();
-    // 14: the bow store's slots come with the bow store. 15:
-    giftRewarded = -2;
+    // 14: the bow store's slots come with the bow store. 15: no spin won yet (the completion
+    // panel's wheel starts so).
     // 16: the home refresh.
     UpdateListOutfitUnlockeds();
     OnHome();

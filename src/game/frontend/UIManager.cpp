@@ -27,7 +27,6 @@ void UIManager::Awake() {
     if (SoundAndAudioManager::instance && instance == this)
         SoundAndAudioManager::instance->otherSource = source;
     timeGift = engine::PlayerPrefs::GetInt(GPV::timeOfGift, 0);
-    curGoldBonus.assign(4, 0);
     Build();
     if (instance != this) return;
     engine::Automation::SetSection("UIManager", [] {

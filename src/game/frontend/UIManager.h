@@ -67,8 +67,6 @@ class UIManager : public MatchUi {
     std::vector<int> bowUnlockeds;
     std::vector<int> bowPiece; // pieces held per bow id, counted from "BowUnlocked" at start-up
     int timeGift = 0;
-    std::vector<int> curGoldBonus;
-    int giftRewarded = 0;
     bool startedUp = false;    // the start-up steps have run
     bool announcementWaiting = false; // an outfit or the rate request waits for the panels above
     // A panel other than the main panel is up (a result, settings, a store, an award, ...).

@@ -1,6 +1,8 @@
 // The completion panel's widgets: the beaten list's row, the five-prize wheel, the buttons and the
 // trade offer laid over them.
+#include "engine/automation/Automation.h"
 #include "engine/core/World.h"
+#include "game/match/MatchUi.h"
 #include "engine/ui/RectTransform.h"
 #include "game/match/PanelParts.h"
 #include "game/presentation/LanguageManager.h"
@@ -8,6 +10,7 @@
 #include "game/presentation/MoveMobile.h"
 #include "game/presentation/StageEffects.h"
 #include "game/progression/BlackListPanel.h"
+#include "game/progression/BlackListUI.h"
 #include "game/progression/CompleteBlackListPanel.h"
 
 namespace game {
@@ -60,6 +63,43 @@ engine::Button* VideoButton(Transform* parent, const char* name, Anchor a, Vec2 
 }
 
 constexpr float kCardW = 1100;
+
+bool On(const GameObject* o) { return o && o->activeInHierarchy(); }
+
+// What `dump` and `expect` read of the list and the completion panel ("BlackList.wheel.rd", ...).
+void AddDumpSection(CompleteBlackListPanel* panel) {
+    engine::Ref<CompleteBlackListPanel> ref(panel);
+    engine::Automation::SetSection("BlackList", [ref] {
+        nlohmann::json j = nlohmann::json::object();
+        CompleteBlackListPanel* c = ref.get();
+        MatchUi* ui = MatchUi::instance;
+        if (!c || !ui) return j;
+        j["bows"] = ui->bowBlackLists;
+        j["outfits"] = ui->outfitBlackLists;
+        j["completeShown"] = On(c->completeBlackListPanel);
+        j["isRun"] = c->isRun;
+        j["wheel"] = {{"curGift", c->wheel.curGift}, {"rd", c->wheel.rd}, {"giftRewarded", c->wheel.giftRewarded},
+                      {"turning", c->isRandomGift}};
+        j["curGoldBonus"] = c->curGoldBonus;
+        j["bowPrize"] = c->rdBowCompleteBlackList;
+        j["countRefresh"] = c->countRefresh;
+        j["isSpinAgain"] = c->isSpinAgain;
+        j["tradeShown"] = On(c->tradeCompleteBlackList);
+        j["spinShown"] = On(c->spinCompleteBlackList);
+        j["spinAgainShown"] = On(c->spinAgain);
+        j["backShown"] = On(c->backCompleteBlackList);
+        j["freeRefreshShown"] = On(c->freeRefreshCompleteBlackList);
+        // The list's own panel: shown, and which of its cards carry the stamp.
+        GameObject* list = c->world()->Find("UIManager/blackListPanel");
+        BlackListPanel* lp = list ? list->GetComponent<BlackListPanel>() : nullptr;
+        j["listShown"] = On(list);
+        nlohmann::json stamped = nlohmann::json::array();
+        if (lp)
+            for (BlackListUI* card : lp->cards) stamped.push_back(On(card->defeatRect));
+        j["stamped"] = stamped;
+        return j;
+    });
+}
 
 } // namespace
 
@@ -194,6 +234,7 @@ CompleteBlackListPanel* CompleteBlackListPanel::Build(Transform* parent) {
         lm->spinAgain = menu::LabelOf(again);
     }
     p->SetActive(false);
+    AddDumpSection(self);
     return self;
 }
 

@@ -2,6 +2,7 @@
 // are built in CompleteBlackListBuild.cpp.
 #include "game/progression/CompleteBlackListPanel.h"
 
+#include "engine/automation/Automation.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -50,6 +51,8 @@ void PutBow(engine::Transform* holder, int bowId, float size) {
 }
 
 } // namespace
+
+void CompleteBlackListPanel::OnDestroy() { engine::Automation::RemoveSection("BlackList"); }
 
 void CompleteBlackListPanel::OnDisable() {
     isRandomGift = false;

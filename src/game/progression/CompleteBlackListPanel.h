@@ -70,6 +70,7 @@ class CompleteBlackListPanel : public engine::Component {
 
     void Update() override; // the turning wheel
     void OnDisable() override;
+    void OnDestroy() override;
 
     void OnCompleteBlackListPanel(bool isRandom);
     void PressedRefreshBtnCompleteBlackListPanel();
