@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/content/GameContent.h"
 #include "game/match/PanelParts.h"
+#include "game/presentation/SkeletonGraphicAnimtion.h"
 #include "game/presentation/SoundAndAudioManager.h"
 #include "game/state/GameController.h"
 
@@ -52,21 +53,18 @@ BlackListUI* BlackListUI::Create(Transform* parent, int index, int bowId, int ou
     card->content = content->transform();
     const float unit = size.y;
 
-    // 0: the boss, coloured by its outfit.
+    // 0: the boss in its outfit with its bow, idling and loosing now and then.
     const OutfitCatalogue& outfits = GameContent::Get().outfits;
     const OutfitTemplate* outfit = outfitId >= 0 && outfitId < outfits.size() ? &outfits.Get(outfitId) : nullptr;
-    UIImage* figure = panel::Icon(content->transform(), "figure", Anchor::Center, {-unit * 0.1f, unit * 0.06f},
-                                  unit * 0.62f);
-    panel::FigureIcon(figure, outfit ? outfit->skin : Color::Rgb(0x2b2b2b),
-                      outfit ? panel::HeadColour(*outfit) : Color::Rgb(0x2b2b2b));
-    // 1: its bow, held out in front.
+    const BowTemplate* bow = GameContent::Get().bows.Find(bowId);
+    engine::GameObject* figureBox = w.CreateObject("figure", content->transform());
+    figureBox->AddComponent<engine::RectTransform>()->Place(Anchor::Center, {0, unit * 0.04f},
+                                                           {size.x - 8, unit * 0.64f});
+    card->figure = CreateMenuFigure(figureBox->transform(), {size.x - 8, unit * 0.64f}, false);
+    card->figure->OnStart(outfit ? outfit->idAnim : "", bow ? bow->idAnim : "", true);
+    // 1: the bow holder; the figure carries the bow itself.
     engine::GameObject* bowHolder = w.CreateObject("bowHolder", content->transform());
-    bowHolder->AddComponent<engine::RectTransform>()->Place(Anchor::Center, {unit * 0.12f, unit * 0.08f},
-                                                           {unit * 0.34f, unit * 0.34f});
-    if (const BowTemplate* bow = GameContent::Get().bows.Find(bowId)) {
-        UIImage* b = panel::Icon(bowHolder->transform(), "bow", Anchor::Center, {0, 0}, unit * 0.3f);
-        panel::BowIcon(b, bow->look.bowColor, bow->look.arrowColor);
-    }
+    bowHolder->AddComponent<engine::RectTransform>()->Place(Anchor::Center, {0, 0}, {unit * 0.34f, unit * 0.34f});
     // 2: the stamp's holder; the stamp lands over the figure.
     engine::GameObject* holder = w.CreateObject("defeatHolder", content->transform());
     holder->AddComponent<engine::RectTransform>()->Place(Anchor::Center, {0, unit * 0.06f}, size);
@@ -92,7 +90,7 @@ BlackListUI* BlackListUI::Create(Transform* parent, int index, int bowId, int ou
     card->nameTxt->bestFit = true;
     card->nameTxt->minSize = 10;
     card->nameTxt->text = outfit ? outfit->nameOutfit : "";
-    UIText* lv = panel::Label(content->transform(), "levelTxt", unit * 0.075f, Anchor::Top, {0, -unit * 0.03f},
+    UIText* lv = panel::Label(content->transform(), "levelTxt", unit * 0.09f, Anchor::Top, {0, -unit * 0.03f},
                               {size.x - 12, unit * 0.1f}, Color::Rgb(0xffd23f));
     lv->bestFit = true;
     lv->minSize = 10;

@@ -12,8 +12,11 @@
 
 namespace game {
 
+class SkeletonGraphicAnimtion;
+
 class BlackListUI : public engine::Component {
   public:
+    SkeletonGraphicAnimtion* figure = nullptr;  // child 0 of content
     engine::Transform* content = nullptr;      // the card's first child, slid in
     engine::GameObject* defeatHolder = nullptr; // child 2 of content
     engine::GameObject* defeatRect = nullptr;   // the stamp, authored larger than it lands
