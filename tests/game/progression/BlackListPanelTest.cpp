@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/draw/Renderer.h"
 #include "game/TextLook.h"
@@ -321,6 +322,42 @@ TEST_F(BlackListGame, TheFreeRefreshIsTakenOnceAndThenAsksForAVideo) {
     EXPECT_FALSE(Shown(C().freeRefreshCompleteBlackList));
     EXPECT_TRUE(Shown(C().watchAdsRefreshCompleteBlackList));
     EXPECT_EQ(0, C().countRefresh);
+}
+
+TEST_F(BlackListGame, KeysAloneSpinKeepTheWinAndClose) {
+    using engine::Input;
+    using engine::Key;
+    auto press = [this](Key k) {
+        Input::KeyEvent(k, true);
+        Input::BeginFrame();
+        world->Frame(matchtest::kFrame);
+        Input::KeyEvent(k, false);
+        Input::BeginFrame();
+        world->Frame(matchtest::kFrame);
+    };
+    CompleteList(1);
+    const int gold = Gold();
+    press(Key::Escape); // no way out before the spin
+    EXPECT_TRUE(Shown(UI().completeBlackListPanel));
+    engine::Random::ForceFloats({0.1f});
+    press(Key::Return);
+    Seconds(5);
+    ASSERT_TRUE(Shown(C().tradeCompleteBlackList));
+    press(Key::Escape); // keep the prize
+    EXPECT_FALSE(Shown(C().tradeCompleteBlackList));
+    EXPECT_EQ(gold + C().curGoldBonus[0], Gold());
+    Seconds(2);
+    press(Key::Escape);
+    EXPECT_FALSE(Shown(UI().completeBlackListPanel));
+    // The list from the main menu closes the same way.
+    UI().PressedHomeWinGameModeCampain();
+    Frames(2);
+    if (Shown(UI().getNewWeaponPanel)) UI().PressedNoThankGetNewWeaponPanel();
+    UI().PressedBlackListBtnMainPanel();
+    Seconds(1);
+    press(Key::Escape);
+    EXPECT_FALSE(Shown(UI().blackListPanel));
+    EXPECT_TRUE(Shown(UI().mainPanel));
 }
 
 TEST_F(BlackListGame, ClosingAfterTheSpinGoesHomeAndForgetsTheWin) {
