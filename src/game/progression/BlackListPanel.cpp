@@ -62,7 +62,7 @@ std::vector<BlackListUI*> BuildBlackListCards(Transform* parent, const std::vect
     size_t n = std::min(bows.size(), outfits.size());
     if (n == 0) return made;
     constexpr float kGap = 16;
-    float w = std::min(height * 0.76f, (width - kGap * static_cast<float>(n - 1)) / static_cast<float>(n));
+    float w = std::min(height * 0.9f, (width - kGap * static_cast<float>(n - 1)) / static_cast<float>(n));
     for (size_t i = 0; i < n; ++i) {
         float x = (static_cast<float>(i) - static_cast<float>(n - 1) / 2) * (w + kGap);
         made.push_back(BlackListUI::Create(parent, static_cast<int>(i), bows[i], outfits[i],

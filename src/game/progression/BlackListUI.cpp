@@ -84,14 +84,14 @@ BlackListUI* BlackListUI::Create(Transform* parent, int index, int bowId, int ou
     card->defeatHolder = holder;
     card->defeatRect = stamp->gameObject();
     // 3: the name, and under the figure the level it guards.
-    card->nameTxt = panel::Label(content->transform(), "nameTxt", unit * 0.085f, Anchor::Bottom, {0, unit * 0.035f},
-                                 {size.x - 12, unit * 0.12f});
+    card->nameTxt = panel::Label(content->transform(), "nameTxt", unit * 0.1f, Anchor::Bottom, {0, unit * 0.02f},
+                                 {size.x - 10, unit * 0.15f});
     card->nameTxt->bold = true;
     card->nameTxt->bestFit = true;
     card->nameTxt->minSize = 10;
     card->nameTxt->text = outfit ? outfit->nameOutfit : "";
-    UIText* lv = panel::Label(content->transform(), "levelTxt", unit * 0.09f, Anchor::Top, {0, -unit * 0.03f},
-                              {size.x - 12, unit * 0.1f}, Color::Rgb(0xffd23f));
+    UIText* lv = panel::Label(content->transform(), "levelTxt", unit * 0.095f, Anchor::Top, {0, -unit * 0.015f},
+                              {size.x - 10, unit * 0.14f}, Color::Rgb(0xffd23f));
     lv->bestFit = true;
     lv->minSize = 10;
     lv->text = panel::LevelText(level);

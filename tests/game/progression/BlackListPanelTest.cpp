@@ -381,7 +381,20 @@ struct Look {
     int w, h, language;
 };
 
-class BlackListLook : public BlackListGame, public ::testing::WithParamInterface<Look> {};
+class BlackListLook : public BlackListGame, public ::testing::WithParamInterface<Look> {
+  protected:
+    // Every shown text under `panel` at least 14 pixels high, as the rest of the interface.
+    static void Readable(engine::GameObject* panel, const std::string& where) {
+        if (engine::Canvas* c = panel->GetComponent<engine::RectTransform>()->canvas()) c->Layout();
+        std::vector<engine::UIText*> texts;
+        panel->GetComponentsInChildren(texts, false);
+        EXPECT_FALSE(texts.empty()) << where;
+        for (engine::UIText* t : texts) {
+            if (t->text.empty()) continue;
+            EXPECT_GE(textlook::PixelSize(t), 14.0f) << where << ": " << t->gameObject()->Path() << " \"" << t->text << "\"";
+        }
+    }
+};
 
 // The pictures to look at: the list, the completion panel before, during and after the spin, and
 // the trade offer. Every shown text of the completion panel fits its box.
@@ -392,6 +405,7 @@ TEST_P(BlackListLook, TheListAndTheWheelAtEachStep) {
     engine::Screen::ApplyWindowSize(l.w, l.h);
     CompleteList(4);
     Shot("blacklist_complete_" + tag);
+    Readable(UI().completeBlackListPanel, "completion");
     engine::Random::ForceFloats({0.7f});
     C().PressedClaimBtnCompleteBlackList();
     Seconds(1.2f);
@@ -404,6 +418,7 @@ TEST_P(BlackListLook, TheListAndTheWheelAtEachStep) {
     Seconds(2);
     ASSERT_TRUE(Shown(C().tradeCompleteBlackList));
     Shot("blacklist_trade_" + tag);
+    Readable(C().tradeCompleteBlackList, "trade");
     C().PressedNoTrade();
     Seconds(2.5f);
     Shot("blacklist_after_" + tag);
@@ -411,6 +426,7 @@ TEST_P(BlackListLook, TheListAndTheWheelAtEachStep) {
     UI().PressedBlackListBtnMainPanel();
     Seconds(3);
     Shot("blacklist_list_" + tag);
+    Readable(UI().blackListPanel, "list");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, BlackListLook,
