@@ -136,7 +136,8 @@ void CompleteBlackListPanel::DrawBowPrize() {
 // --- refreshing the prizes -----------------------------------------------------------------------
 
 void CompleteBlackListPanel::PressedRefreshBtnCompleteBlackListPanel() {
-    if (!isRun || !Shown(completeBlackListPanel)) return;
+    // The prizes stay as the turning wheel shows them.
+    if (!isRun || isRandomGift || !Shown(completeBlackListPanel)) return;
     if (PlayerPrefs::GetInt(GPV::isFreeRefresh, 0) == 0) {
         Show(freeRefreshCompleteBlackList, false);
         Show(watchAdsRefreshCompleteBlackList, true);
