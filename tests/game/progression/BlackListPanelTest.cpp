@@ -212,6 +212,8 @@ TEST_F(BlackListGame, KeepingTheSpinsPrizePaysItOnceInThePressesFrame) {
         SpinTo(c.r);
         EXPECT_EQ(c.won, C().wheel.giftRewarded);
         EXPECT_EQ(gold, Gold()) << "nothing before the choice";
+        EXPECT_EQ(c.won == 4, Shown(C().bowFromTrade)) << "the offer shows what keeping it pays";
+        if (c.won == 4) Shot("blacklist_trade_bow");
         C().PressedNoTrade();
         C().PressedNoTrade(); // a second press finds the offer gone
         if (c.won < 4) {
@@ -222,6 +224,8 @@ TEST_F(BlackListGame, KeepingTheSpinsPrizePaysItOnceInThePressesFrame) {
             List more = PlayerPrefs::GetIntList(GPV::bowUnlocked);
             ASSERT_EQ(pieces.size() + 1, more.size());
             EXPECT_EQ(C().rdBowCompleteBlackList, more.back());
+            Frames(20);
+            Shot("blacklist_bow_won");
         }
         Seconds(3);
         EXPECT_EQ(GC().gold, Gold()) << "the award panel pays nothing more";
