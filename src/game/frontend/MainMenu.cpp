@@ -222,7 +222,6 @@ void UIManager::BuildComingSoonPanels() {
         GameObject** panel;
         const char* name;
     } soon[] = {{&outfitPanel, "outfitPanel"},
-                {&blackListPanel, "blackListPanel"},
                 {&coinStorePanel, "coinStorePanel"},
                 {&giftPanel, "giftPanel"},
                 {&watchAdsBonusPanel, "watchAdsBonusPanel"},
@@ -287,22 +286,13 @@ void UIManager::StartUp() {
     SetLanguageSettingPanel();
     SetFbTxtSettingPanel();
     SetInsTxtSettingPanel();
-    // 14: the bow store's slots, with the equipped bow's values. 15:
+    // 14: the bow store's slots, with the equipped bow's values. 15: no spin won yet (the
+    // completion panel's wheel starts so).
     if (bowStore) bowStore->ShowCurrentBow();
-    giftRewarded = -2;
     // 16: the home refresh.
     UpdateListOutfitUnlockeds();
     OnHome();
 }
-
-void UIManager::RandomBlackList() {
-    // The black list's draw belongs to the black list; until it is there the list stays empty and
-    // the bosses take their outfits from the level.
-    oldBowBlackLists = bowBlackLists;
-    oldOutfitBlackLists = outfitBlackLists;
-}
-
-void UIManager::OnCompleteBlackListPanel(bool) {}
 
 void UIManager::ChangeBGInGame() {
     if (GameController* gc = GameController::instance) ShowScenery(*gc);
@@ -315,8 +305,7 @@ void UIManager::OnHome() {
     if (!gc) return;
     // 1: the promoted game's icon, when the promotion has one.
     CrossPromotionManager::OfferIcon("sprIconMainPanel");
-    // 2: the black list's progress over its range of levels; until the black list draws its range
-    // (an empty list) it shows empty, as a range just begun does.
+    // 2: the black list's progress over its range of levels.
     if (progressBlackListMainPanel) {
         int span = gc->endLv - gc->startLv + 1;
         float f = span > 0 ? static_cast<float>(gc->level - gc->startLv) / static_cast<float>(span) : 0.0f;
@@ -428,7 +417,7 @@ void UIManager::PressedInfoBtnBowStorePanel() {
     if (bowStore) bowStore->PressedInfoBtnBowStorePanel();
 }
 void UIManager::PressedOutFitBtnMainPanel() { OpenComingSoonPanel(outfitPanel); }
-void UIManager::PressedBlackListBtnMainPanel() { OpenComingSoonPanel(blackListPanel); }
+void UIManager::PressedBlackListBtnMainPanel() { OnStartBlackListPanel(false); }
 void UIManager::PressedVipAccessBtnMainPanel() { OpenComingSoonPanel(vipAccessPanel); }
 void UIManager::PressedCoinStoreMainPanel() { OpenComingSoonPanel(coinStorePanel); }
 void UIManager::PressedGiftBtnMainPanel() { OpenComingSoonPanel(giftPanel); }

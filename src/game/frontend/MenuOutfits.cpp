@@ -93,7 +93,8 @@ bool UIManager::OtherPanelUp() const {
                                           revivePanel, getNewWeaponPanel, settingPanel, ratePanel,
                                           goldChange ? goldChange->EffectGoldGiftPanel : nullptr, pausePanel,
                                           bowStorePanel, outfitPanel, blackListPanel, coinStorePanel, giftPanel,
-                                          watchAdsBonusPanel, starterPackPanel, missionPanel, vipAccessPanel};
+                                          watchAdsBonusPanel, starterPackPanel, missionPanel, vipAccessPanel,
+                                          completeBlackListPanel};
     for (const engine::GameObject* p : panels)
         if (p && p->activeInHierarchy()) return true;
     return false;

@@ -106,7 +106,6 @@ void UIManager::SetMenuTexts() {
         GameObject* panel;
         const std::string& title;
     } soon[] = {{outfitPanel, c.outfit},
-                {blackListPanel, c.blackList},
                 {coinStorePanel, c.coinStore},
                 {giftPanel, Extra("freeGift")},
                 {watchAdsBonusPanel, Extra("watchVideo")},

@@ -29,7 +29,6 @@ void UIManager::Awake() {
     if (SoundAndAudioManager::instance && instance == this)
         SoundAndAudioManager::instance->otherSource = source;
     timeGift = engine::PlayerPrefs::GetInt(GPV::timeOfGift, 0);
-    curGoldBonus.assign(4, 0);
     Build();
     if (instance != this) return;
     engine::Automation::SetSection("UIManager", [] {
@@ -95,6 +94,7 @@ void UIManager::Build() {
     onEquipBowStore = [this] {
         if (bowStore && bowStore->IsOpen()) bowStore->ShowCurrentBow();
     };
+    BuildBlackListPanels();
     BuildSettingPanel();
     BuildRatePanel();
     BuildTutorials();
@@ -108,7 +108,7 @@ void UIManager::Build() {
          {endLoseModeCampainPanel, endWinModeCampainPanel, endgamePvPPanel, revivePanel, getNewWeaponPanel,
           settingPanel, ratePanel, goldChange ? goldChange->EffectGoldGiftPanel : nullptr, pausePanel,
           bowStorePanel, outfitPanel, blackListPanel, coinStorePanel, giftPanel, watchAdsBonusPanel,
-          starterPackPanel, missionPanel, vipAccessPanel})
+          starterPackPanel, missionPanel, vipAccessPanel, completeBlackListPanel})
         menu::IgnorePressesFromBefore(p);
     // The texts wait for the saved values: the start-up fills them on the first frame.
 }

@@ -19,6 +19,8 @@ namespace game {
 
 class GoldChange;
 class BowStorePanel;
+class BlackListPanel;
+class CompleteBlackListPanel;
 
 class UIManager : public MatchUi {
   public:
@@ -63,10 +65,8 @@ class UIManager : public MatchUi {
     engine::GameObject *bowStorePanel = nullptr, *outfitPanel = nullptr, *blackListPanel = nullptr,
                        *coinStorePanel = nullptr, *giftPanel = nullptr, *watchAdsBonusPanel = nullptr,
                        *starterPackPanel = nullptr, *missionPanel = nullptr, *vipAccessPanel = nullptr;
-    std::vector<int> oldBowBlackLists, oldOutfitBlackLists;
+
     int timeGift = 0;
-    std::vector<int> curGoldBonus;
-    int giftRewarded = 0;
     bool startedUp = false;    // the start-up steps have run
     bool announcementWaiting = false; // an outfit or the rate request waits for the panels above
     // A panel other than the main panel is up (a result, settings, a store, an award, ...).
@@ -82,8 +82,6 @@ class UIManager : public MatchUi {
     void ChangeBGInGame();
     bool SetNoticeBowStorePanel() const;
     bool SetNoticeOutfitStorePanel() const;
-    void RandomBlackList();
-    void OnCompleteBlackListPanel(bool isOpen) override;
     void PressedSettingBtnMainPanel();
     void PressedBowStoreBtnMainPanel();
     void PressedOutFitBtnMainPanel();
@@ -106,6 +104,22 @@ class UIManager : public MatchUi {
     void PressedUpgraBowBowStore();
     void PressedWatchVideoBowStorePanel();
     void PressedInfoBtnBowStorePanel();
+    // --- the black list and its completion panel (progression/, forwarded in frontend/MenuBlackList.cpp)
+    BlackListPanel* blackList = nullptr;
+    CompleteBlackListPanel* completeBlackList = nullptr;
+    engine::GameObject* completeBlackListPanel = nullptr;
+    void RandomBlackList();
+    void OnStartBlackListPanel(bool isComplete);
+    void PressedBackBtnBlackListPanel();
+    void PressedRewardBlackListPanel();
+    void OnCompleteBlackListPanel(bool isOpen) override;
+    void PressedRefreshBtnCompleteBlackListPanel();
+    void RefreshBonus();
+    void PressedClaimBtnCompleteBlackList();
+    void PressedYesTrade();
+    void PressedNoTrade();
+    void PressedSpinAgainCompleteBlackListPanel();
+    void PressedBackBtnCompleteBlackListPanel();
 
     // --- settings, rate panel and pages (frontend/SettingsPanel.cpp) ------------------------------------
     engine::GameObject* settingPanel = nullptr;
@@ -156,6 +170,7 @@ class UIManager : public MatchUi {
 
   private:
     void BuildComingSoonPanels();
+    void BuildBlackListPanels();
     void BuildSettingPanel();
     void BuildRatePanel();
     void WireLanguage();

@@ -24,7 +24,7 @@
 namespace game {
 
 int Manager::BossOutfitId(int level) const {
-    if (outfitOfPlayers.empty()) return -1;
+    // The black list dresses every boss; a list without the entry leaves it plain.
     int n = static_cast<int>(outfitOfPlayers.size());
     if (MatchUi* ui = MatchUi::instance) {
         int k = ui->BlackListEntry(level);
@@ -33,8 +33,7 @@ int Manager::BossOutfitId(int level) const {
             if (id >= 0 && id < n) return id;
         }
     }
-    int id = level % n;
-    return id < 0 ? id + n : id;
+    return -1;
 }
 
 const BowTemplate* Manager::BossBow(int level) const {

@@ -157,13 +157,31 @@ void GoldChange::BuildGoldAwardPanel() {
     EffectGoldGiftPanel->SetActive(false);
 }
 
+void GoldChange::ShowSavedGoldAward(int gold) {
+    if (gold <= 0) return;
+    GameController* gc = GameController::instance;
+    if (!gc) return;
+    int before = gc->gold;
+    EarnGoldInFlight(gold);
+    int saved = gc->gold - before; // a balance at its limit takes no more
+    ShowGoldAward(gold);
+    if (auto* end = EffectGoldGiftPanel ? EffectGoldGiftPanel->GetComponent<EndAnimation>() : nullptr)
+        end->savedGold = saved;
+    else
+        LandGoldInFlight(saved, false);
+}
+
 void GoldChange::ShowGoldAward(int gold) {
     if (!EffectGoldGiftPanel || !goldAddEffectGoldGift) return;
     // An award still opening is credited before the next one takes the panel.
     if (awardSeq_) StopSequence(awardSeq_);
     awardSeq_ = 0;
-    if (EffectGoldGiftPanel->activeSelf())
-        if (auto* end = EffectGoldGiftPanel->GetComponent<EndAnimation>()) end->OnEndAnimation();
+    if (auto* end = EffectGoldGiftPanel->GetComponent<EndAnimation>()) {
+        if (EffectGoldGiftPanel->activeSelf()) end->OnEndAnimation();
+        // Saved gold of a panel closed before its end is shown on the counter all the same.
+        if (end->savedGold > 0) LandGoldInFlight(end->savedGold, false);
+        end->savedGold = 0;
+    }
     std::string amount = "+";
     amount += std::to_string(gold);
     goldAddEffectGoldGift->text = amount;

@@ -31,6 +31,9 @@ class GoldChange : public engine::Component {
     void EffectCoinMoneyPanel(int coinAdd, bool isSound = true);
     // Shows the award panel for `gold`; the gold is credited when its opening animation ends.
     void ShowGoldAward(int gold);
+    // The same panel for a reward whose taken mark is saved in this frame: the gold is saved now
+    // with it (a kill during the opening loses neither) and only counted up when the panel ends.
+    void ShowSavedGoldAward(int gold);
     void EarnGoldInFlight(int gold);
     void LandGoldInFlight(int gold, bool countUp);
     void SetCounter(int gold);

@@ -245,8 +245,8 @@ TEST_F(MainMenu, FillsCountWhatIsHeld) {
     // A fresh save: bow 0 and the two Christmas bows, no outfits, no tiers.
     EXPECT_FLOAT_EQ(UI().progressBowStoreMainPanel->fillAmount, 3.0f / 35);
     EXPECT_FLOAT_EQ(UI().progressOutfitMainPanel->fillAmount, 1.0f / 20);
-    // No black list drawn yet (it comes with the black list): empty, whatever the level.
-    EXPECT_TRUE(UI().bowBlackLists.empty());
+    // The list drawn at start-up begins at the level: nothing beaten yet.
+    EXPECT_EQ(UI().bowBlackLists.size(), 3u);
     EXPECT_FLOAT_EQ(UI().progressBlackListMainPanel->fillAmount, 0.0f);
     UI().bowBlackLists = {3, 7, 11, 20}; // a drawn black list
     struct Case {

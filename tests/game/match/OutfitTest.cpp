@@ -113,12 +113,12 @@ TEST_F(Outfits, TheFirstHeadPieceWithABodyIsTheHelmet) {
 }
 
 TEST_F(Outfits, TheBossWearsItsOutfitIsNamedAfterItAndLosesItsHelmetWhenItFalls) {
-    PlayerPrefs::SetInt(GPV::level, 22); // 22 mod 20: the helmet outfit
+    PlayerPrefs::SetInt(GPV::level, 21); // the list drawn at 21 opens with outfit 20 mod 18: the helmet
     StartCampaign(-1);
     BossController* b = CallBoss();
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(M().BossOutfitId(22), 2);
-    EXPECT_EQ(UI().BossName(22), Outfit(2).nameOutfit);
+    EXPECT_EQ(M().BossOutfitId(21), 2);
+    EXPECT_EQ(UI().BossName(21), Outfit(2).nameOutfit);
     EXPECT_FLOAT_EQ(b->hp, M().hpBoss) << "a boss gets no health from its outfit";
     ASSERT_NE(b->helmet, nullptr);
     Shot("outfit_boss_2");

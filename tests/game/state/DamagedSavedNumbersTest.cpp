@@ -34,10 +34,14 @@ TEST_F(DamagedSavedNumbers, AreReadWithinTheirRangesAndNeverWrap) {
              PlayerPrefs::SetInt(GPV::endLv, INT_MIN);
          },
          [] {
+             // Read held (100000 and 0), so level 1 lies past the range: start-up draws a new list
+             // at the level and saves it in place of the damaged one.
              UI().OnHome();
-             EXPECT_EQ(GC().startLv, kLevelLast);
-             EXPECT_EQ(GC().endLv, 0);
-             EXPECT_EQ(PlayerPrefs::GetInt(GPV::startLv), kLevelLast); // saved as held
+             EXPECT_EQ(GC().startLv, 1);
+             EXPECT_EQ(GC().endLv, 3);
+             EXPECT_EQ(PlayerPrefs::GetInt(GPV::startLv), 1);
+             EXPECT_EQ(PlayerPrefs::GetInt(GPV::endLv), 3);
+             EXPECT_FLOAT_EQ(UI().progressBlackListMainPanel->fillAmount, 0.0f);
          }},
         {"every bow's level at INT_MIN",
          [&] { PlayerPrefs::SetIntList(GPV::bowLevel, allMin); },
