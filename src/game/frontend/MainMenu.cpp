@@ -16,6 +16,7 @@
 #include "game/presentation/MenuWidgets.h"
 #include "game/presentation/MoveMobile.h"
 #include "game/frontend/UIManager.h"
+#include "game/progression/OutfitStorePanel.h"
 #include "game/state/Limits.h"
 
 namespace game {
@@ -220,7 +221,6 @@ void UIManager::BuildComingSoonPanels() {
         GameObject** panel;
         const char* name;
     } soon[] = {{&bowStorePanel, "bowStorePanel"},
-                {&outfitPanel, "outfitPanel"},
                 {&blackListPanel, "blackListPanel"},
                 {&coinStorePanel, "coinStorePanel"},
                 {&giftPanel, "giftPanel"},
@@ -240,6 +240,8 @@ void UIManager::BuildComingSoonPanels() {
         p->SetActive(false);
         *s.panel = p;
     }
+    outfitStore = BuildOutfitStorePanel(transform(), mainPanel);
+    outfitPanel = outfitStore->outfitPanel;
 }
 
 // --- start-up ------------------------------------------------------------------------------------
@@ -353,18 +355,7 @@ bool UIManager::SetNoticeBowStorePanel() const {
 }
 
 bool UIManager::SetNoticeOutfitStorePanel() const {
-    GameController* gc = GameController::instance;
-    if (!gc) return false;
-    const OutfitCatalogue& outfits = GameContent::Get().outfits;
-    std::vector<int> levels = ReadSavedValues(GPV::outfitLevel, 0, kOutfitLevelLast);
-    for (int slot : outfitUnlockeds) {
-        int index = slot - 1;
-        if (index < 0 || index >= outfits.size()) continue;
-        int level = static_cast<size_t>(index) < levels.size() ? levels[static_cast<size_t>(index)] : 0;
-        long long cost = static_cast<long long>(outfits.Get(index).costUpgrade) << std::clamp(level, 0, 30);
-        if (cost < gc->gold) return true;
-    }
-    return false;
+    return outfitStore && outfitStore->SetNoticeOutfitStorePanel();
 }
 
 // --- texts ---------------------------------------------------------------------------------------
@@ -416,7 +407,9 @@ void UIManager::PressedBackComingSoonPanel(GameObject* panel) {
 }
 
 void UIManager::PressedBowStoreBtnMainPanel() { OpenComingSoonPanel(bowStorePanel); }
-void UIManager::PressedOutFitBtnMainPanel() { OpenComingSoonPanel(outfitPanel); }
+void UIManager::PressedOutFitBtnMainPanel() {
+    if (outfitStore) outfitStore->PressedOutFitBtnMainPanel();
+}
 void UIManager::PressedBlackListBtnMainPanel() { OpenComingSoonPanel(blackListPanel); }
 void UIManager::PressedVipAccessBtnMainPanel() { OpenComingSoonPanel(vipAccessPanel); }
 void UIManager::PressedCoinStoreMainPanel() { OpenComingSoonPanel(coinStorePanel); }

@@ -7,6 +7,7 @@
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/MenuWidgets.h"
 #include "game/frontend/UIManager.h"
+#include "game/progression/OutfitStorePanel.h"
 
 namespace game {
 
@@ -104,7 +105,6 @@ void UIManager::SetMenuTexts() {
         GameObject* panel;
         const std::string& title;
     } soon[] = {{bowStorePanel, c.bowStore},
-                {outfitPanel, c.outfit},
                 {blackListPanel, c.blackList},
                 {coinStorePanel, c.coinStore},
                 {giftPanel, Extra("freeGift")},
@@ -117,6 +117,7 @@ void UIManager::SetMenuTexts() {
         Set(TextAt(s.panel, "card/comingSoonTxt"), Extra("comingSoon"));
         Set(TextAt(s.panel, "card/backBtn/Text"), Extra("close"));
     }
+    if (outfitStore) outfitStore->SetLanguageTexts();
     // Settings' links and the rate request.
     Set(TextAt(settingPanel, "card/termsBtn/Text"), Extra("terms"));
     Set(TextAt(settingPanel, "card/privacyBtn/Text"), Extra("privacy"));

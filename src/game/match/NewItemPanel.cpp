@@ -161,12 +161,7 @@ void MatchUi::GetOutfitUnlockOutfitPanel(int idOutfit) {
         return;
     }
     const OutfitTemplate& t = outfits.Get(idOutfit - 1);
-    std::vector<int> won = PlayerPrefs::GetIntList(GPV::outfitUnlocked);
-    if (std::find(won.begin(), won.end(), idOutfit) == won.end()) {
-        won.push_back(idOutfit);
-        PlayerPrefs::SetIntList(GPV::outfitUnlocked, won);
-    }
-    outfitUnlockeds = won; // the home refresh judges missions against this
+    SaveOutfitUnlock(idOutfit);
     idCurrentOutfitUnlock = idOutfit;
     isEquipBow = false;
 
@@ -176,6 +171,16 @@ void MatchUi::GetOutfitUnlockOutfitPanel(int idOutfit) {
         animGetNewWeapon->SetActive(true);
     }
     OpenPanel(*this, panel::Extra("newOutfit"), t.nameOutfit);
+}
+
+void MatchUi::SaveOutfitUnlock(int idOutfit) {
+    if (idOutfit < 1 || idOutfit > GameContent::Get().outfits.size()) return;
+    std::vector<int> won = PlayerPrefs::GetIntList(GPV::outfitUnlocked);
+    if (std::find(won.begin(), won.end(), idOutfit) == won.end()) {
+        won.push_back(idOutfit);
+        PlayerPrefs::SetIntList(GPV::outfitUnlocked, won);
+    }
+    outfitUnlockeds = won; // the home refresh judges missions against this
 }
 
 void MatchUi::CloseNewItemPanel() {
