@@ -32,6 +32,13 @@ struct Shape {
     static Shape Gradient(Vec2 size, Color bottom, Vec2 center = {});
 };
 
+// One shape of a picture made of several, with its colour: an interface image's parts (in a unit
+// box over the element's rect) or a skeleton attachment's (in the attachment's space).
+struct ShapePart {
+    Shape shape;
+    Color color{1, 1, 1, 1};
+};
+
 // Draws `shape` in the renderer's current space and transform, with `color` (for a gradient, the top;
 // its bottom colour's alpha is multiplied by color.a so fades reach both ends).
 void DrawShape(Renderer& r, const Shape& shape, Color color);

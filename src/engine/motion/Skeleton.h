@@ -48,11 +48,6 @@ struct SlotData {
     std::string attachmentName; // set-up attachment, looked up through the skin; "" for none
 };
 
-// One drawn piece of an attachment: a shape in the attachment's space and its colour.
-struct ShapePart {
-    Shape shape;
-    Color color{1, 1, 1, 1};
-};
 
 // What a slot draws: vector shapes placed in the slot's bone space by `offset`.
 struct Attachment {

@@ -24,17 +24,13 @@ enum class ImageShape : uint8_t {
     Texture,     // `texture`, with `uv`
 };
 
-// One part of a vector picture, in a unit box centred on the element's rect centre (x and y from
-// -0.5 to 0.5), stretched over the rect (or fitted, with preserveAspect).
-struct ShapePart {
-    Shape shape;
-    Color color{1, 1, 1, 1};
-};
 
 class UIImage : public Graphic {
   public:
     ImageShape shape = ImageShape::RoundedRect;
     float cornerRadius = 12; // canvas units; clamped to half the shorter side
+    // The parts of a Shapes picture, in a unit box centred on the rect (x and y from -0.5 to 0.5),
+    // stretched over the rect (or fitted, with preserveAspect).
     std::vector<ShapePart> shapes;
     bool preserveAspect = false; // Shapes and Texture: fit inside the rect instead of stretching
     // Texture: owned by the caller and made on the renderer that draws this canvas.

@@ -1,5 +1,6 @@
 #pragma once
 // Types every subsystem of the game shares.
+#include <string>
 
 namespace game {
 
@@ -24,5 +25,10 @@ enum class BodyPart_StickMan {
 };
 enum class AdState { ERROR = 0, SUCC = 1, SHOW = 2, CLOSE = 3, CLICK = 4 };
 enum class TypeLanguage { English = 0, Russian = 1, German = 2, Chinese = 3 };
+
+// A slot of a skeletal figure, named as the figure's components are authored with.
+struct SlotRegionPair {
+    std::string slot;
+};
 
 } // namespace game

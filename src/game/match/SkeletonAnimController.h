@@ -5,16 +5,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/content/GameTypes.h"
 
 namespace engine {
 class SkeletonAnimation;
 }
 
 namespace game {
-
-struct SlotRegionPair {
-    std::string slot;
-};
 
 class SkeletonAnimController : public engine::Component {
   public:
