@@ -14,6 +14,7 @@
 #include "game/state/GamePlayVariable.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/MenuWidgets.h"
+#include "game/presentation/SkeletonGraphicAnimtion.h"
 #include "game/match/MatchUi.h"
 
 namespace game {
@@ -64,8 +65,10 @@ void MatchUi::BuildNewItemPanel() {
     GameObject* holder = w.CreateObject("newBowGetNewWeaponPanel", newBowPanel->transform());
     holder->AddComponent<engine::RectTransform>()->Place(Anchor::Center, {0, 0}, {220, 220});
     newBowGetNewWeaponPanel = holder->transform();
-    UIImage* figure = panel::Icon(newBowPanel->transform(), "animGetNewWeapon", Anchor::Center, {0, 0}, 230);
-    animGetNewWeapon = figure->gameObject();
+    // The outfit won, worn by the menus' archer holding the current bow.
+    SkeletonGraphicAnimtion* figure = CreateMenuFigure(newBowPanel->transform(), {240, 240}, false);
+    animGetNewWeapon = figure->transform()->parent()->gameObject();
+    animGetNewWeapon->name = "animGetNewWeapon";
     animGetNewWeapon->SetActive(false);
 
     nameNewWeapon = panel::Label(card, "nameNewWeapon", 38, Anchor::Top, {0, -368}, {560, 50});
@@ -167,8 +170,14 @@ void MatchUi::GetOutfitUnlockOutfitPanel(int idOutfit) {
 
     ClearHolder(newBowGetNewWeaponPanel);
     if (animGetNewWeapon) {
-        panel::FigureIcon(animGetNewWeapon->GetComponent<UIImage>(), t.skin, panel::HeadColour(t));
         animGetNewWeapon->SetActive(true);
+        engine::Transform* f = animGetNewWeapon->transform()->Find("figure");
+        if (auto* fig = f ? f->gameObject()->GetComponent<SkeletonGraphicAnimtion>() : nullptr) {
+            const BowTemplate* bow = GameContent::Get().bows.Find(GameController::instance ? GameController::instance->currentBow : 0);
+            const std::string bowAnim = bow ? bow->idAnim : "0";
+            fig->SetSkinAndWeapon(t.idAnim, bowAnim);
+            fig->OnStart(t.idAnim, bowAnim, true);
+        }
     }
     OpenPanel(*this, panel::Extra("newOutfit"), t.nameOutfit);
 }

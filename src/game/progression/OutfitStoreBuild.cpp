@@ -8,6 +8,7 @@
 #include "game/progression/OutfitStorePanel.h"
 #include "game/progression/StoreStats.h"
 #include "game/progression/SuperScrollUI.h"
+#include "game/presentation/SkeletonGraphicAnimtion.h"
 
 namespace game {
 
@@ -91,9 +92,10 @@ void OutfitStorePanel::BuildLeft(Transform* card) {
     UIImage* back = UIImage::Create(l, "back", Anchor::Center, {0, 0}, {380, 476}, Color::Rgb(0x000000, 0.22f));
     back->cornerRadius = 22;
     back->raycastTarget = false;
-    // The figure; the menu figure takes this holder's place.
-    UIImage* figure = panel::Icon(l, "animOutfit", Anchor::Top, {0, -8}, 164);
-    animOutfit = figure->gameObject();
+    // The shown outfit on the menus' archer, walking in each time it changes.
+    GameObject* holder = world()->CreateObject("animOutfit", l);
+    holder->AddComponent<engine::RectTransform>()->Place(Anchor::Top, {0, -4}, {340, 172});
+    animOutfit = CreateMenuFigure(holder->transform(), {340, 172}, true);
     outfitSelectedTxtOutfitPanel = Label(l, "outfitSelectedTxt", "", 30, Anchor::Top, {0, -172}, {360, 38}, kGold);
     outfitSelectedTxtOutfitPanel->bold = true;
     // How the shown outfit is had: its mission, the random unlock, the access tier.

@@ -13,6 +13,7 @@
 #include "game/presentation/GoldChange.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/MenuWidgets.h"
+#include "game/presentation/SkeletonGraphicAnimtion.h"
 #include "game/progression/AccessoryUI.h"
 #include "game/progression/StoreStats.h"
 #include "game/progression/SuperScrollUI.h"
@@ -320,14 +321,13 @@ void OutfitStorePanel::ColourWorn() {
 
 void OutfitStorePanel::DressFigure(int index) {
     if (!animOutfit) return;
-    auto* img = animOutfit->GetComponent<engine::UIImage>();
-    if (!img) return;
-    if (index >= 0 && index < GameContent::Get().outfits.size()) {
-        const OutfitTemplate& t = GameContent::Get().outfits.Get(index);
-        panel::FigureIcon(img, t.skin, panel::HeadColour(t));
-    } else {
-        panel::FigureIcon(img, engine::Color::Rgb(0x2b2b2b), engine::Color::Rgb(0x2b2b2b));
-    }
+    GameController* gc = GameController::instance;
+    const BowTemplate* bow = GameContent::Get().bows.Find(gc ? gc->currentBow : 0);
+    // No outfit is skin "0"; index 0 is a real outfit.
+    const std::string skin =
+        index >= 0 && index < GameContent::Get().outfits.size() ? GameContent::Get().outfits.Get(index).idAnim : "0";
+    animOutfit->SetSkinAndWeapon(skin, bow ? bow->idAnim : "0");
+    animOutfit->OnCompleteTweenEndAnim();
 }
 
 void OutfitStorePanel::OnEquipped() {
@@ -393,6 +393,7 @@ void OutfitStorePanel::PressedUpgradeOutfitStore() {
     SetValueInfoOutfitSelectedOutfitStorePanel(ID, false);
     if (static_cast<size_t>(ID) < outfitUI.size() && outfitUI[static_cast<size_t>(ID)])
         outfitUI[static_cast<size_t>(ID)]->SetLevelOutfit();
+    if (animOutfit) animOutfit->OnUpgradeAnim();
     panel::PlayOther(&SoundBank::upgrade);
 }
 

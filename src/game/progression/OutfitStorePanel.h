@@ -19,6 +19,7 @@ namespace game {
 
 class AccessoryUI;
 class SuperScrollUI;
+class SkeletonGraphicAnimtion;
 
 class OutfitStorePanel : public engine::Component, public StoreScrollHost {
   public:
@@ -33,7 +34,7 @@ class OutfitStorePanel : public engine::Component, public StoreScrollHost {
     int sizeX = 780;                                     // one page's width
     std::vector<AccessoryUI*> outfitUI; // by outfit index
     std::vector<AccessoryUI*> outfitLockeds;
-    engine::GameObject* animOutfit = nullptr; // the shown outfit's figure
+    SkeletonGraphicAnimtion* animOutfit = nullptr; // the shown outfit on the menus' archer
     engine::UIText* outfitSelectedTxtOutfitPanel = nullptr;
     engine::UIText* missionInfoCharOutfitPanel = nullptr;
     engine::UIText* progressTxtInfoOutfitPanel = nullptr;
