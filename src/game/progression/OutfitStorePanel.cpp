@@ -62,6 +62,7 @@ void OutfitStorePanel::Awake() {
         j["lottery"] = s->scroll && s->scroll->Busy();
         j["selected"] = s->curOutfitSelectedOutfitPanel ? s->curOutfitSelectedOutfitPanel->ID : 0;
         j["priceTxt"] = s->priceText();
+        j["price"] = s->UpgradePrice(s->shownUpgrade_); // 0 with no outfit shown
         j["upgradeLive"] = s->upgradeLive();
         j["shownName"] = s->outfitSelectedTxtOutfitPanel ? s->outfitSelectedTxtOutfitPanel->text : "";
         j["infoPanel"] = s->infoCharOutfitPanel && s->infoCharOutfitPanel->activeInHierarchy();
