@@ -4,6 +4,7 @@
 #include "game/content/GameContent.h"
 #include "game/match/PanelParts.h"
 #include "game/presentation/MenuWidgets.h"
+#include "game/presentation/MoveMobile.h"
 #include "game/progression/AccessoryUI.h"
 #include "game/progression/OutfitStorePanel.h"
 #include "game/progression/StoreStats.h"
@@ -23,27 +24,28 @@ using namespace menu;
 
 namespace {
 
-constexpr float kViewHeight = 420;
-constexpr Vec2 kSlot{230, 190};
+constexpr float kViewHeight = 410;
+constexpr Vec2 kSlot{220, 190};
+constexpr float kColumn = 240; // slot to slot across a page
 
 // Ten segments in a row, and a thin fill under them.
 void StatRow(Transform* parent, const char* name, float y, std::array<UIImage*, 10>& segments, UIImage*& fill) {
     GameObject* row = parent->gameObject()->world()->CreateObject(name, parent);
-    row->AddComponent<engine::RectTransform>()->Place(Anchor::Top, {0, y}, {360, 60});
-    Label(row->transform(), "label", "-", 22, Anchor::TopLeft, {0, 0}, {150, 28})->alignment =
+    row->AddComponent<engine::RectTransform>()->Place(Anchor::Top, {0, y}, {310, 62});
+    Label(row->transform(), "label", "-", 22, Anchor::TopLeft, {0, 0}, {200, 32})->alignment =
         engine::TextAnchor::MiddleLeft;
     for (size_t i = 0; i < segments.size(); ++i) {
         UIImage* s = UIImage::Create(row->transform(), Numbered("seg", i), Anchor::BottomLeft,
-                                     {static_cast<float>(i) * 36.0f, 10}, {32, 18}, Color::Rgb(0x000000, 0.35f));
+                                     {static_cast<float>(i) * 31.0f, 10}, {28, 18}, Color::Rgb(0x000000, 0.35f));
         s->cornerRadius = 4;
         s->raycastTarget = false;
         segments[i] = s;
     }
-    UIImage* track = UIImage::Create(row->transform(), "fillTrack", Anchor::BottomLeft, {0, 0}, {356, 6},
+    UIImage* track = UIImage::Create(row->transform(), "fillTrack", Anchor::BottomLeft, {0, 0}, {307, 6},
                                      Color::Rgb(0x000000, 0.35f));
     track->cornerRadius = 3;
     track->raycastTarget = false;
-    fill = UIImage::Create(track->transform(), "fill", Anchor::Center, {0, 0}, {356, 6}, kGold);
+    fill = UIImage::Create(track->transform(), "fill", Anchor::Center, {0, 0}, {307, 6}, kGold);
     fill->cornerRadius = 3;
     fill->raycastTarget = false;
     fill->SetFill(engine::FillMethod::Horizontal, 0);
@@ -72,55 +74,69 @@ void OutfitStorePanel::Build(Transform* parent) {
     valueAccessory.push_back(0); // the special outfits' page sells nothing
 
     outfitPanel = Panel(parent, "outfitPanel");
-    Transform* card = Card(outfitPanel->transform(), {1220, 600}, kPurple);
+    Transform* card = Card(outfitPanel->transform(), {1116, 600}, kPurple);
     card->gameObject()->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -40});
-    Label(card, "titleTxt", "", 46, Anchor::Top, {190, -12}, {600, 60}, kGold)->bold = true;
+    Label(card, "titleTxt", "", 46, Anchor::Top, {180, -12}, {560, 60}, kGold)->bold = true;
     MenuButton(card, "backBtn", Anchor::TopLeft, {20, -16}, {190, 62}, kBlue, "-", 28)
         ->MarkCancel()
         ->onClick.AddListener([this] { PressedBackBtnOutFitPanel(); });
     BuildLeft(card);
     BuildPages(card);
     BuildInfoPanel(outfitPanel->transform());
+    // A canvas narrower than the card (portrait) stacks the shown outfit over the pages.
+    auto place = [](Transform* t, Anchor a, Vec2 pos, Vec2 size) {
+        if (t) t->gameObject()->GetComponent<engine::RectTransform>()->Place(a, pos, size);
+    };
+    CanvasShapeLayout::On(*outfitPanel, [card, place](Vec2 canvas) {
+        const bool tall = canvas.x < 1120;
+        place(card, Anchor::Center, tall ? Vec2{0, 0} : Vec2{0, -40}, tall ? Vec2{772, 1130} : Vec2{1116, 600});
+        place(card->Find("titleTxt"), Anchor::Top, tall ? Vec2{90, -12} : Vec2{180, -12}, {560, 60});
+        place(card->Find("shown"), tall ? Anchor::Top : Anchor::BottomLeft, tall ? Vec2{0, -96} : Vec2{16, 20},
+              {330, 476});
+        place(card->Find("scroll"), tall ? Anchor::Bottom : Anchor::TopRight, tall ? Vec2{0, 20} : Vec2{-16, -72},
+              {740, kViewHeight + 110});
+    });
     outfitPanel->SetActive(false);
 }
 
 void OutfitStorePanel::BuildLeft(Transform* card) {
     engine::World& w = *world();
     GameObject* left = w.CreateObject("shown", card);
-    left->AddComponent<engine::RectTransform>()->Place(Anchor::BottomLeft, {20, 20}, {380, 476});
+    left->AddComponent<engine::RectTransform>()->Place(Anchor::BottomLeft, {16, 20}, {330, 476});
     Transform* l = left->transform();
-    UIImage* back = UIImage::Create(l, "back", Anchor::Center, {0, 0}, {380, 476}, Color::Rgb(0x000000, 0.22f));
+    UIImage* back = UIImage::Create(l, "back", Anchor::Center, {0, 0}, {330, 476}, Color::Rgb(0x000000, 0.22f));
     back->cornerRadius = 22;
     back->raycastTarget = false;
     // The shown outfit on the menus' archer, walking in each time it changes.
     GameObject* holder = world()->CreateObject("animOutfit", l);
-    holder->AddComponent<engine::RectTransform>()->Place(Anchor::Top, {0, -4}, {340, 172});
-    animOutfit = CreateMenuFigure(holder->transform(), {340, 172}, true);
-    outfitSelectedTxtOutfitPanel = Label(l, "outfitSelectedTxt", "", 30, Anchor::Top, {0, -172}, {360, 38}, kGold);
+    holder->AddComponent<engine::RectTransform>()->Place(Anchor::Top, {0, -4}, {310, 166});
+    animOutfit = CreateMenuFigure(holder->transform(), {310, 166}, true);
+    outfitSelectedTxtOutfitPanel = Label(l, "outfitSelectedTxt", "", 30, Anchor::Top, {0, -168}, {320, 42}, kGold);
     outfitSelectedTxtOutfitPanel->bold = true;
     // How the shown outfit is had: its mission, the random unlock, the access tier.
-    noteOutfitPanel = Label(l, "noteTxt", "", 20, Anchor::Top, {0, -210}, {360, 28});
+    noteOutfitPanel = Label(l, "noteTxt", "", 20, Anchor::Top, {0, -210}, {320, 28});
     StatRow(l, "hpRow", -236, progressHpOutfitStore, progressHpOutfit);
     StatRow(l, "damageRow", -300, progressDamageOutfitStore, progressDmgOutfit);
 
     // The upgrade: its word over the price, dead and faded when it cannot be paid.
-    upgradeBtnOutfitStore = MenuButton(l, "upgradeBtn", Anchor::Bottom, {-70, 14}, {220, 86}, enoughUpgrade, "-", 24);
+    upgradeBtnOutfitStore = MenuButton(l, "upgradeBtn", Anchor::Bottom, {-60, 14}, {196, 86}, enoughUpgrade, "-", 24);
     upgradeBtnOutfitStore->GetComponent<UIImage>()->cornerRadius = 24;
     if (UIText* word = LabelOf(upgradeBtnOutfitStore)) {
-        word->GetComponent<engine::RectTransform>()->Place(Anchor::Top, {0, -4}, {200, 34});
+        word->GetComponent<engine::RectTransform>()->Place(Anchor::Top, {0, -4}, {186, 34});
         word->bold = true;
     }
     coinUpgradeOutfitStore =
-        MakeIcon(upgradeBtnOutfitStore->transform(), "coin", Icon::Coin, Anchor::Bottom, {-62, 8}, {32, 32})->gameObject();
+        MakeIcon(upgradeBtnOutfitStore->transform(), "coin", Icon::Coin, Anchor::BottomLeft, {12, 9}, {30, 30})->gameObject();
     goldEnoughUpgradeOutfitStore =
-        Label(upgradeBtnOutfitStore->transform(), "priceTxt", "", 28, Anchor::Bottom, {18, 6}, {140, 38}, kGold);
+        Label(upgradeBtnOutfitStore->transform(), "priceTxt", "", 24, Anchor::Bottom, {12, 6}, {160, 38}, kGold);
     goldEnoughUpgradeOutfitStore->bold = true;
+    goldEnoughUpgradeOutfitStore->bestFit = false;
     upgradeBtnOutfitStore->onClick.AddListener([this] { PressedUpgradeOutfitStore(); });
 
-    engine::Button* video = MenuButton(l, "watchAdsBtn", Anchor::Bottom, {115, 14}, {120, 86}, kRed, "");
+    engine::Button* video = MenuButton(l, "watchAdsBtn", Anchor::Bottom, {104, 14}, {108, 86}, kRed, "");
     video->GetComponent<UIImage>()->cornerRadius = 24;
     MakeIcon(video->transform(), "icon", Icon::Video, Anchor::Top, {0, -6}, {44, 40});
-    Label(video->transform(), "Text", Numbered("+", kVideoBonusGold), 24, Anchor::Bottom, {0, 4}, {110, 34}, kGold)
+    Label(video->transform(), "Text", Numbered("+", kVideoBonusGold), 24, Anchor::Bottom, {0, 4}, {100, 34}, kGold)
         ->bold = true;
     video->onClick.AddListener([this] { PressedWatchVideooutfitPanel(); });
     watchAdsOutfitPanel = video->gameObject();
@@ -129,7 +145,7 @@ void OutfitStorePanel::BuildLeft(Transform* card) {
 void OutfitStorePanel::BuildPages(Transform* card) {
     const OutfitCatalogue& outfits = GameContent::Get().outfits;
     const int pages = static_cast<int>(valueAccessory.size());
-    scroll = SuperScrollUI::Create(card, "scroll", Anchor::TopRight, {-20, -72}, {static_cast<float>(sizeX), kViewHeight},
+    scroll = SuperScrollUI::Create(card, "scroll", Anchor::TopRight, {-16, -72}, {static_cast<float>(sizeX), kViewHeight},
                                    sizeX, pages);
     scroll->isOutfit = true;
     scroll->valueAccessory = valueAccessory;
@@ -142,12 +158,12 @@ void OutfitStorePanel::BuildPages(Transform* card) {
         Vec2 centre;
         if (i < OutfitCatalogue::kOrdinary) {
             const int p = i / OutfitCatalogue::kPerPage, k = i % OutfitCatalogue::kPerPage;
-            centre = {static_cast<float>(p) * page + page / 2 + (static_cast<float>(k % 3) - 1) * 250.0f,
+            centre = {static_cast<float>(p) * page + page / 2 + (static_cast<float>(k % 3) - 1) * kColumn,
                       k < 3 ? 100.0f : -100.0f};
         } else {
             // The access-tier outfit and the Christmas outfit share the last page.
             centre = {static_cast<float>(OutfitCatalogue::kPages) * page + page / 2 +
-                          (static_cast<float>(i - OutfitCatalogue::kOrdinary) - 0.5f) * 260.0f,
+                          (static_cast<float>(i - OutfitCatalogue::kOrdinary) - 0.5f) * kColumn,
                       0};
         }
         BuildSlot(contentOutfitPanel->transform(), i, {centre.x - kSlot.x / 2, centre.y});
@@ -184,15 +200,15 @@ AccessoryUI* OutfitStorePanel::BuildSlot(Transform* content, int index, Vec2 at)
     panel::FigureIcon(figure, t.skin, panel::HeadColour(t));
     figure->raycastTarget = false;
     slot->character = figure;
-    slot->nameOutfitTxt = Label(s, "nameOutfitTxt", t.nameOutfit, 22, Anchor::Bottom, {0, 6}, {214, 30});
+    slot->nameOutfitTxt = Label(s, "nameOutfitTxt", t.nameOutfit, 22, Anchor::Bottom, {0, 4}, {206, 32});
     slot->nameOutfitTxt->outline = 0;
     slot->nameOutfitTxt->bold = true;
-    slot->levelOutfitTxt = Label(s, "levelOutfitTxt", "+0", 24, Anchor::TopLeft, {10, -6}, {60, 30});
+    slot->levelOutfitTxt = Label(s, "levelOutfitTxt", "+0", 24, Anchor::TopLeft, {10, -4}, {60, 34});
     slot->levelOutfitTxt->bold = true;
     slot->levelOutfitTxt->outline = 0;
     // The mission's progress, over the name.
     GameObject* display = world()->CreateObject("missionDisplay", s);
-    display->AddComponent<engine::RectTransform>()->Place(Anchor::Bottom, {0, 38}, {200, 34});
+    display->AddComponent<engine::RectTransform>()->Place(Anchor::Bottom, {0, 36}, {200, 40});
     UIImage* track = UIImage::Create(display->transform(), "track", Anchor::Bottom, {0, 0}, {180, 12},
                                      Color::Rgb(0x000000, 0.45f));
     track->cornerRadius = 6;
@@ -201,7 +217,8 @@ AccessoryUI* OutfitStorePanel::BuildSlot(Transform* content, int index, Vec2 at)
     slot->progressBar->cornerRadius = 6;
     slot->progressBar->raycastTarget = false;
     slot->progressBar->SetFill(engine::FillMethod::Horizontal, 0);
-    slot->mission = Label(display->transform(), "mission", "", 18, Anchor::Top, {0, 2}, {200, 22});
+    slot->mission = Label(display->transform(), "mission", "", 18, Anchor::Top, {0, 2}, {200, 26});
+    slot->mission->bestFit = false;
     display->SetActive(false);
     slot->isVipAccess = index == OutfitCatalogue::kOrdinary;
     slot->isNoel = index == OutfitCatalogue::kOrdinary + 1;

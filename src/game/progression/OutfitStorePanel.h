@@ -31,7 +31,7 @@ class OutfitStorePanel : public engine::Component, public StoreScrollHost {
     engine::GameObject* mainPanel = nullptr; // hidden while the store is open
     SuperScrollUI* scroll = nullptr;                     // pages, dots, the random unlock
     engine::RectTransform* contentOutfitPanel = nullptr; // the slots, a page's width apart
-    int sizeX = 780;                                     // one page's width
+    int sizeX = 740;                                     // one page's width
     std::vector<AccessoryUI*> outfitUI; // by outfit index
     std::vector<AccessoryUI*> outfitLockeds;
     SkeletonGraphicAnimtion* animOutfit = nullptr; // the shown outfit on the menus' archer

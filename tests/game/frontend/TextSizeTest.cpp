@@ -1,6 +1,6 @@
 // Every window shape at least 720 pixels on its shorter side: no shown text under 14 pixels high,
 // and every panel, the displays, both archers and every button in view with nothing overlapping,
-// on the main menu, the settings, the campaign's display and its result panels, the two-player
+// on the main menu, the settings, the outfit store, the campaign's display and its result panels, the two-player
 // display and its result. The pictures go to build/.../shots/ to be looked at.
 #include <cmath>
 #include <functional>
@@ -37,6 +37,10 @@ class ScreenShapes : public matchtest::MatchTest, public ::testing::WithParamInt
         Frames(2);
         check({UI().settingPanel, Find(UI().settingPanel, "card")}, "settings");
         UI().settingPanel->SetActive(false);
+        UI().PressedOutFitBtnMainPanel();
+        Frames(2);
+        check({UI().outfitPanel, Find(UI().outfitPanel, "card"), Find(UI().outfitPanel, "card/shown")}, "outfit_store");
+        UI().PressedBackBtnOutFitPanel();
         UI().PressedModeCampainBtnMainPanel();
         Seconds(1);
         check({UI().modeCampainPanel, UI().item->gameObject()}, "campaign_hud");

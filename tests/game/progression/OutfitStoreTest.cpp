@@ -16,6 +16,7 @@
 #include "game/progression/AccessoryUI.h"
 #include "game/progression/OutfitStorePanel.h"
 #include "game/progression/StoreStats.h"
+#include "game/progression/SuperScrollUI.h"
 #include "game/progression/UpgradeManager.h"
 #include "game/services/DesktopNative.h"
 #include "game/state/GamePlayVariable.h"
@@ -292,6 +293,46 @@ TEST_F(OutfitStore, TheVideoBonusPaysSeventyOnlyForAVideoSeenToTheEnd) {
         world.reset();
         engine::World::SetCurrent(nullptr);
     }
+}
+
+} // namespace
+
+namespace {
+
+// --- the random unlock --------------------------------------------------------------------------------
+
+TEST_F(OutfitStore, TheRandomUnlockSavesItsOutfitAtThePressShowsItLaterAndEmptiesThePage) {
+    const int price = GameContent::Get().outfits.pagePrices()[1];
+    Open(-1, 0, price * 6);
+    SuperScrollUI& scroll = *Store().scroll;
+    scroll.ShowPage(1);
+    Frames(30);
+    ASSERT_TRUE(scroll.unlock->gameObject()->activeInHierarchy());
+    std::vector<int> won;
+    for (int round = 1; round <= 6; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(static_cast<size_t>(7 - round), scroll.listAccessoryLockeds.size()) << "the page's outfits not won";
+        scroll.PressedUnlockBowBtn();
+        // Charged and won in the press's frame; nothing shown yet.
+        List saved = PlayerPrefs::GetIntList(GPV::outfitUnlocked);
+        ASSERT_EQ(static_cast<size_t>(round), saved.size());
+        const int prize = saved.back();
+        EXPECT_GE(prize, 7);
+        EXPECT_LE(prize, 12);
+        EXPECT_EQ(price * (6 - round), PlayerPrefs::GetInt(GPV::gold, -1));
+        EXPECT_FALSE(UI().getNewWeaponPanel->activeSelf());
+        Seconds(5);
+        ASSERT_TRUE(UI().getNewWeaponPanel->activeSelf());
+        EXPECT_EQ(prize, UI().idCurrentOutfitUnlock);
+        EXPECT_EQ(saved, PlayerPrefs::GetIntList(GPV::outfitUnlocked)) << "shown, not saved again";
+        EXPECT_TRUE(Store().outfitUI[static_cast<size_t>(prize - 1)]->canUse);
+        UI().PressedNoThankGetNewWeaponPanel();
+        won.push_back(prize);
+    }
+    std::sort(won.begin(), won.end());
+    EXPECT_EQ((List{7, 8, 9, 10, 11, 12}), won);
+    EXPECT_FALSE(scroll.unlock->gameObject()->activeInHierarchy()) << "nothing left to win on the page";
+    EXPECT_EQ(0, GC().gold);
 }
 
 } // namespace
