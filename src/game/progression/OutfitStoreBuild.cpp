@@ -246,15 +246,15 @@ void OutfitStorePanel::BuildInfoPanel(Transform* parent) {
     nameInfoCharOutfitPanel = Label(card, "nameTxt", "", 40, Anchor::Top, {0, -20}, {560, 54}, kGold);
     nameInfoCharOutfitPanel->bold = true;
     Label(card, "missionTitle", "-", 26, Anchor::Top, {0, -82}, {560, 34});
-    missionInfoCharOutfitPanel = Label(card, "missionTxt", "", 34, Anchor::Center, {0, 26}, {540, 50});
-    UIImage* track = UIImage::Create(card, "track", Anchor::Center, {0, -34}, {420, 22}, Color::Rgb(0x000000, 0.45f));
+    missionInfoCharOutfitPanel = Label(card, "missionTxt", "", 34, Anchor::Center, {0, 36}, {540, 50});
+    UIImage* track = UIImage::Create(card, "track", Anchor::Center, {0, -16}, {420, 22}, Color::Rgb(0x000000, 0.45f));
     track->cornerRadius = 11;
     track->raycastTarget = false;
     progressInfoCharOutfitPanel = UIImage::Create(track->transform(), "fill", Anchor::Center, {0, 0}, {420, 22}, kGold);
     progressInfoCharOutfitPanel->cornerRadius = 11;
     progressInfoCharOutfitPanel->raycastTarget = false;
     progressInfoCharOutfitPanel->SetFill(engine::FillMethod::Horizontal, 0);
-    progressTxtInfoOutfitPanel = Label(card, "progressTxt", "", 26, Anchor::Center, {0, -70}, {420, 34});
+    progressTxtInfoOutfitPanel = Label(card, "progressTxt", "", 26, Anchor::Center, {0, -50}, {420, 34});
     MenuButton(card, "closeBtn", Anchor::Bottom, {0, 24}, {220, 68}, kBlue, "-", 28)
         ->MarkCancel()
         ->onClick.AddListener([this] { PressedCloseInfoOutfitPanel(); });

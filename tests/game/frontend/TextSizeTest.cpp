@@ -8,6 +8,8 @@
 #include "game/TextLook.h"
 #include "game/combat/FighterBuilder.h"
 #include "game/match/MatchFixture.h"
+#include "game/progression/OutfitStorePanel.h"
+#include "game/progression/SuperScrollUI.h"
 
 using namespace game;
 
@@ -40,6 +42,14 @@ class ScreenShapes : public matchtest::MatchTest, public ::testing::WithParamInt
         UI().PressedOutFitBtnMainPanel();
         Frames(2);
         check({UI().outfitPanel, Find(UI().outfitPanel, "card"), Find(UI().outfitPanel, "card/shown")}, "outfit_store");
+        UI().outfitStore->scroll->ShowPage(UI().outfitStore->scroll->pageCount() - 1);
+        Seconds(1.5f);
+        check({UI().outfitPanel, Find(UI().outfitPanel, "card"), Find(UI().outfitPanel, "card/shown")},
+              "outfit_store_last_page");
+        UI().GetOutfitUnlockOutfitPanel(5);
+        Seconds(1);
+        check({UI().getNewWeaponPanel, Find(UI().getNewWeaponPanel, "card")}, "new_outfit");
+        UI().PressedNoThankGetNewWeaponPanel();
         UI().PressedBackBtnOutFitPanel();
         UI().PressedModeCampainBtnMainPanel();
         Seconds(1);
