@@ -12,6 +12,7 @@
 #include "game/match/PanelParts.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/state/Limits.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/MenuWidgets.h"
 #include "game/presentation/SkeletonGraphicAnimtion.h"
@@ -189,7 +190,8 @@ void MatchUi::SaveOutfitUnlock(int idOutfit) {
         won.push_back(idOutfit);
         PlayerPrefs::SetIntList(GPV::outfitUnlocked, won);
     }
-    outfitUnlockeds = won; // the home refresh judges missions against this
+    // The home refresh judges missions against this; ids the catalogue lacks stay in the file only.
+    outfitUnlockeds = ReadSavedIds(GPV::outfitUnlocked, 1, kOutfitLast);
 }
 
 void MatchUi::CloseNewItemPanel() {

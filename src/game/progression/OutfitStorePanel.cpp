@@ -227,6 +227,8 @@ void OutfitStorePanel::UpdateListOutfitUnlockeds() {
 }
 
 void OutfitStorePanel::PressedBackBtnOutFitPanel() {
+    // Not while the highlight hops: the outfit it reveals is already won, and must be shown.
+    if (scroll && scroll->Busy()) return;
     Show(infoCharOutfitPanel, false);
     Show(outfitPanel, false);
     Show(mainPanel, true);

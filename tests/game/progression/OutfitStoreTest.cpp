@@ -321,6 +321,9 @@ TEST_F(OutfitStore, TheRandomUnlockSavesItsOutfitAtThePressShowsItLaterAndEmptie
         EXPECT_LE(prize, 12);
         EXPECT_EQ(price * (6 - round), PlayerPrefs::GetInt(GPV::gold, -1));
         EXPECT_FALSE(UI().getNewWeaponPanel->activeSelf());
+        // The store stays open until the highlight has shown what was won.
+        UI().PressedBackBtnOutFitPanel();
+        EXPECT_TRUE(UI().outfitPanel->activeSelf());
         Seconds(5);
         ASSERT_TRUE(UI().getNewWeaponPanel->activeSelf());
         EXPECT_EQ(prize, UI().idCurrentOutfitUnlock);
