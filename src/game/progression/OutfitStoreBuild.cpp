@@ -151,6 +151,17 @@ void OutfitStorePanel::BuildPages(Transform* card) {
     scroll->valueAccessory = valueAccessory;
     scroll->host = this;
     contentOutfitPanel = scroll->contentScroll;
+    // The highlight is a frame, so the outfit under it stays in sight while it hops.
+    if (UIImage* spin = scroll->randomSpin) {
+        constexpr float kX = 0.032f, kY = 0.036f;
+        const Color gold = Color::Rgb(0xffd23f);
+        spin->shape = engine::ImageShape::Shapes;
+        spin->borderWidth = 0;
+        spin->shapes = {{engine::Shape::Box({1, kY}, {0, 0.5f - kY / 2}), gold},
+                        {engine::Shape::Box({1, kY}, {0, -0.5f + kY / 2}), gold},
+                        {engine::Shape::Box({kX, 1}, {-0.5f + kX / 2, 0}), gold},
+                        {engine::Shape::Box({kX, 1}, {0.5f - kX / 2, 0}), gold}};
+    }
     outfitUI.assign(static_cast<size_t>(outfits.size()), nullptr);
     // Slots lie on the content itself, a page's width apart; the left edge tells the page.
     const float page = static_cast<float>(sizeX);
