@@ -137,9 +137,10 @@ OutfitPieceTemplate ReadPiece(const JsonFields& f) {
     return p;
 }
 
-void FromJson(const json& doc, const std::string& file, std::vector<OutfitTemplate>& out) {
+void FromJson(const json& doc, const std::string& file, std::vector<OutfitTemplate>& out,
+              std::vector<int>& prices) {
     JsonFields top(doc, file, "the file");
-    top.AllowOnly({"outfits"});
+    top.AllowOnly({"outfits", "pagePrices"});
     const json& list = top.Array("outfits");
     if (list.size() != OutfitCatalogue::kCount)
         top.Fail("outfits", "needs exactly " + std::to_string(OutfitCatalogue::kCount) + " outfits, has " +
@@ -178,6 +179,21 @@ void FromJson(const json& doc, const std::string& file, std::vector<OutfitTempla
             o.pieces.push_back(ReadPiece(JsonFields(pieces[p], file, entry, "pieces." + std::to_string(p))));
         out.push_back(std::move(o));
     }
+    // A page sold by the random unlock, or one whose every outfit has a mission to earn it by.
+    const json& pages = top.Array("pagePrices");
+    if (pages.size() != OutfitCatalogue::kPages)
+        top.Fail("pagePrices", "needs one price for each of the " + std::to_string(OutfitCatalogue::kPages) +
+                                   " pages, has " + std::to_string(pages.size()));
+    for (size_t p = 0; p < pages.size(); ++p) {
+        if (!pages[p].is_number_integer() || pages[p].get<long long>() < 0 || pages[p].get<long long>() > 1000000)
+            top.Fail("pagePrices", "page " + std::to_string(p) + " must be a whole number from 0 to 1000000");
+        prices.push_back(pages[p].get<int>());
+        if (prices.back() != 0) continue;
+        for (size_t i = p * OutfitCatalogue::kPerPage; i < (p + 1) * OutfitCatalogue::kPerPage; ++i)
+            if (out[i].mission == MissionToAchiveOutFit::None)
+                top.Fail("pagePrices", "page " + std::to_string(p) + " has no price, so outfit " +
+                                           std::to_string(i) + " needs a mission");
+    }
 }
 
 } // namespace
@@ -191,13 +207,13 @@ std::string OutfitCatalogue::DefaultPath() { return ContentPath("data/outfits.js
 
 OutfitCatalogue OutfitCatalogue::LoadFile(const std::string& path) {
     OutfitCatalogue c;
-    FromJson(ReadJsonFile(path), path, c.outfits_);
+    FromJson(ReadJsonFile(path), path, c.outfits_, c.pagePrices_);
     return c;
 }
 
 OutfitCatalogue OutfitCatalogue::LoadText(std::string_view text, const std::string& file) {
     OutfitCatalogue c;
-    FromJson(ParseJsonText(text, file), file, c.outfits_);
+    FromJson(ParseJsonText(text, file), file, c.outfits_, c.pagePrices_);
     return c;
 }
 

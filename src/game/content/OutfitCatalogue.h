@@ -58,6 +58,10 @@ struct OutfitTemplate {
 class OutfitCatalogue {
   public:
     static constexpr int kCount = 20;
+    // The ordinary outfits (indices 0 to 17) come six to a store page.
+    static constexpr int kOrdinary = 18;
+    static constexpr int kPerPage = 6;
+    static constexpr int kPages = kOrdinary / kPerPage;
 
     static std::string DefaultPath();
     static OutfitCatalogue LoadFile(const std::string& path);
@@ -66,9 +70,13 @@ class OutfitCatalogue {
     int size() const { return static_cast<int>(outfits_.size()); }
     const OutfitTemplate& Get(int id) const { return outfits_.at(static_cast<size_t>(id)); }
     const std::vector<OutfitTemplate>& all() const { return outfits_; }
+    // Gold the store's random unlock costs on each page of ordinary outfits; 0: a page whose
+    // outfits are earned by their missions.
+    const std::vector<int>& pagePrices() const { return pagePrices_; }
 
   private:
     std::vector<OutfitTemplate> outfits_;
+    std::vector<int> pagePrices_;
 };
 
 std::string_view MissionName(MissionToAchiveOutFit m);

@@ -18,6 +18,7 @@
 #include "game/frontend/UIManager.h"
 #include "game/progression/BowStorePanel.h"
 #include "game/progression/UpgradeManager.h"
+#include "game/progression/OutfitStorePanel.h"
 #include "game/state/Limits.h"
 
 namespace game {
@@ -221,7 +222,7 @@ void UIManager::BuildComingSoonPanels() {
     struct Soon {
         GameObject** panel;
         const char* name;
-    } soon[] = {{&outfitPanel, "outfitPanel"},
+    } soon[] = {
                 {&coinStorePanel, "coinStorePanel"},
                 {&giftPanel, "giftPanel"},
                 {&watchAdsBonusPanel, "watchAdsBonusPanel"},
@@ -240,6 +241,8 @@ void UIManager::BuildComingSoonPanels() {
         p->SetActive(false);
         *s.panel = p;
     }
+    outfitStore = BuildOutfitStorePanel(transform(), mainPanel);
+    outfitPanel = outfitStore->outfitPanel;
 }
 
 // --- start-up ------------------------------------------------------------------------------------
@@ -336,18 +339,7 @@ bool UIManager::SetNoticeBowStorePanel() const {
 }
 
 bool UIManager::SetNoticeOutfitStorePanel() const {
-    GameController* gc = GameController::instance;
-    if (!gc) return false;
-    const OutfitCatalogue& outfits = GameContent::Get().outfits;
-    std::vector<int> levels = ReadSavedValues(GPV::outfitLevel, 0, kOutfitLevelLast);
-    for (int slot : outfitUnlockeds) {
-        int index = slot - 1;
-        if (index < 0 || index >= outfits.size()) continue;
-        int level = static_cast<size_t>(index) < levels.size() ? levels[static_cast<size_t>(index)] : 0;
-        long long cost = static_cast<long long>(outfits.Get(index).costUpgrade) << std::clamp(level, 0, 30);
-        if (cost < gc->gold) return true;
-    }
-    return false;
+    return outfitStore && outfitStore->SetNoticeOutfitStorePanel();
 }
 
 // --- texts ---------------------------------------------------------------------------------------
@@ -416,7 +408,9 @@ void UIManager::PressedWatchVideoBowStorePanel() {
 void UIManager::PressedInfoBtnBowStorePanel() {
     if (bowStore) bowStore->PressedInfoBtnBowStorePanel();
 }
-void UIManager::PressedOutFitBtnMainPanel() { OpenComingSoonPanel(outfitPanel); }
+void UIManager::PressedOutFitBtnMainPanel() {
+    if (outfitStore) outfitStore->PressedOutFitBtnMainPanel();
+}
 void UIManager::PressedBlackListBtnMainPanel() { OnStartBlackListPanel(false); }
 void UIManager::PressedVipAccessBtnMainPanel() { OpenComingSoonPanel(vipAccessPanel); }
 void UIManager::PressedCoinStoreMainPanel() { OpenComingSoonPanel(coinStorePanel); }

@@ -1,6 +1,6 @@
-// UIManager's half of the home refresh that concerns outfits: outfits earned by missions are
-// judged at every return to the main panel and announced one after another on the new-item panel
-// (match/NewItemPanel.cpp), whose equip button wears the outfit.
+// UIManager's half of the home refresh that concerns outfits: outfits earned by missions (judged
+// by the outfit store) are announced one after another on the new-item panel
+// (match/NewItemPanel.cpp), whose equip button wears the outfit; and the outfit store's forwards.
 #include <algorithm>
 
 #include "engine/core/Input.h"
@@ -14,6 +14,7 @@
 #include "game/presentation/SoundAndAudioManager.h"
 #include "game/frontend/UIManager.h"
 #include "game/presentation/GoldChange.h"
+#include "game/progression/OutfitStorePanel.h"
 
 namespace game {
 
@@ -22,46 +23,10 @@ using engine::PlayerPrefs;
 using GPV = GamePlayVariable;
 using namespace menu;
 
-namespace {
-
-constexpr int kOrdinaryOutfits = 18; // store slots 1 to 18; the tier's and Christmas outfits follow flags
-
-// The progress of a mission from its counter.
-int Progress(MissionToAchiveOutFit m) {
-    switch (m) {
-    case MissionToAchiveOutFit::PlayGameNDays:
-        return ReadSaved(GPV::day, 0, 0, kCountLimit);
-    case MissionToAchiveOutFit::ShootNArrow:
-        return ReadSaved(GPV::arrowShootedCount, 0, 0, kCountLimit);
-    case MissionToAchiveOutFit::HeadshotNTime:
-        return ReadSaved(GPV::headshotCount, 0, 0, kCountLimit);
-    case MissionToAchiveOutFit::KillNEnemy:
-        return ReadSaved(GPV::enemyCount, 0, 0, kCountLimit);
-    case MissionToAchiveOutFit::KillNBoss:
-        return ReadSaved(GPV::level, 1, kLevelFirst, kLevelLast) - 1;
-    case MissionToAchiveOutFit::EarnGold:
-        return ReadSaved(GPV::maxGold, 0, 0, kGoldLimit);
-    case MissionToAchiveOutFit::None:
-        return 0;
-    }
-    return 0;
-}
-
-bool Has(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
-
-} // namespace
-
 void UIManager::UpdateListOutfitUnlockeds() {
-    newOutfits.clear();
-    const OutfitCatalogue& outfits = GameContent::Get().outfits;
-    for (int i = 0; i < kOrdinaryOutfits && i < outfits.size(); ++i) {
-        const int id = i + 1;
-        const OutfitTemplate& o = outfits.Get(i);
-        // Outfits without a mission are won in the store, not here.
-        if (Has(outfitUnlockeds, id) || o.mission == MissionToAchiveOutFit::None || o.countMission <= 0)
-            continue;
-        if (Progress(o.mission) >= o.countMission) newOutfits.push_back(id);
-    }
+    // The store judges the missions (progression/OutfitStorePanel); the queue waits here for the
+    // other panels to close.
+    if (outfitStore) outfitStore->UpdateListOutfitUnlockeds();
     // Never over another panel: it waits until the main panel is the only one up.
     announcementWaiting = true;
     if (!OtherPanelUp() && MenuShown()) Announce();
@@ -86,6 +51,16 @@ void UIManager::Update() {
                 SetMenuTexts();
                 break;
             }
+}
+
+void UIManager::PressedBackBtnOutFitPanel() {
+    if (outfitStore) outfitStore->PressedBackBtnOutFitPanel();
+}
+void UIManager::PressedUpgradeOutfitStore() {
+    if (outfitStore) outfitStore->PressedUpgradeOutfitStore();
+}
+void UIManager::PressedWatchVideooutfitPanel() {
+    if (outfitStore) outfitStore->PressedWatchVideooutfitPanel();
 }
 
 bool UIManager::OtherPanelUp() const {

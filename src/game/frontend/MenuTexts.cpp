@@ -8,6 +8,7 @@
 #include "game/presentation/MenuWidgets.h"
 #include "game/frontend/UIManager.h"
 #include "game/progression/BowStorePanel.h"
+#include "game/progression/OutfitStorePanel.h"
 
 namespace game {
 
@@ -105,7 +106,7 @@ void UIManager::SetMenuTexts() {
     struct Soon {
         GameObject* panel;
         const std::string& title;
-    } soon[] = {{outfitPanel, c.outfit},
+    } soon[] = {
                 {coinStorePanel, c.coinStore},
                 {giftPanel, Extra("freeGift")},
                 {watchAdsBonusPanel, Extra("watchVideo")},
@@ -117,6 +118,7 @@ void UIManager::SetMenuTexts() {
         Set(TextAt(s.panel, "card/comingSoonTxt"), Extra("comingSoon"));
         Set(TextAt(s.panel, "card/backBtn/Text"), Extra("close"));
     }
+    if (outfitStore) outfitStore->SetLanguageTexts();
     // Settings' links and the rate request.
     Set(TextAt(settingPanel, "card/termsBtn/Text"), Extra("terms"));
     Set(TextAt(settingPanel, "card/privacyBtn/Text"), Extra("privacy"));

@@ -21,6 +21,7 @@ class GoldChange;
 class BowStorePanel;
 class BlackListPanel;
 class CompleteBlackListPanel;
+class OutfitStorePanel;
 
 class UIManager : public MatchUi {
   public:
@@ -36,6 +37,7 @@ class UIManager : public MatchUi {
     engine::UIText* levelTxtMainPanel = nullptr;
     engine::UIText* bestScoreTxtMainPanel = nullptr;
     GoldChange* goldChange = nullptr; // on this object
+    OutfitStorePanel* outfitStore = nullptr; // progression/OutfitStorePanel; outfitPanel is its panel
 
     void Awake() override;
     void Start() override;
@@ -76,6 +78,10 @@ class UIManager : public MatchUi {
     // Outfits whose missions are newly complete are announced one after another (frontend/MenuOutfits.cpp).
     void UpdateListOutfitUnlockeds() override;
     // ... each on the new-item panel (GetOutfitUnlockOutfitPanel).
+    // The outfit store's operations, forwarded to OutfitStorePanel.
+    void PressedBackBtnOutFitPanel();
+    void PressedUpgradeOutfitStore();
+    void PressedWatchVideooutfitPanel();
     void SetGoldTxtMainPanel(int gold);
     void SetLevelTxtMainPanel() override;
     void SetBestScoreTxtMainPanel() override;

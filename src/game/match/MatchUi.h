@@ -152,6 +152,9 @@ class MatchUi : public engine::Component {
     std::function<void(int idBow)> onBowPieceSaved;
     // Outfit slot `idOutfit` (index + 1) won ("OutfitUnlocked" saved, each once), shown on the panel.
     void GetOutfitUnlockOutfitPanel(int idOutfit);
+    // The saving half alone: outfit `idOutfit` added to "OutfitUnlocked" (each once), nothing shown.
+    // GetOutfitUnlockOutfitPanel afterwards shows it without saving it again.
+    void SaveOutfitUnlock(int idOutfit);
     void PressedEquipGetNewWeaponPanel();
     void PressedNoThankGetNewWeaponPanel();
     void TakeNewOutfitsQueue();

@@ -12,6 +12,7 @@
 #include "game/match/PanelParts.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
+#include "game/state/Limits.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/MenuWidgets.h"
 #include "game/presentation/SkeletonGraphicAnimtion.h"
@@ -201,12 +202,7 @@ void MatchUi::GetOutfitUnlockOutfitPanel(int idOutfit) {
         return;
     }
     const OutfitTemplate& t = outfits.Get(idOutfit - 1);
-    std::vector<int> won = PlayerPrefs::GetIntList(GPV::outfitUnlocked);
-    if (std::find(won.begin(), won.end(), idOutfit) == won.end()) {
-        won.push_back(idOutfit);
-        PlayerPrefs::SetIntList(GPV::outfitUnlocked, won);
-    }
-    outfitUnlockeds = won; // the home refresh judges missions against this
+    SaveOutfitUnlock(idOutfit);
     idCurrentOutfitUnlock = idOutfit;
     isEquipBow = false;
 
@@ -217,6 +213,17 @@ void MatchUi::GetOutfitUnlockOutfitPanel(int idOutfit) {
         figureGetNewWeapon->OnStart(t.idAnim, EquippedBowAnim(), true);
     }
     OpenPanel(*this, panel::Extra("newOutfit"), t.nameOutfit);
+}
+
+void MatchUi::SaveOutfitUnlock(int idOutfit) {
+    if (idOutfit < 1 || idOutfit > GameContent::Get().outfits.size()) return;
+    std::vector<int> won = PlayerPrefs::GetIntList(GPV::outfitUnlocked);
+    if (std::find(won.begin(), won.end(), idOutfit) == won.end()) {
+        won.push_back(idOutfit);
+        PlayerPrefs::SetIntList(GPV::outfitUnlocked, won);
+    }
+    // The home refresh judges missions against this; ids the catalogue lacks stay in the file only.
+    outfitUnlockeds = ReadSavedIds(GPV::outfitUnlocked, 1, kOutfitLast);
 }
 
 void MatchUi::CloseNewItemPanel() {

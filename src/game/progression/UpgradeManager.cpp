@@ -15,6 +15,7 @@ using GPV = GamePlayVariable;
 void UpgradeManager::Awake() {
     if (!instance) instance = this;
     Rebuild(GameContent::Get().bows.size());
+    RebuildOutfits(GameContent::Get().outfits.size());
 }
 
 void UpgradeManager::OnDestroy() {

@@ -4,6 +4,7 @@
 //
 // UpgradeManager: the pieces held of each bow and the level each is upgraded to. Pieces are counted
 // from "BowUnlocked" (one entry per piece) at start-up; levels are "BowLevel", one per bow id.
+// Outfit levels are "OutfitLevel", one per outfit index (progression/UpgradeManagerOutfits.cpp).
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -49,9 +50,25 @@ class UpgradeManager : public engine::Component {
     }
     float BowDamage(int id, float base) const { return UpgradedDamage(base, Level(id)); }
 
+    // --- outfits (progression/UpgradeManagerOutfits.cpp) -------------------------------------------
+    static constexpr int kOutfitLevelMax = 6;
+    // Level per outfit index, kept like bowLevel (padded, a longer save kept whole).
+    std::vector<int> outfitLevel;
+    void RebuildOutfits(int outfitCount);
+    int outfitCount() const { return outfitCount_; }
+    int OutfitLevelOf(int index) const;
+    // Gold the step from `level` to the next costs: the first upgrade's price, doubled each level.
+    static long long OutfitUpgradePrice(int costUpgrade, int level) {
+        return static_cast<long long>(costUpgrade) << (level < 0 ? 0 : level > 30 ? 30 : level);
+    }
+    // Level + 1, saved. The caller spends the gold in the same frame, so both land in one commit.
+    // False, changing nothing, for an unknown outfit or one at the last level.
+    bool UpgradeOutfit(int ID);
+
   private:
     bool Known(int id) const { return id >= 0 && id < bowCount_; }
     int bowCount_ = 0;
+    int outfitCount_ = 0;
 };
 
 } // namespace game

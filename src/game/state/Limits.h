@@ -18,7 +18,7 @@ inline constexpr int kBowLast = 34;
 inline constexpr int kOutfitLast = 20;
 // Levels of upgrade a bow or an outfit can hold.
 inline constexpr int kBowLevelLast = 6;
-inline constexpr int kOutfitLevelLast = 30;
+inline constexpr int kOutfitLevelLast = 6;
 
 // `value` held within [lo, hi]; `name` (a saved key or a field) goes into the log line.
 int Clamped(int64_t value, int lo, int hi, const char* name);

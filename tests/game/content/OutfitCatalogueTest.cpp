@@ -31,6 +31,13 @@ TEST(OutfitCatalogueShipped, TwentyNamedOutfitsEachWithPiecesAndAMissionRule) {
     // The access-tier and Christmas outfits are not earned by missions.
     EXPECT_EQ(c.Get(18).mission, MissionToAchiveOutFit::None);
     EXPECT_EQ(c.Get(19).mission, MissionToAchiveOutFit::None);
+    // Three pages of six ordinary outfits, each sold by the random unlock or earned by missions.
+    ASSERT_EQ(c.pagePrices().size(), 3u);
+    for (size_t p = 0; p < 3; ++p)
+        for (int i = static_cast<int>(p) * 6; i < static_cast<int>(p) * 6 + 6; ++i)
+            if (c.pagePrices()[p] == 0) {
+                EXPECT_NE(c.Get(i).mission, MissionToAchiveOutFit::None) << i;
+            }
 }
 
 struct Broken {
@@ -84,7 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"shapeKind", [](json& d) { d["outfits"][4]["pieces"][0]["shapes"][0]["kind"] = "star"; },
                "not a shape"},
         Broken{"sameName", [](json& d) { d["outfits"][7]["nameOutfit"] = d["outfits"][6]["nameOutfit"]; },
-               "used twice"}),
+               "used twice"},
+        Broken{"pagePricesMissing", [](json& d) { d.erase("pagePrices"); }, "pagePrices"},
+        Broken{"pagePricesShort", [](json& d) { d["pagePrices"] = {0, 500}; }, "each of the 3 pages"},
+        Broken{"pagePriceNegative", [](json& d) { d["pagePrices"][1] = -5; }, "page 1 must be"},
+        Broken{"pagePriceFraction", [](json& d) { d["pagePrices"][1] = 2.5; }, "page 1 must be"},
+        // A free page whose outfit has no mission could never be won.
+        Broken{"freePageWithoutMission", [](json& d) { d["outfits"][13]["mission"] = {{"kind", "None"}, {"target", 0}}; },
+               "outfit 13 needs a mission"}),
     [](const ::testing::TestParamInfo<Broken>& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -315,16 +315,20 @@ TEST_F(MainMenu, EveryButtonSaysWhatItDoesInEveryLanguage) {
         UI().PressedLanguageBtnSettingPanel(false); // to `language`, refilling every text
         ASSERT_EQ(GC().language, language);
         for (engine::Button* b : buttons) {
-            // A word on it, or a picture that says it (an icon, a switch's faces).
+            // A word on it, or a picture that says it (an icon, a switch's faces). A store slot's
+            // key (the keyboard's way to it, drawing nothing) says it through the slot it covers.
+            engine::GameObject* says = b->gameObject();
+            if (says->name == "key" && b->transition == engine::ButtonTransition::None)
+                says = b->transform()->parent()->gameObject();
             std::vector<engine::UIText*> texts;
-            b->gameObject()->GetComponentsInChildren(texts, true);
+            says->GetComponentsInChildren(texts, true);
             bool word = false;
             for (engine::UIText* t : texts) word = word || !t->text.empty();
             std::vector<engine::UIImage*> images;
-            b->gameObject()->GetComponentsInChildren(images, true);
+            says->GetComponentsInChildren(images, true);
             bool picture = false;
             for (engine::UIImage* i : images)
-                picture = picture || (i->gameObject() != b->gameObject() && i->shape == engine::ImageShape::Shapes);
+                picture = picture || (i->gameObject() != says && i->shape == engine::ImageShape::Shapes);
             // The promotion's buttons are its downloaded picture (shown only once there is one).
             std::vector<PromoImage*> promo;
             b->gameObject()->GetComponentsInChildren(promo, true);
@@ -381,9 +385,10 @@ TEST_F(MainMenu, EveryButtonPressesWithTheLookAndTheClickOfTheOnePlace) {
 namespace {
 
 TEST_F(MainMenu, OutfitsWonByMissionsAreAnnouncedOneAfterAnother) {
-    // Outfit 0 asks for 50 arrows and outfit 2 for 30 kills; both are reached, outfit 1 (200 arrows) not.
-    engine::PlayerPrefs::SetInt(GPV::arrowShootedCount, 60);
-    engine::PlayerPrefs::SetInt(GPV::enemyCount, 30);
+    // Outfit 0 asks for 100 arrows and outfit 2 for 15 headshots; both are reached, outfit 3 (600
+    // arrows) not.
+    engine::PlayerPrefs::SetInt(GPV::arrowShootedCount, 150);
+    engine::PlayerPrefs::SetInt(GPV::headshotCount, 15);
     Boot();
     const OutfitCatalogue& outfits = GameContent::Get().outfits;
     ASSERT_TRUE(Shown(UI().getNewWeaponPanel));
@@ -416,7 +421,7 @@ TEST_F(MainMenu, AnAnnouncementWaitsUntilNoOtherPanelIsUp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::PlayerPrefs::SetInt(GPV::enemyCount, c.outfit ? 30 : 0);
+        engine::PlayerPrefs::SetInt(GPV::enemyCount, c.outfit ? 40 : 0);
         engine::PlayerPrefs::SetIntList(GPV::outfitUnlocked, {});
         Boot();
         if (Shown(UI().getNewWeaponPanel)) UI().PressedNoThankGetNewWeaponPanel();

@@ -1,6 +1,6 @@
 // Every window shape at least 720 pixels on its shorter side: no shown text under 14 pixels high,
 // and every panel, the displays, both archers and every button in view with nothing overlapping,
-// on the main menu, the settings, the campaign's display and its result panels, the two-player
+// on the main menu, the settings, the outfit store, the campaign's display and its result panels, the two-player
 // display and its result. The pictures go to build/.../shots/ to be looked at.
 #include <cmath>
 #include <functional>
@@ -8,6 +8,8 @@
 #include "game/TextLook.h"
 #include "game/combat/FighterBuilder.h"
 #include "game/match/MatchFixture.h"
+#include "game/progression/OutfitStorePanel.h"
+#include "game/progression/SuperScrollUI.h"
 
 using namespace game;
 
@@ -37,6 +39,18 @@ class ScreenShapes : public matchtest::MatchTest, public ::testing::WithParamInt
         Frames(2);
         check({UI().settingPanel, Find(UI().settingPanel, "card")}, "settings");
         UI().settingPanel->SetActive(false);
+        UI().PressedOutFitBtnMainPanel();
+        Frames(2);
+        check({UI().outfitPanel, Find(UI().outfitPanel, "card"), Find(UI().outfitPanel, "card/shown")}, "outfit_store");
+        UI().outfitStore->scroll->ShowPage(UI().outfitStore->scroll->pageCount() - 1);
+        Seconds(1.5f);
+        check({UI().outfitPanel, Find(UI().outfitPanel, "card"), Find(UI().outfitPanel, "card/shown")},
+              "outfit_store_last_page");
+        UI().GetOutfitUnlockOutfitPanel(5);
+        Seconds(1);
+        check({UI().getNewWeaponPanel, Find(UI().getNewWeaponPanel, "card")}, "new_outfit");
+        UI().PressedNoThankGetNewWeaponPanel();
+        UI().PressedBackBtnOutFitPanel();
         UI().PressedModeCampainBtnMainPanel();
         Seconds(1);
         check({UI().modeCampainPanel, UI().item->gameObject()}, "campaign_hud");

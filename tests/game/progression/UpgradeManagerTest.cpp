@@ -16,28 +16,18 @@
 #include "engine/prefs/Prefs.h"
 #include "game/content/GameContent.h"
 #include "game/match/MatchFixture.h"
+#include "game/progression/SavedLists.h"
 #include "game/progression/UpgradeManager.h"
 #include "game/state/GamePlayVariable.h"
 
 using namespace game;
 using GPV = GamePlayVariable;
 using engine::PlayerPrefs;
-using List = std::vector<int>;
+using namespace savedlists;
 
 namespace {
 
 constexpr int kBows = 35;
-
-List Zeros(size_t n) { return List(n, 0); }
-List With(List l, size_t at, int v) {
-    l[at] = v;
-    return l;
-}
-List Repeat(int id, int times, List tail = {}) {
-    List l(static_cast<size_t>(times), id);
-    l.insert(l.end(), tail.begin(), tail.end());
-    return l;
-}
 
 class UpgradeManagerTest : public ::testing::Test {
   protected:
@@ -175,6 +165,50 @@ TEST(UpgradedDamage, RisesByThreeTenthsOfTheBasePerLevel) {
     }
     // The gain one level adds, as the upgrade panel shows it.
     EXPECT_FLOAT_EQ(3, UpgradeManager::UpgradedDamage(10, 1) - UpgradeManager::UpgradedDamage(10, 0));
+}
+
+constexpr int kOutfits = 20;
+
+// "OutfitLevel" as the save holds it, and the outfit upgrade.
+TEST_F(UpgradeManagerTest, SavedOutfitLevelsAreBroughtToTheCatalogueWithoutLosingAny) {
+    List longer = With(Zeros(kOutfits + 3), kOutfits + 2, 5);
+    longer[4] = 3;
+    struct Case {
+        const char* name;
+        std::optional<List> saved;
+        List played; // the catalogue's levels
+        List file;   // "OutfitLevel" afterwards
+    } const cases[] = {
+        {"missing", std::nullopt, Zeros(kOutfits), Zeros(kOutfits)},
+        {"empty", List{}, Zeros(kOutfits), Zeros(kOutfits)},
+        {"shorter", List{2, 6, 0, 1}, With(With(With(Zeros(kOutfits), 0, 2), 1, 6), 3, 1),
+         With(With(With(Zeros(kOutfits), 0, 2), 1, 6), 3, 1)},
+        {"as long", With(Zeros(kOutfits), 19, 4), With(Zeros(kOutfits), 19, 4), With(Zeros(kOutfits), 19, 4)},
+        {"longer: extras kept, not played", longer, With(Zeros(kOutfits), 4, 3), longer},
+        {"past the last level, or below 0", List{9, -2}, With(Zeros(kOutfits), 0, 6), With(Zeros(kOutfits), 0, 6)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::DeleteKey(GPV::outfitLevel);
+        if (c.saved) PlayerPrefs::SetIntList(GPV::outfitLevel, *c.saved);
+        upgrades.RebuildOutfits(kOutfits);
+        List played;
+        for (int i = 0; i < kOutfits; ++i) played.push_back(upgrades.OutfitLevelOf(i));
+        EXPECT_EQ(c.played, played);
+        EXPECT_EQ(c.file, PlayerPrefs::GetIntList(GPV::outfitLevel));
+    }
+}
+
+TEST_F(UpgradeManagerTest, AnOutfitUpgradeRaisesOneLevelUpToSixAndKeepsTheExtras) {
+    PlayerPrefs::SetIntList(GPV::outfitLevel, With(Zeros(kOutfits + 1), kOutfits, 2));
+    upgrades.RebuildOutfits(kOutfits);
+    int raised = 0;
+    while (upgrades.UpgradeOutfit(7)) ++raised;
+    EXPECT_EQ(6, raised);
+    EXPECT_EQ(6, upgrades.OutfitLevelOf(7));
+    EXPECT_EQ(With(With(Zeros(kOutfits + 1), kOutfits, 2), 7, 6), PlayerPrefs::GetIntList(GPV::outfitLevel));
+    EXPECT_FALSE(upgrades.UpgradeOutfit(-1));
+    EXPECT_FALSE(upgrades.UpgradeOutfit(kOutfits)) << "the saved extra is not an outfit";
 }
 
 // A process killed at each moment around an upgrade, on the real SQLite file: the file holds the
