@@ -87,6 +87,7 @@ void UIManager::WireLanguage() {
 void UIManager::SetMenuTexts() {
     LanguageManager* lm = LanguageManager::instance;
     if (!lm) return;
+    SetGiftTexts();
     const ContentLanguage& c = lm->Content();
     // Words the campaign and two-player panels compose their texts with.
     levelWord = c.level;

@@ -18,6 +18,8 @@
 namespace game {
 
 class GoldChange;
+class DailyGift;
+class NoelManager;
 
 class UIManager : public MatchUi {
   public:
@@ -99,6 +101,13 @@ class UIManager : public MatchUi {
     void OpenComingSoonPanel(engine::GameObject* panel);
     void PressedBackComingSoonPanel(engine::GameObject* panel);
 
+    // --- the login gift and the Christmas boxes (frontend/MenuGifts.cpp) ---------------------------
+    DailyGift* dailyGift = nullptr; // on this object; its panel under it
+    engine::GameObject* dailyGiftBtnMainPanel = nullptr;
+    NoelManager* noelManager = nullptr; // on this object; its boxes on the main panel
+    void PressedDailyGiftBtnMainPanel();
+    void SetGiftTexts();
+
     // --- settings, rate panel and pages (frontend/SettingsPanel.cpp) ------------------------------------
     engine::GameObject* settingPanel = nullptr;
     engine::UIText* controlTxtSettingPanel = nullptr;
@@ -148,6 +157,7 @@ class UIManager : public MatchUi {
 
   private:
     void BuildComingSoonPanels();
+    void BuildGiftPanels();
     void BuildSettingPanel();
     void BuildRatePanel();
     void WireLanguage();

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -188,13 +189,21 @@ int EndAnimation::AmountOf(std::string_view text) {
 
 void EndAnimation::OnEndAnimation() {
     CoinEffect::PlayGoldEffect(*world());
-    if (goldAddCoin) {
+    if (earned != 0) {
+        int gold = std::exchange(earned, 0);
+        if (GoldChange::instance) GoldChange::instance->LandGoldInFlight(gold, true);
+    } else if (goldAddCoin) {
         int amount = AmountOf(goldAddCoin->text);
         if (amount == 0 && goldAddCoin->text.size() > 1)
             engine::LogWarning("reward animation text holds no amount: " + goldAddCoin->text);
         if (amount != 0 && GoldChange::instance) GoldChange::instance->RunEffectGold(amount, true);
     }
     gameObject()->SetActive(false);
+}
+
+void EndAnimation::OnDisable() {
+    int gold = std::exchange(earned, 0);
+    if (gold != 0 && GoldChange::instance) GoldChange::instance->LandGoldInFlight(gold, false);
 }
 
 } // namespace game

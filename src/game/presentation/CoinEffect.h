@@ -69,8 +69,10 @@ class CoinEffect : public InGameCoin {
 class EndAnimation : public engine::Component {
   public:
     engine::UIText* goldAddCoin = nullptr;
+    int earned = 0; // gold of the shown award already credited, still to count up
     // The animation's last event calls this.
     void OnEndAnimation();
+    void OnDisable() override; // closed early: the credited gold goes on the counter at once
     // The amount a "+<amount>" text stands for; 0 when it holds no number.
     static int AmountOf(std::string_view text);
 };

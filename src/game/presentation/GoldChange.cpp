@@ -176,6 +176,18 @@ void GoldChange::ShowGoldAward(int gold) {
     awardSeq_ = StartSequence(GoldAwardOpening());
 }
 
+void GoldChange::ShowEarnedGoldAward(int gold) {
+    ShowGoldAward(gold);
+    auto* end = EffectGoldGiftPanel ? EffectGoldGiftPanel->GetComponent<EndAnimation>() : nullptr;
+    GameController* gc = GameController::instance;
+    if (!end || !gc) {
+        EffectCoinMoneyPanel(gold); // no panel to show it on: credited and counted now
+        return;
+    }
+    EarnGoldInFlight(gold);
+    end->earned = gold;
+}
+
 engine::Sequence GoldChange::GoldAwardOpening() {
     engine::GameObject* panel = EffectGoldGiftPanel;
     engine::Transform* box = panel->transform()->Find("box");

@@ -31,6 +31,9 @@ class GoldChange : public engine::Component {
     void EffectCoinMoneyPanel(int coinAdd, bool isSound = true);
     // Shows the award panel for `gold`; the gold is credited when its opening animation ends.
     void ShowGoldAward(int gold);
+    // The same for a reward whose taking is saved now: the gold is credited at once (a kill during
+    // the opening loses nothing) and counted up on the counter when the opening ends.
+    void ShowEarnedGoldAward(int gold);
     void EarnGoldInFlight(int gold);
     void LandGoldInFlight(int gold, bool countUp);
     void SetCounter(int gold);
