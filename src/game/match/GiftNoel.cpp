@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/automation/Automation.h"
 #include "engine/core/Log.h"
@@ -40,6 +41,13 @@ GameObject* BuildGift(engine::World& w, engine::Transform* parent) {
     col->SetTrigger(true);
     o->AddComponent<GiftNoel>();
     return o;
+}
+
+// The key made once: its name is too long for a string kept off the heap, and it is read every
+// frame of a match.
+const std::string& InGameKey() {
+    static const std::string key = GPV::countGiftNoelIngame;
+    return key;
 }
 
 engine::Pool* StagePool() { return MatchHost::instance ? &MatchHost::instance->pool() : nullptr; }
@@ -163,7 +171,7 @@ void NoelDrops::Update() {
         isCountGiftFall = isFalling = false;
         return;
     }
-    const bool firstToday = engine::PlayerPrefs::GetInt(GPV::countGiftNoelIngame, 0) == 0;
+    const bool firstToday = engine::PlayerPrefs::GetInt(InGameKey(), 0) == 0;
     if (!isCountGiftFall) {
         isCountGiftFall = true;
         curTime = 0;
@@ -191,7 +199,7 @@ void NoelDrops::Drop() {
     if (auto* g = box->GetComponent<GiftNoel>()) g->OnStart(minX.y, maxX.y);
     shown = box;
     isFalling = true;
-    engine::PlayerPrefs::SetInt(GPV::countGiftNoelIngame, 1);
+    engine::PlayerPrefs::SetInt(InGameKey(), 1);
 }
 
 void NoelDrops::OnGiftOnGround() { isCountGiftFall = isFalling = false; }
@@ -199,7 +207,10 @@ void NoelDrops::OnGiftOnGround() { isCountGiftFall = isFalling = false; }
 void NoelDrops::Burst(Vec3 at) {
     if (!burst) {
         GameObject* fx = world()->CreateObject("effectGiftNoel");
-        auto* ps = CoinEffect::AddGoldSparks(fx, 64, 1.6f, 45);
+        // Paper and ribbon flying apart: red and gold squares.
+        auto* ps = CoinEffect::AddGoldSparks(fx, 96, 2.2f, 45);
+        ps->look = engine::ParticleLook::Square;
+        ps->startSize = {0.14f, 0.3f};
         ps->startColor = Color::Rgb(0xe8493d);
         ps->startColor2 = Color::Rgb(0xffd23f);
         ps->SetSortingLayer("Default");
@@ -207,7 +218,7 @@ void NoelDrops::Burst(Vec3 at) {
     }
     burst->transform()->SetPosition(at);
     burst->SetActive(true);
-    if (auto* ps = burst->GetComponent<engine::ParticleSystem>()) ps->Emit(40);
+    if (auto* ps = burst->GetComponent<engine::ParticleSystem>()) ps->Emit(70);
 }
 
 void NoelDrops::RegisterDump() {
