@@ -150,6 +150,9 @@ void DailyGift::OnStart() { StartSequence(OnStartDaily()); }
 
 engine::Sequence DailyGift::OnStartDaily() {
     co_await engine::Wait(0.5f);
+    // A match started in that half second (the demo, a script) gets the gift after it, not over it.
+    while (GameController::instance && GameController::instance->stateGame == StateGame::RunningGame)
+        co_await engine::NextFrame();
     if (SavedDayCount() > 4) co_return;
     UpdateDateData();
     Show(okBtn ? okBtn->gameObject() : nullptr, false);
@@ -260,7 +263,10 @@ void DailyGift::ClosingStep() {
 // --- the main menu's view --------------------------------------------------------------------------
 
 void DailyGift::ShowSeriesPanel() {
-    if (!dailyBonusPanel || claimOpen) return;
+    if (!dailyBonusPanel) return;
+    // A gift panel a match closed is gone with its day, as one left open at quitting is.
+    if (claimOpen && !dailyBonusPanel->activeSelf()) claimOpen = false;
+    if (claimOpen) return;
     const int day = SavedDayCount();
     // The next gift's day, unless today's has been opened already or all five are taken.
     const bool due = day < kDays && (PlayerPrefs::GetInt(GPV::isFirstGetGift, 0) == 0 ||

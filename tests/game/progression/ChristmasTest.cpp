@@ -1,7 +1,10 @@
 // The Christmas event in the real game scene: the three boxes on the main panel with their waits,
-// claims and calendar (also across a restart on the real saved file), and the gifts that fall in a
-// campaign match and burst into coins when the player's arrow hits them.
+// claims and calendar (also across a restart and a kill on the real saved file), and the gifts that
+// fall in a campaign match and burst into coins when the player's arrow hits them.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -10,6 +13,7 @@
 #include "game/combat/Arrow.h"
 #include "game/match/GiftNoel.h"
 #include "game/match/MatchFixture.h"
+#include "game/progression/KilledLaunch.h"
 #include "game/presentation/GoldChange.h"
 #include "game/progression/NoelManager.h"
 #include "game/state/Limits.h"
@@ -306,6 +310,48 @@ TEST_F(Christmas, LaterGiftsComeByAChanceThatGrowsWithTimePlayed) {
     Seconds(8.1f);
     EXPECT_FALSE(FallingBox());
     EXPECT_TRUE(Drops().isCountGiftFall) << "a new wait";
+}
+
+} // namespace
+
+namespace {
+
+// A box's claim is one saved change: killed at any moment, the file holds the claim whole (count,
+// wait back to 0, the next amount, the gold) or not at all.
+TEST(ChristmasCrash, AKilledProcessKeepsABoxClaimWholeOrNotAtAll) {
+    namespace fs = std::filesystem;
+    constexpr int kClaimFrame = 10;
+    struct Case {
+        int killAfter;
+        bool claimed;
+    } const cases[] = {{9, false}, {10, true}, {11, true}, {120, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("killed after frame " + std::to_string(c.killAfter));
+        char tmpl[] = "/tmp/quiver-noel-kill-XXXXXX";
+        fs::path dir = mkdtemp(tmpl);
+        ASSERT_TRUE(killtest::LaunchAndKill(
+            dir, [] { PlayerPrefs::SetFloat(GPV::timeGift2, 15 * 60); }, c.killAfter, [](int f) {
+                if (f == kClaimFrame) NoelManager::instance->PressedGiftBtnNoel(2);
+            }));
+        engine::Prefs after;
+        after.OpenReadOnly(dir);
+        const int gold = after.GetInt(GPV::gold), next = after.GetInt(GPV::giftNoel2);
+        EXPECT_EQ(after.GetInt(GPV::countGiftNoel2), c.claimed ? 1 : 0);
+        if (c.claimed) {
+            EXPECT_GE(gold, 50);
+            EXPECT_LT(gold, 100);
+            EXPECT_GE(next, 50);
+            EXPECT_LT(next, 100);
+            EXPECT_LT(after.GetFloat(GPV::timeGift2), 3.0f) << "the wait began again";
+        } else {
+            EXPECT_EQ(gold, 0);
+            EXPECT_EQ(next, 0);
+            EXPECT_GE(after.GetFloat(GPV::timeGift2), 15.0f * 60);
+        }
+        after.Close();
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "game/match/MatchFixture.h"
+#include "game/progression/KilledLaunch.h"
 #include "game/progression/DailyGift.h"
 #include "game/progression/NoelManager.h"
 
@@ -115,34 +116,10 @@ TEST(DailyGiftCrash, AKilledProcessNeverPaysTwiceNorLosesAClaimedGift) {
         SCOPED_TRACE("killed after frame " + std::to_string(c.killAfter));
         char tmpl[] = "/tmp/quiver-gift-kill-XXXXXX";
         fs::path dir = mkdtemp(tmpl);
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            struct Child : matchtest::MatchTest {
-                void TestBody() override {}
-                void Run(const fs::path& d, int killAfter) {
-                    SetUp();
-                    store.Close();
-                    if (!store.Open(d)) ::_exit(3);
-                    PlayerPrefs::Install(&store);
-                    LoadingManager::WriteFirstRunDefaults();
-                    PlayerPrefs::SetInt(GPV::isPlayTutorial, 1);
-                    Boot();
-                    store.Commit();
-                    DailyGift::instance->OnStart();
-                    for (int f = 1; f <= killAfter; ++f) {
-                        if (f == kClaimFrame) DailyGift::instance->okBtn->Press();
-                        world->Frame(matchtest::kFrame);
-                        store.Commit(); // as the frame loop does after every frame
-                    }
-                    ::raise(SIGKILL);
-                }
-            } child;
-            child.Run(dir, c.killAfter);
-            ::_exit(5);
-        }
-        int status = 0;
-        ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended " << status;
+        ASSERT_TRUE(killtest::LaunchAndKill(dir, nullptr, c.killAfter, [](int f) {
+            if (f == 0) DailyGift::instance->OnStart();
+            if (f == kClaimFrame) DailyGift::instance->okBtn->Press();
+        }));
 
         engine::Prefs after;
         after.OpenReadOnly(dir);
@@ -154,7 +131,7 @@ TEST(DailyGiftCrash, AKilledProcessNeverPaysTwiceNorLosesAClaimedGift) {
         after.Close();
 
         // Launched again the same day: the gift is not offered again.
-        pid = ::fork();
+        pid_t pid = ::fork();
         if (pid == 0) {
             struct Again : matchtest::MatchTest {
                 void TestBody() override {}
@@ -177,6 +154,7 @@ TEST(DailyGiftCrash, AKilledProcessNeverPaysTwiceNorLosesAClaimedGift) {
             again.gold_ = gold;
             ::_exit(c.dayOpened ? again.Run(dir) : 0);
         }
+        int status = 0;
         ASSERT_EQ(pid, ::waitpid(pid, &status, 0));
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "relaunch ended " << status;
         std::error_code ec;
