@@ -44,6 +44,9 @@ class CampaignPanelsRun : public ::testing::Test {
         p.SetInt(GPV::language, 0);
         p.SetInt(GPV::level, level);
         p.SetInt(GPV::gold, gold);
+        // Today's login gift already opened: nothing comes over the result panels.
+        p.SetInt(GPV::isFirstGetGift, 1);
+        p.SetString(GPV::lastOpenDay, "2026-12-22");
         if (allOutfitsWon) {
             std::vector<int32_t> all;
             for (int id = 1; id <= 18; ++id) all.push_back(id);

@@ -98,9 +98,11 @@ TEST_F(Campaign, TheAutoPlayerWinsLevelOneFromAFreshDataDirectory) {
     int shown = j["UIManager"]["shownScore"];
     EXPECT_GT(shown, 0);
     EXPECT_EQ(IntOf(rows, "CurScore", -1), shown);
-    // Every coin arrived: enemy kills pay 1 (2 for a head), the boss 3 or 4 (9 to 12 for a head).
+    // Every coin arrived: enemy kills pay 1 (2 for a head), the boss 3 or 4 (9 to 12 for a head), and
+    // a Christmas gift the arrows broke 1 a coin.
     int gold = IntOf(rows, "Gold"), kills = IntOf(rows, "EnemyCount"), heads = IntOf(rows, "HeadshotCount");
     EXPECT_EQ(gold, IntOf(rows, "MaxGold"));
+    gold -= j["NoelDrops"]["coinsReleased"].get<int>();
     EXPECT_GE(kills, 1);
     bool bodyBoss = gold - kills - heads >= 3 && gold - kills - heads <= 4;
     bool headBoss = heads >= 1 && gold - kills - (heads - 1) >= 9 && gold - kills - (heads - 1) <= 12;

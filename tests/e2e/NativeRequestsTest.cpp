@@ -34,6 +34,9 @@ class NativeRequests : public ::testing::Test {
         engine::Prefs p;
         ASSERT_TRUE(p.Open(dir / "data"));
         p.SetInt(GPV::isPlayTutorial, 1);
+        // Today's login gift already opened: its requests are not this test's.
+        p.SetInt(GPV::isFirstGetGift, 1);
+        p.SetString(GPV::lastOpenDay, "2026-12-22");
         p.SetInt(GPV::language, 0);
         p.SetInt(GPV::level, level);
         std::vector<int32_t> all; // every mission outfit won: no announcement over the panels

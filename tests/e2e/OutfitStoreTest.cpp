@@ -47,6 +47,9 @@ class OutfitStoreRun : public ::testing::Test {
         ASSERT_TRUE(p.Open(dir / "data"));
         p.SetInt(GPV::isPlayTutorial, 1);
         p.SetInt(GPV::language, 0);
+        // Today's login gift already opened: nothing comes over the result panels.
+        p.SetInt(GPV::isFirstGetGift, 1);
+        p.SetString(GPV::lastOpenDay, "2026-12-22");
         fill(p);
         p.Commit();
         p.Close();
@@ -87,13 +90,13 @@ TEST_F(OutfitStoreRun, AnOutfitEarnedByItsMissionIsAnnouncedAtHomeWornAndOnThePl
     Player([](engine::Prefs& p) { p.SetInt(GPV::arrowShootedCount, 99); });
     std::string script = "start campaign\nexpect MatchPanels.shown.newItem false\nautoplay on\nwait 300\nexpect MatchPanels.shown.win true\nautoplay off\nwait 3\n";
     script += "expect MatchPanels.shown.newItem false\n"; // never over the win panel
-    // The first match of a launch leaves the missions to the next home refresh: the store's close.
+    // Home after the match's end (the login gift's step at the first match of the day) judges it.
     script += "tap UIManager/endWinModeCampainPanel/card/homeBtn\nframes 10\n";
-    script += "tap UIManager/mainPanel/outfitBtn\nframes 10\n";
-    script += DumpLine("store.json");
-    script += "tap UIManager/outfitPanel/card/backBtn\nframes 10\n";
     script += DumpLine("home.json");
     script += "tap UIManager/getNewWeaponPanel/card/equipBtn\nframes 5\nexpect prefs.CurOutfit 0\n";
+    script += "tap UIManager/mainPanel/outfitBtn\nframes 10\n";
+    script += DumpLine("store.json");
+    script += "tap UIManager/outfitPanel/card/backBtn\nframes 10\nexpect MatchPanels.shown.newItem false\n";
     script += "start campaign\nframes 30\n";
     script += DumpLine("match.json");
     ASSERT_EQ(Run(script), 0) << out;

@@ -170,7 +170,9 @@ TEST_F(RecordReplay, ATwoPlayerMatchOfFingersOnBothHalvesAndBothPlayersKeysRepla
     }
     // One key still held when the clock runs out.
     s << "key down S\nwait 40\nexpect UIManager.endgamePvPPanel true\nexpect GameController.stateGame 2\n";
-    RecordAndReplay("--seed 8 --today 2026-12-22", s.str());
+    // A seed whose shots land (the draws made at start-up, such as the Christmas boxes' gold, move
+    // which one that is).
+    RecordAndReplay("--seed 9 --today 2026-12-22", s.str());
     const nlohmann::json& m = a["Mode2Player"];
     EXPECT_EQ(m["clockTxt"], "00 00");
     EXPECT_EQ(m["isPlayMode2Player"], false);

@@ -14,6 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs/Prefs.h"
+#include "game/state/GamePlayVariable.h"
+
 #include "app/InputEvents.h"
 #include "e2e/QuiverProcess.h"
 #include "engine/automation/Script.h"
@@ -29,6 +32,13 @@ class TwoPlayers : public ::testing::Test {
     void SetUp() override {
         char tmpl[] = "/tmp/quiver-twoplayer-XXXXXX";
         dir = mkdtemp(tmpl);
+        // Today's login gift already opened: nothing comes over the end panel. (The first launch's
+        // defaults then date it today.)
+        engine::Prefs p;
+        ASSERT_TRUE(p.Open(dir));
+        p.SetInt(game::GamePlayVariable::isFirstGetGift, 1);
+        p.Commit();
+        p.Close();
     }
     void TearDown() override { fs::remove_all(dir); }
     // Runs `lines` after the main panel is up; the exit code, with the output kept for messages.

@@ -11,6 +11,7 @@
 #include "game/combat/StickManAnimation.h"
 #include "game/content/FighterTemplate.h"
 #include "game/combat/MatchHost.h"
+#include "game/state/AccessTiers.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
@@ -72,10 +73,7 @@ void EnemyController::GetHit(float dmg, const std::string& bodyPartName, Particl
 }
 
 int EnemyController::CoinsForKill(int k, int vip, int pro, int master) {
-    if (master == 1) return k + static_cast<int>(static_cast<float>(k) * 0.5f);
-    if (pro == 1) return k + static_cast<int>(static_cast<float>(k) * 0.3f);
-    if (vip == 1) return k + static_cast<int>(static_cast<float>(k) * 0.2f);
-    return k;
+    return TierGold(TierReward::KillGold, k, HighestTier(vip, pro, master));
 }
 
 void EnemyController::CaculateBonus(const std::string& bodyPartName) {

@@ -89,6 +89,7 @@ void UIManager::WireLanguage() {
 void UIManager::SetMenuTexts() {
     LanguageManager* lm = LanguageManager::instance;
     if (!lm) return;
+    SetGiftTexts();
     const ContentLanguage& c = lm->Content();
     if (bowStore) bowStore->SetTexts();
     // Words the campaign and two-player panels compose their texts with.

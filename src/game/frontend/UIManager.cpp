@@ -95,6 +95,7 @@ void UIManager::Build() {
         if (bowStore && bowStore->IsOpen()) bowStore->ShowCurrentBow();
     };
     BuildBlackListPanels();
+    BuildGiftPanels();
     BuildSettingPanel();
     BuildRatePanel();
     BuildTutorials();

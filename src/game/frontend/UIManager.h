@@ -22,6 +22,8 @@ class BowStorePanel;
 class BlackListPanel;
 class CompleteBlackListPanel;
 class OutfitStorePanel;
+class DailyGift;
+class NoelManager;
 
 class UIManager : public MatchUi {
   public:
@@ -126,6 +128,12 @@ class UIManager : public MatchUi {
     void PressedNoTrade();
     void PressedSpinAgainCompleteBlackListPanel();
     void PressedBackBtnCompleteBlackListPanel();
+    // --- the login gift and the Christmas boxes (frontend/MenuGifts.cpp) ---------------------------
+    DailyGift* dailyGift = nullptr; // on this object; its panel under it
+    engine::GameObject* dailyGiftBtnMainPanel = nullptr;
+    NoelManager* noelManager = nullptr; // on this object; its boxes on the main panel
+    void PressedDailyGiftBtnMainPanel();
+    void SetGiftTexts();
 
     // --- settings, rate panel and pages (frontend/SettingsPanel.cpp) ------------------------------------
     engine::GameObject* settingPanel = nullptr;
@@ -177,6 +185,7 @@ class UIManager : public MatchUi {
   private:
     void BuildComingSoonPanels();
     void BuildBlackListPanels();
+    void BuildGiftPanels();
     void BuildSettingPanel();
     void BuildRatePanel();
     void WireLanguage();

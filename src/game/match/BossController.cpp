@@ -16,6 +16,7 @@
 #include "game/combat/StickManAnimation.h"
 #include "game/content/FighterTemplate.h"
 #include "game/match/Manager.h"
+#include "game/state/AccessTiers.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
@@ -50,9 +51,7 @@ float BossController::TeleportTerm(int level, float wait) {
 }
 
 int BossController::GoldForKill(int base, bool head, int vip, int pro, int master) {
-    int g = head ? 3 * base : base;
-    float r = master == 1 ? 0.5f : pro == 1 ? 0.3f : vip == 1 ? 0.2f : 0.0f;
-    return g + static_cast<int>(r * static_cast<float>(g));
+    return TierGold(TierReward::KillGold, head ? 3 * base : base, HighestTier(vip, pro, master));
 }
 
 void BossController::Awake() {

@@ -27,6 +27,7 @@
 #include "game/presentation/CoinEffect.h"
 #include "game/presentation/SoundAndAudioManager.h"
 #include "game/match/MatchScene.h"
+#include "game/match/DailyGiftCheck.h"
 #include "game/match/MatchUi.h"
 
 namespace game {
@@ -511,7 +512,7 @@ void Manager::OnEndLoseGameCampain() {
     gc->countPlay += 1;
     HideHints();
     if (gc->countPlay == 1) {
-        // The daily gift check comes with the login gift.
+        RunDailyGiftCheck();
     } else if (gc->countPlay == 5 && PlayerPrefs::GetInt(GPV::isRate, 0) == 0 && !gc->isShowRatePanel) {
         if (MatchUi::instance) MatchUi::instance->OpenRatePanel();
         gc->isShowRatePanel = true;
@@ -546,7 +547,8 @@ void Manager::OnEndWinGameCampain() {
 
     bool checkMission = true;
     if (gc->countPlay == 1) {
-        checkMission = false; // the daily gift check comes with the login gift
+        RunDailyGiftCheck();
+        checkMission = false; // the gift's closing step opens a finished black list instead
     } else if (gc->endLv < gc->level) {
         if (ui) ui->OnCompleteBlackListPanel(true);
         checkMission = false;

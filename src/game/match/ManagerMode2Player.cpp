@@ -8,6 +8,7 @@
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
 #include "game/match/MatchUi.h"
+#include "game/match/DailyGiftCheck.h"
 #include "game/services/Sdk.h"
 
 namespace game {
@@ -41,7 +42,7 @@ void Manager::OnEndGamePvP() {
         if (ui->startHintFire2) ui->startHintFire2->SetActive(false);
     }
     gc->countPlay += 1;
-    // The daily gift check comes with the login gift.
+    if (gc->countPlay == 1) RunDailyGiftCheck();
     StopAllSequences();
     ClearStage();
 }

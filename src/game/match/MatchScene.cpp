@@ -13,6 +13,7 @@
 #include "game/presentation/MatchHud.h"
 #include "game/presentation/StageEffects.h"
 #include "game/match/OufitController.h"
+#include "game/match/GiftNoel.h"
 
 namespace game {
 
@@ -37,6 +38,8 @@ void BuildMatchObjects(engine::World& w) {
     ground->transform()->SetPosition({0, groundY - 1, 0});
     ground->AddComponent<engine::BoxCollider2D>()->SetSize({120, 2});
     ground->transform()->ReserveChildren(128); // the arrows that miss stick here
+    // The Christmas gifts fall to the land's top.
+    obj->AddComponent<NoelDrops>()->maxX.y = groundY + 0.7f;
     // Bodies, knocked-off helmets and coins stay on the stage.
     w.CreateObject("CreateEdge")->AddComponent<CreateEdge>();
 }

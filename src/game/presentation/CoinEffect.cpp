@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -199,6 +200,11 @@ void EndAnimation::OnEndAnimation() {
         if (amount != 0 && GoldChange::instance) GoldChange::instance->RunEffectGold(amount, true);
     }
     gameObject()->SetActive(false);
+}
+
+void EndAnimation::OnDisable() {
+    int gold = std::exchange(savedGold, 0);
+    if (gold != 0 && GoldChange::instance) GoldChange::instance->LandGoldInFlight(gold, false);
 }
 
 } // namespace game

@@ -73,6 +73,7 @@ class EndAnimation : public engine::Component {
     int savedGold = 0;
     // The animation's last event calls this.
     void OnEndAnimation();
+    void OnDisable() override; // closed early: the credited gold goes on the counter at once
     // The amount a "+<amount>" text stands for; 0 when it holds no number.
     static int AmountOf(std::string_view text);
 };
