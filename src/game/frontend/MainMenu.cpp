@@ -222,10 +222,6 @@ void UIManager::BuildComingSoonPanels() {
     } soon[] = {{&bowStorePanel, "bowStorePanel"},
                 {&outfitPanel, "outfitPanel"},
                 {&blackListPanel, "blackListPanel"},
-                {&coinStorePanel, "coinStorePanel"},
-                {&giftPanel, "giftPanel"},
-                {&watchAdsBonusPanel, "watchAdsBonusPanel"},
-                {&starterPackPanel, "starterPackPanel"},
                 {&missionPanel, "missionPanel"},
                 {&vipAccessPanel, "vipAccessPanel"}};
     for (const Soon& s : soon) {
@@ -419,10 +415,6 @@ void UIManager::PressedBowStoreBtnMainPanel() { OpenComingSoonPanel(bowStorePane
 void UIManager::PressedOutFitBtnMainPanel() { OpenComingSoonPanel(outfitPanel); }
 void UIManager::PressedBlackListBtnMainPanel() { OpenComingSoonPanel(blackListPanel); }
 void UIManager::PressedVipAccessBtnMainPanel() { OpenComingSoonPanel(vipAccessPanel); }
-void UIManager::PressedCoinStoreMainPanel() { OpenComingSoonPanel(coinStorePanel); }
-void UIManager::PressedGiftBtnMainPanel() { OpenComingSoonPanel(giftPanel); }
-void UIManager::PressedWatchAdsBonusMainPanel() { OpenComingSoonPanel(watchAdsBonusPanel); }
-void UIManager::PressedStarterPackMainPanel() { OpenComingSoonPanel(starterPackPanel); }
 void UIManager::PressedMissionMainPanel() { OpenComingSoonPanel(missionPanel); }
 
 void UIManager::PressedMoreGameMainPanel() {

@@ -96,6 +96,7 @@ bool UIManager::OtherPanelUp() const {
                                           watchAdsBonusPanel, starterPackPanel, missionPanel, vipAccessPanel};
     for (const engine::GameObject* p : panels)
         if (p && p->activeInHierarchy()) return true;
+    if (RewardPanelUp()) return true;
     return false;
 }
 

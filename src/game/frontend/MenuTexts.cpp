@@ -106,10 +106,6 @@ void UIManager::SetMenuTexts() {
     } soon[] = {{bowStorePanel, c.bowStore},
                 {outfitPanel, c.outfit},
                 {blackListPanel, c.blackList},
-                {coinStorePanel, c.coinStore},
-                {giftPanel, Extra("freeGift")},
-                {watchAdsBonusPanel, Extra("watchVideo")},
-                {starterPackPanel, Extra("starterPack")},
                 {missionPanel, Extra("missions")},
                 {vipAccessPanel, c.expertPack}};
     for (const Soon& s : soon) {
@@ -117,6 +113,7 @@ void UIManager::SetMenuTexts() {
         Set(TextAt(s.panel, "card/comingSoonTxt"), Extra("comingSoon"));
         Set(TextAt(s.panel, "card/backBtn/Text"), Extra("close"));
     }
+    rewards.SetTexts();
     // Settings' links and the rate request.
     Set(TextAt(settingPanel, "card/termsBtn/Text"), Extra("terms"));
     Set(TextAt(settingPanel, "card/privacyBtn/Text"), Extra("privacy"));

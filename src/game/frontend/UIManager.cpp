@@ -26,7 +26,6 @@ void UIManager::Awake() {
     if (!source) source = gameObject()->AddComponent<engine::AudioSource>();
     if (SoundAndAudioManager::instance && instance == this)
         SoundAndAudioManager::instance->otherSource = source;
-    timeGift = engine::PlayerPrefs::GetInt(GPV::timeOfGift, 0);
     curGoldBonus.assign(4, 0);
     Build();
     if (instance != this) return;
@@ -84,6 +83,7 @@ void UIManager::Build() {
     BuildMode2PlayerPanels(mainPanel ? mainPanel->transform() : nullptr);
     BuildStageMarkers();
     BuildComingSoonPanels();
+    BuildRewardPanels();
     BuildSettingPanel();
     BuildRatePanel();
     BuildTutorials();

@@ -6,7 +6,8 @@
 // MatchUi (match/MatchUi.h), the gold change from GoldChange (presentation/GoldChange.h); this class
 // adds the menu's groups, each defined in its own file: the main menu and its start-up
 // (frontend/MainMenu.cpp), settings, rate and page links (frontend/SettingsPanel.cpp), the outfits'
-// announcements (frontend/MenuOutfits.cpp) and the texts (frontend/MenuTexts.cpp). Widget paths
+// announcements (frontend/MenuOutfits.cpp), the texts (frontend/MenuTexts.cpp) and the video
+// rewards of progression/ (frontend/MenuRewards.cpp). Widget paths
 // start at "UIManager/".
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/UIText.h"
 #include "game/match/MatchUi.h"
+#include "game/progression/VideoRewards.h"
 
 namespace game {
 
@@ -64,7 +66,6 @@ class UIManager : public MatchUi {
                        *starterPackPanel = nullptr, *missionPanel = nullptr, *vipAccessPanel = nullptr;
     std::vector<int> bowUnlockeds, oldBowBlackLists, oldOutfitBlackLists;
     std::vector<int> bowPiece; // pieces held per bow id, counted from "BowUnlocked" at start-up
-    int timeGift = 0;
     std::vector<int> curGoldBonus;
     int giftRewarded = 0;
     bool startedUp = false;    // the start-up steps have run
@@ -98,6 +99,34 @@ class UIManager : public MatchUi {
     // Opens one of the panels still to come over the hidden main panel; its back button returns.
     void OpenComingSoonPanel(engine::GameObject* panel);
     void PressedBackComingSoonPanel(engine::GameObject* panel);
+
+    // --- video rewards: chests, coin store, starter pack, timed gift (frontend/MenuRewards.cpp) ---------
+    VideoRewards rewards;
+    void ShowWatchAdsBonusPanel();
+    void PressedTabBtnWatchAdsBonusPanel(int tabIndex);
+    void PressedLeftBtnWatchAdsBonusPanel();
+    void PressedRightBtnWatchAdsBonusPanel();
+    void PressedWatchAdsBonusBtn();
+    void PressedBackWatchAdsBonusPanel();
+    void PressedEquipGetVideoRewardPanel();
+    void PressedNoThanksGetVideoRewardPanel();
+    void PressedOkRecompensePanel();
+    void PressedBackBtnCoinStorePanel();
+    void PressedItemTabCoinStore();
+    void PressedCoinTabCoinStore();
+    void PressedBuyCoinCoinStore(int index);
+    void PressedBuyItemCoinStore(int index);
+    void OnStartStarterPackPanel();
+    void PressedBackBtnStarterPanel();
+    void PressedBuyNowStarterPackPanel();
+    void SetTimeGiftText();
+    // For the date check of the mission calendar: a new day resets the chests (then
+    // ShowWatchAdsBonusPanel opens them); the same day keeps today's bows and runs the compensation check.
+    void ResetWatchAdsBonusNewDay();
+    void RestoreWatchAdsBonusBows();
+    void CheckRecompensePanel();
+    // A reward's own pop-up is up (the chest's reward, the compensation gift).
+    bool RewardPanelUp() const;
 
     // --- settings, rate panel and pages (frontend/SettingsPanel.cpp) ------------------------------------
     engine::GameObject* settingPanel = nullptr;
@@ -148,6 +177,7 @@ class UIManager : public MatchUi {
 
   private:
     void BuildComingSoonPanels();
+    void BuildRewardPanels();
     void BuildSettingPanel();
     void BuildRatePanel();
     void WireLanguage();

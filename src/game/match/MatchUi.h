@@ -23,6 +23,10 @@ namespace game {
 
 class BarFill;
 
+// One more piece of bow `idBow` saved in "BowUnlocked", with no panel: for a reward that shows the
+// bow on its own panel. GetBowUnlockBowStorePanel saves through it. False for an unknown bow.
+bool SaveBowPiece(int idBow);
+
 class MatchUi : public engine::Component {
   public:
     static inline MatchUi* instance = nullptr;

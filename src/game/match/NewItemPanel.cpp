@@ -27,6 +27,7 @@ using engine::Transform;
 using engine::UIImage;
 using engine::UIText;
 using GPV = GamePlayVariable;
+using panel::ClearHolder;
 using panel::Show;
 
 namespace {
@@ -98,16 +99,6 @@ void MatchUi::BuildNewItemPanel() {
 
 namespace {
 
-void ClearHolder(Transform* holder) {
-    if (!holder) return;
-    std::vector<Transform*> shown = holder->children();
-    for (Transform* c : shown) {
-        c->SetParent(nullptr, false);
-        c->gameObject()->SetActive(false);
-        c->gameObject()->world()->Destroy(c->gameObject());
-    }
-}
-
 void OpenPanel(MatchUi& ui, const std::string& title, const std::string& name) {
     if (ui.titleGetNewWeaponPanel) ui.titleGetNewWeaponPanel->text = title;
     if (ui.nameNewWeapon) ui.nameNewWeapon->text = name;
@@ -133,16 +124,21 @@ void OpenPanel(MatchUi& ui, const std::string& title, const std::string& name) {
 
 } // namespace
 
-void MatchUi::GetBowUnlockBowStorePanel(int idBow) {
-    const BowTemplate* bow = GameContent::Get().bows.Find(idBow);
-    if (!bow) {
+bool SaveBowPiece(int idBow) {
+    if (!GameContent::Get().bows.Find(idBow)) {
         engine::LogWarning("new bow " + std::to_string(idBow) + ": no such bow");
-        return;
+        return false;
     }
     // One entry per piece held: the first makes the bow the player's, the rest upgrade it.
     std::vector<int> pieces = PlayerPrefs::GetIntList(GPV::bowUnlocked);
     pieces.push_back(idBow);
     PlayerPrefs::SetIntList(GPV::bowUnlocked, pieces);
+    return true;
+}
+
+void MatchUi::GetBowUnlockBowStorePanel(int idBow) {
+    if (!SaveBowPiece(idBow)) return;
+    const BowTemplate* bow = GameContent::Get().bows.Find(idBow);
     idCurrentBowUnlock = idBow;
     isEquipBow = true;
 

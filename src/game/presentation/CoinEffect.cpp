@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -188,7 +189,11 @@ int EndAnimation::AmountOf(std::string_view text) {
 
 void EndAnimation::OnEndAnimation() {
     CoinEffect::PlayGoldEffect(*world());
-    if (goldAddCoin) {
+    if (GoldChange* g = GoldChange::instance; g && g->awardSaved != 0) {
+        // Already saved when it was given: only the counter has to catch up.
+        int saved = std::exchange(g->awardSaved, 0);
+        g->LandGoldInFlight(saved, true);
+    } else if (goldAddCoin) {
         int amount = AmountOf(goldAddCoin->text);
         if (amount == 0 && goldAddCoin->text.size() > 1)
             engine::LogWarning("reward animation text holds no amount: " + goldAddCoin->text);

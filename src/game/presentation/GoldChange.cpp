@@ -176,6 +176,13 @@ void GoldChange::ShowGoldAward(int gold) {
     awardSeq_ = StartSequence(GoldAwardOpening());
 }
 
+void GoldChange::ShowGoldAwardSaved(int gold) {
+    if (!EffectGoldGiftPanel || !goldAddEffectGoldGift || !GameController::instance) return;
+    ShowGoldAward(gold); // ends any award still opening before this one takes the panel
+    EarnGoldInFlight(gold);
+    awardSaved = gold;
+}
+
 engine::Sequence GoldChange::GoldAwardOpening() {
     engine::GameObject* panel = EffectGoldGiftPanel;
     engine::Transform* box = panel->transform()->Find("box");
