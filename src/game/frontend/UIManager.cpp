@@ -83,9 +83,9 @@ void UIManager::Build() {
     BuildMode2PlayerPanels(mainPanel ? mainPanel->transform() : nullptr);
     BuildStageMarkers();
     BuildComingSoonPanels();
-    BuildRewardPanels();
     BuildSettingPanel();
     BuildRatePanel();
+    BuildVideoRewardPanels();
     BuildTutorials();
     if (goldChange) goldChange->BuildGoldAwardPanel();
     BuildPausePanel();

@@ -7,7 +7,7 @@
 // adds the menu's groups, each defined in its own file: the main menu and its start-up
 // (frontend/MainMenu.cpp), settings, rate and page links (frontend/SettingsPanel.cpp), the outfits'
 // announcements (frontend/MenuOutfits.cpp), the texts (frontend/MenuTexts.cpp) and the video
-// rewards of progression/ (frontend/MenuRewards.cpp). Widget paths
+// rewards of progression/ (frontend/MenuVideoRewards.cpp). Widget paths
 // start at "UIManager/".
 #include <string>
 #include <vector>
@@ -100,34 +100,6 @@ class UIManager : public MatchUi {
     void OpenComingSoonPanel(engine::GameObject* panel);
     void PressedBackComingSoonPanel(engine::GameObject* panel);
 
-    // --- video rewards: chests, coin store, starter pack, timed gift (frontend/MenuRewards.cpp) ---------
-    VideoRewards rewards;
-    void ShowWatchAdsBonusPanel();
-    void PressedTabBtnWatchAdsBonusPanel(int tabIndex);
-    void PressedLeftBtnWatchAdsBonusPanel();
-    void PressedRightBtnWatchAdsBonusPanel();
-    void PressedWatchAdsBonusBtn();
-    void PressedBackWatchAdsBonusPanel();
-    void PressedEquipGetVideoRewardPanel();
-    void PressedNoThanksGetVideoRewardPanel();
-    void PressedOkRecompensePanel();
-    void PressedBackBtnCoinStorePanel();
-    void PressedItemTabCoinStore();
-    void PressedCoinTabCoinStore();
-    void PressedBuyCoinCoinStore(int index);
-    void PressedBuyItemCoinStore(int index);
-    void OnStartStarterPackPanel();
-    void PressedBackBtnStarterPanel();
-    void PressedBuyNowStarterPackPanel();
-    void SetTimeGiftText();
-    // For the date check of the mission calendar: a new day resets the chests (then
-    // ShowWatchAdsBonusPanel opens them); the same day keeps today's bows and runs the compensation check.
-    void ResetWatchAdsBonusNewDay();
-    void RestoreWatchAdsBonusBows();
-    void CheckRecompensePanel();
-    // A reward's own pop-up is up (the chest's reward, the compensation gift).
-    bool RewardPanelUp() const;
-
     // --- settings, rate panel and pages (frontend/SettingsPanel.cpp) ------------------------------------
     engine::GameObject* settingPanel = nullptr;
     engine::UIText* controlTxtSettingPanel = nullptr;
@@ -170,6 +142,34 @@ class UIManager : public MatchUi {
     void EarnGoldInFlight(int gold);
     void LandGoldInFlight(int gold, bool countUp);
 
+    // --- video rewards: chests, coin store, starter pack, timed gift (frontend/MenuVideoRewards.cpp) --
+    VideoRewards rewards;
+    void ShowWatchAdsBonusPanel();
+    void PressedTabBtnWatchAdsBonusPanel(int tabIndex);
+    void PressedLeftBtnWatchAdsBonusPanel();
+    void PressedRightBtnWatchAdsBonusPanel();
+    void PressedWatchAdsBonusBtn();
+    void PressedBackWatchAdsBonusPanel();
+    void PressedEquipGetVideoRewardPanel();
+    void PressedNoThanksGetVideoRewardPanel();
+    void PressedOkRecompensePanel();
+    void PressedBackBtnCoinStorePanel();
+    void PressedItemTabCoinStore();
+    void PressedCoinTabCoinStore();
+    void PressedBuyCoinCoinStore(int index);
+    void PressedBuyItemCoinStore(int index);
+    void OnStartStarterPackPanel();
+    void PressedBackBtnStarterPanel();
+    void PressedBuyNowStarterPackPanel();
+    void SetTimeGiftText();
+    // For the date check of the mission calendar: a new day resets the chests (then
+    // ShowWatchAdsBonusPanel opens them); the same day keeps today's bows and runs the compensation check.
+    void ResetWatchAdsBonusNewDay();
+    void RestoreWatchAdsBonusBows();
+    void CheckRecompensePanel();
+    // A reward's own pop-up is up (the chest's reward, the compensation gift).
+    bool RewardPanelUp() const;
+
     // --- what the match asks of the menu ----------------------------------------------------------
     void ShowMenu(bool menu) override;
     bool MenuShown() const override;
@@ -177,9 +177,9 @@ class UIManager : public MatchUi {
 
   private:
     void BuildComingSoonPanels();
-    void BuildRewardPanels();
     void BuildSettingPanel();
     void BuildRatePanel();
+    void BuildVideoRewardPanels();
     void WireLanguage();
     void StartUp();
     void BuildMainPanel();

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -189,10 +188,9 @@ int EndAnimation::AmountOf(std::string_view text) {
 
 void EndAnimation::OnEndAnimation() {
     CoinEffect::PlayGoldEffect(*world());
-    if (GoldChange* g = GoldChange::instance; g && g->awardSaved != 0) {
-        // Already saved when it was given: only the counter has to catch up.
-        int saved = std::exchange(g->awardSaved, 0);
-        g->LandGoldInFlight(saved, true);
+    if (savedGold != 0) {
+        if (GoldChange::instance) GoldChange::instance->LandGoldInFlight(savedGold, true);
+        savedGold = 0;
     } else if (goldAddCoin) {
         int amount = AmountOf(goldAddCoin->text);
         if (amount == 0 && goldAddCoin->text.size() > 1)

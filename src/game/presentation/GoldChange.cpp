@@ -176,11 +176,16 @@ void GoldChange::ShowGoldAward(int gold) {
     awardSeq_ = StartSequence(GoldAwardOpening());
 }
 
-void GoldChange::ShowGoldAwardSaved(int gold) {
-    if (!EffectGoldGiftPanel || !goldAddEffectGoldGift || !GameController::instance) return;
-    ShowGoldAward(gold); // ends any award still opening before this one takes the panel
+void GoldChange::ShowSavedGoldAward(int gold) {
+    if (gold <= 0) return;
     EarnGoldInFlight(gold);
-    awardSaved = gold;
+    auto* end = EffectGoldGiftPanel ? EffectGoldGiftPanel->GetComponent<EndAnimation>() : nullptr;
+    if (!end || !goldAddEffectGoldGift) {
+        LandGoldInFlight(gold, true);
+        return;
+    }
+    ShowGoldAward(gold);
+    end->savedGold = gold;
 }
 
 engine::Sequence GoldChange::GoldAwardOpening() {

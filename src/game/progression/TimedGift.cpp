@@ -118,7 +118,7 @@ void TimedGift::PressedGiftBtnMainPanel() {
     // The gold, the next wait and the clock's restart go into the same frame's commit.
     engine::PlayerPrefs::SetInt(GPV::timeOfGift, timeGift);
     engine::PlayerPrefs::SetFloat(GPV::timeGift, 0);
-    if (GoldChange::instance) GoldChange::instance->ShowGoldAwardSaved(a);
+    if (GoldChange::instance) GoldChange::instance->ShowSavedGoldAward(a);
     Refresh();
 }
 

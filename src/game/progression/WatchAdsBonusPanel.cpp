@@ -159,6 +159,13 @@ void WatchAdsBonusPanel::Browse(int t, bool fromLeftArrow) {
     }
 }
 
+void WatchAdsBonusPanel::ShowWatchAdsBonusPanel() {
+    GameController* gc = GameController::instance;
+    if (gc) gc->countWatchAdsBonus = ReadSaved(GPV::countWatchAdsBonus, 0, 0, kChests);
+    ShowEntryIcons(Taken() < kChests);
+    OnStartWatchAdsBonusPanel();
+}
+
 void WatchAdsBonusPanel::PressedTabBtnWatchAdsBonusPanel(int tabIndex) { Browse(tabIndex, false); }
 void WatchAdsBonusPanel::PressedLeftBtnWatchAdsBonusPanel() { Browse(curBonusWatAdsBonusPanel - 1, true); }
 void WatchAdsBonusPanel::PressedRightBtnWatchAdsBonusPanel() { Browse(curBonusWatAdsBonusPanel + 1, false); }

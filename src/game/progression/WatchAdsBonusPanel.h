@@ -55,7 +55,8 @@ class WatchAdsBonusPanel : public engine::Component {
     const std::vector<int>& TodaysBows();
 
     void OnStartWatchAdsBonusPanel();
-    void ShowWatchAdsBonusPanel() { OnStartWatchAdsBonusPanel(); }
+    // The mission day's check opens the chests: the count it has just saved is taken first.
+    void ShowWatchAdsBonusPanel();
     void PressedTabBtnWatchAdsBonusPanel(int tabIndex);
     void PressedLeftBtnWatchAdsBonusPanel();
     void PressedRightBtnWatchAdsBonusPanel();

@@ -36,7 +36,7 @@ GameObject* ResultEntry(GameObject* resultPanel, const char* name) {
 
 } // namespace
 
-void UIManager::BuildRewardPanels() {
+void UIManager::BuildVideoRewardPanels() {
     rewards = BuildVideoRewards(transform());
     coinStorePanel = rewards.coinStore->coinStorePanel;
     watchAdsBonusPanel = rewards.chests->watchAdsBonusPanel;
