@@ -6,6 +6,7 @@
 #include "game/match/PanelParts.h"
 #include "game/presentation/GoldChange.h"
 #include "game/presentation/MenuWidgets.h"
+#include "game/presentation/MoveMobile.h"
 #include "game/progression/RewardParts.h"
 #include "game/services/Sdk.h"
 
@@ -108,10 +109,32 @@ CoinStorePanel* CoinStorePanel::Build(Transform* root) {
             reward::ItemChip(t->transform(), "shield", {both ? 66.0f : 0.0f, 60}, 110, panel::ShieldIcon)->text =
                 reward::Amount('x', b.shields);
         engine::Button* buy =
-            reward::VideoButton(t->transform(), "buyBtn", Anchor::Bottom, {0, 16}, {240, 70}, menu::kGreen, 26);
+            reward::VideoButton(t->transform(), "buyBtn", Anchor::Bottom, {0, 16}, {210, 70}, menu::kGreen, 26);
         buy->onClick.AddListener([self, i] { self->PressedBuyItemCoinStore(i); });
     }
     self->scrollItemCoinStore = items;
+    // A narrow window (portrait) takes the packs in two rows on a taller card.
+    CanvasShapeLayout::On(*p, [card, coins, items](engine::Vec2 canvas) {
+        const bool narrow = canvas.x < 1100;
+        auto place = [](Transform* t, engine::Vec2 pos, engine::Vec2 size) {
+            auto* rt = t->gameObject()->GetComponent<engine::RectTransform>();
+            rt->SetAnchoredPosition(pos);
+            rt->SetSize(size);
+        };
+        place(card, {0, 0}, narrow ? engine::Vec2{800, 980} : engine::Vec2{1080, 600});
+        place(coins->transform(), {0, 30}, narrow ? engine::Vec2{760, 780} : engine::Vec2{1040, 380});
+        place(items->transform(), {0, 30}, narrow ? engine::Vec2{760, 380} : engine::Vec2{1040, 380});
+        for (int i = 0; i < 5; ++i) {
+            const float k = static_cast<float>(i);
+            engine::Vec2 pos = !narrow ? engine::Vec2{(k - 2) * 204, 0}
+                               : i < 3 ? engine::Vec2{(k - 1) * 250, 195}
+                                       : engine::Vec2{(k - 3.5f) * 250, -195};
+            place(coins->transform()->Find("pack" + std::to_string(i)), pos, {192, 370});
+        }
+        for (int i = 0; i < 3; ++i)
+            place(items->transform()->Find("bundle" + std::to_string(i)),
+                  {(static_cast<float>(i) - 1) * (narrow ? 250.0f : 330.0f), 0}, {narrow ? 236.0f : 300.0f, 370});
+    });
     self->ShowTab(false);
     p->SetActive(false);
     return self;
@@ -179,10 +202,10 @@ void CoinStorePanel::SetTexts() {
     }
     for (int i = 0; i < 5; ++i)
         reward::SetText(text("card/scrollCoinCoinStore/pack" + std::to_string(i) + "/buyBtn/Text"),
-                        reward::Extra("getFree"));
+                        reward::Extra("freeByVideo"));
     for (int i = 0; i < 3; ++i)
         reward::SetText(text("card/scrollItemCoinStore/bundle" + std::to_string(i) + "/buyBtn/Text"),
-                        reward::Extra("getFree"));
+                        reward::Extra("freeByVideo"));
 }
 
 } // namespace game

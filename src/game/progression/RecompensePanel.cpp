@@ -24,9 +24,9 @@ RecompensePanel* RecompensePanel::Build(Transform* root) {
     Transform* card = menu::Card(p->transform(), {660, 480}, menu::kGold);
     reward::Label(card, "titleTxt", 46, Anchor::Top, {0, -22}, {600, 64}, menu::kGold)->bold = true;
     reward::Label(card, "bodyTxt", 28, Anchor::Top, {0, -96}, {600, 80});
-    reward::ItemChip(card, "heal", {-170, 0}, 90, panel::HealIcon)->text = reward::Amount('x', kHeals);
-    reward::ItemChip(card, "shield", {0, 0}, 90, panel::ShieldIcon)->text = reward::Amount('x', kShields);
-    reward::ItemChip(card, "gold", {170, 0}, 90, panel::CoinIcon)->text = reward::Amount('+', kGold);
+    reward::ItemChip(card, "heal", {-170, -16}, 90, panel::HealIcon)->text = reward::Amount('x', kHeals);
+    reward::ItemChip(card, "shield", {0, -16}, 90, panel::ShieldIcon)->text = reward::Amount('x', kShields);
+    reward::ItemChip(card, "gold", {170, -16}, 90, panel::CoinIcon)->text = reward::Amount('+', kGold);
     engine::Button* ok = reward::TextButton(card, "okBtn", Anchor::Bottom, {0, 30}, {260, 84}, menu::kGreen, 34);
     ok->onClick.AddListener([self] { self->PressedOkRecompensePanel(); });
     ok->MarkDefault()->MarkCancel();

@@ -116,7 +116,7 @@ void WatchAdsBonusPanel::ShowBows() {
     const BowCatalogue& bows = GameContent::Get().bows;
     for (int i = 0; i < kChests && static_cast<size_t>(i) < idBowBonusWatAdsBonusPanel.size(); ++i) {
         int id = idBowBonusWatAdsBonusPanel[static_cast<size_t>(i)];
-        reward::ShowBow(bowParentWatchAdsBonusPanel[i], id, 170);
+        reward::ShowBow(bowParentWatchAdsBonusPanel[i], id, 160);
         const BowTemplate* b = bows.Find(id);
         reward::SetText(bowNameWatchAdsBonusPanel[i], b ? b->nameBow : "");
     }
@@ -261,7 +261,7 @@ WatchAdsBonusPanel* WatchAdsBonusPanel::Build(Transform* root) {
 
 void WatchAdsBonusPanel::Build() {
     engine::World& w = *world();
-    Transform* card = menu::Card(transform(), {1040, 620}, menu::kGold);
+    Transform* card = menu::Card(transform(), {820, 620}, menu::kGold);
     reward::Label(card, "titleTxt", 48, Anchor::Top, {0, -20}, {700, 64}, menu::kGold)->bold = true;
     engine::Button* back = menu::MenuButton(card, "backBtn", Anchor::TopLeft, {20, -20}, {76, 76}, menu::kGrey, "");
     menu::MakeIcon(back->transform(), "icon", menu::Icon::Back, Anchor::Center, {0, 0}, {44, 44});
@@ -270,49 +270,49 @@ void WatchAdsBonusPanel::Build() {
 
     // The five tabs in a row, each with its chest, a glow while shown and its taken mark.
     for (int i = 0; i < kChests; ++i) {
-        const float x = (static_cast<float>(i) - 2) * 176;
+        const float x = (static_cast<float>(i) - 2) * 154;
         auto* glow = engine::UIImage::Create(card, ("glow" + std::to_string(i)).c_str(), Anchor::Top,
-                                             {x, -84}, {184, 140}, Color::Rgb(0xffd23f, 0.85f));
+                                             {x, -86}, {152, 136}, Color::Rgb(0xffd23f, 0.85f));
         glow->cornerRadius = 26;
         glow->raycastTarget = false;
         glowBtntWatchAdsBonusPanel[i] = glow->gameObject();
         engine::Button* tab = menu::MenuButton(card, "tab" + std::to_string(i), Anchor::Top, {x, -98},
-                                               {156, 112}, Color::Rgb(0x34495e), "");
+                                               {138, 112}, Color::Rgb(0x34495e), "");
         tab->GetComponent<engine::UIImage>()->cornerRadius = 22;
         tab->onClick.AddListener([this, i] { PressedTabBtnWatchAdsBonusPanel(i); });
         btnTabWatchAdsBonusPanel[i] = tab;
-        reward::ChestIcon(reward::Picture(tab->transform(), "chest", Anchor::Center, {0, 8}, 76), i);
-        auto* claim = engine::UIImage::Create(tab->transform(), "claimTab", Anchor::Bottom, {0, 6}, {146, 28},
-                                              Color::Rgb(0x1b1f27, 0.8f));
-        claim->cornerRadius = 14;
+        reward::ChestIcon(reward::Picture(tab->transform(), "chest", Anchor::Center, {0, 0}, 84), i);
+        // Still to take: a video to watch; taken: a tick.
+        auto* claim = engine::UIImage::Create(tab->transform(), "claimTab", Anchor::TopRight, {8, 8}, {44, 44},
+                                              menu::kRed);
+        claim->shape = engine::ImageShape::Ellipse;
+        claim->borderWidth = 3;
+        claim->borderColor = {1, 1, 1, 1};
         claim->raycastTarget = false;
-        engine::UIText* claimTxt =
-            reward::Label(claim->transform(), "Text", 18, Anchor::Center, {0, 0}, {140, 26}, menu::kGold);
-        claimTxt->bold = true;
-        claimTxt->horizontalOverflow = engine::HorizontalWrap::Overflow; // one line, shrunk to fit
+        menu::MakeIcon(claim->transform(), "icon", menu::Icon::Video, Anchor::Center, {0, 0}, {28, 28});
         claimTabWatchAdsBonusPanel[i] = claim->gameObject();
-        TickIcon(reward::Picture(tab->transform(), "unClaimTab", Anchor::TopRight, {8, 8}, 40));
+        TickIcon(reward::Picture(tab->transform(), "unClaimTab", Anchor::TopRight, {8, 8}, 44));
         unClaimTabWatchAdsBonusPanel[i] = tab->transform()->Find("unClaimTab")->gameObject();
     }
 
     // One page per chest: the chest, its bow and its extras.
     contentWatchAdsBonusPanel = w.CreateObject("contentWatchAdsBonusPanel", card);
-    contentWatchAdsBonusPanel->AddComponent<engine::RectTransform>()->Place(Anchor::Top, {0, -222}, {860, 226});
+    contentWatchAdsBonusPanel->AddComponent<engine::RectTransform>()->Place(Anchor::Top, {0, -222}, {660, 226});
     Transform* content = contentWatchAdsBonusPanel->transform();
     for (int i = 0; i < kChests; ++i) {
         GameObject* page = w.CreateObject("page" + std::to_string(i), content);
         page->AddComponent<engine::RectTransform>()->Stretch();
         Transform* pt = page->transform();
-        reward::ChestIcon(reward::Picture(pt, "chest", Anchor::Left, {40, 18}, 160), i);
-        reward::Label(pt, "chestName", 28, Anchor::BottomLeft, {0, 0}, {240, 40})->bold = true;
+        reward::ChestIcon(reward::Picture(pt, "chest", Anchor::Left, {20, 18}, 140), i);
+        reward::Label(pt, "chestName", 26, Anchor::BottomLeft, {-20, 0}, {210, 40})->bold = true;
         GameObject* holder = w.CreateObject("bowParent", pt);
-        holder->AddComponent<engine::RectTransform>()->Place(Anchor::Center, {-10, 20}, {180, 180});
+        holder->AddComponent<engine::RectTransform>()->Place(Anchor::Center, {10, 20}, {170, 170});
         bowParentWatchAdsBonusPanel[i] = holder->transform();
-        bowNameWatchAdsBonusPanel[i] = reward::Label(pt, "bowName", 26, Anchor::Bottom, {-10, 0}, {300, 40});
+        bowNameWatchAdsBonusPanel[i] = reward::Label(pt, "bowName", 24, Anchor::Bottom, {10, 0}, {250, 40});
         const Extras& e = kExtras[i];
         float y = 52;
         auto chip = [&](const char* name, void (*icon)(engine::UIImage*), const std::string& amount) {
-            reward::ItemChip(pt, name, {330, y}, 64, icon)->text = amount;
+            reward::ItemChip(pt, name, {262, y}, 64, icon)->text = amount;
             y -= 108;
         };
         if (e.heals) chip("heal", panel::HealIcon, reward::Amount('x', e.heals));
@@ -323,11 +323,11 @@ void WatchAdsBonusPanel::Build() {
     }
 
     leftBtnWatchAdsBonusPanel =
-        menu::MenuButton(card, "leftBtn", Anchor::Left, {22, -40}, {70, 70}, menu::kBlue, "");
+        menu::MenuButton(card, "leftBtn", Anchor::Left, {12, -40}, {62, 62}, menu::kBlue, "");
     menu::MakeIcon(leftBtnWatchAdsBonusPanel->transform(), "icon", menu::Icon::Left, Anchor::Center, {0, 0}, {40, 40});
     leftBtnWatchAdsBonusPanel->onClick.AddListener([this] { PressedLeftBtnWatchAdsBonusPanel(); });
     rightBtnWatchAdsBonusPanel =
-        menu::MenuButton(card, "rightBtn", Anchor::Right, {-22, -40}, {70, 70}, menu::kBlue, "");
+        menu::MenuButton(card, "rightBtn", Anchor::Right, {-12, -40}, {62, 62}, menu::kBlue, "");
     menu::MakeIcon(rightBtnWatchAdsBonusPanel->transform(), "icon", menu::Icon::Right, Anchor::Center, {0, 0},
                    {40, 40});
     rightBtnWatchAdsBonusPanel->onClick.AddListener([this] { PressedRightBtnWatchAdsBonusPanel(); });
@@ -346,7 +346,7 @@ void WatchAdsBonusPanel::Build() {
         reward::Label(mask->transform(), "takenTxt", 30, Anchor::Center, {0, 0}, {360, 76}, Color::Rgb(0x8fe39a));
     taken->bold = true;
     takenWatchAdsBonusPanel = taken->gameObject();
-    txtWatchAdsBonusPanel = reward::Label(card, "captionTxt", 26, Anchor::Bottom, {0, 126}, {860, 38});
+    txtWatchAdsBonusPanel = reward::Label(card, "captionTxt", 26, Anchor::Bottom, {0, 126}, {760, 38});
 }
 
 void WatchAdsBonusPanel::SetTexts() {
@@ -357,9 +357,6 @@ void WatchAdsBonusPanel::SetTexts() {
     reward::SetText(text("card/titleTxt"), reward::Extra("videoChests"));
     for (int i = 0; i < kChests; ++i) {
         const std::string name = reward::Extra("chestName" + std::to_string(i));
-        if (claimTabWatchAdsBonusPanel[i])
-            if (Transform* t = claimTabWatchAdsBonusPanel[i]->transform()->Find("Text"))
-                t->gameObject()->GetComponent<engine::UIText>()->text = name;
         if (pages[i])
             if (Transform* t = pages[i]->transform()->Find("chestName"))
                 t->gameObject()->GetComponent<engine::UIText>()->text = name;
