@@ -65,6 +65,13 @@ class VideoRewardsLook : public matchtest::MatchTest, public ::testing::WithPara
         Frames(40);
         check(UI().starterPackPanel, "starter_pack");
         UI().PressedBackBtnStarterPanel();
+        // The chests' entry on the result panels.
+        for (engine::GameObject* p : {UI().endWinModeCampainPanel, UI().endLoseModeCampainPanel}) {
+            p->SetActive(true);
+            Frames(1);
+            check(p, p->name);
+            p->SetActive(false);
+        }
         PlayerPrefs::SetFloat(GPV::timeGift, 299.9f);
         world.reset();
         Boot();
