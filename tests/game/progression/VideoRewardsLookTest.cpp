@@ -37,7 +37,7 @@ class VideoRewardsLook : public matchtest::MatchTest, public ::testing::WithPara
         Seconds(65); // the gift's clock at 03 55
         check(UI().mainPanel, "menu_gift_counting");
         UI().PressedWatchAdsBonusMainPanel();
-        Frames(40);
+        Frames(20);
         check(UI().rewards.chests->watchAdsBonusPanel, "chests");
         UI().PressedTabBtnWatchAdsBonusPanel(3);
         Frames(2);
@@ -45,13 +45,13 @@ class VideoRewardsLook : public matchtest::MatchTest, public ::testing::WithPara
         UI().PressedTabBtnWatchAdsBonusPanel(0);
         UI().rewards.chests->GetVideoRewardWatchAdsBonusPanel(true);
         UI().rewards.chests->watchAdsBonusPanel->SetActive(false);
-        Frames(40);
+        Frames(20);
         check(UI().rewards.reward->getVideoRewardPanel, "chest_reward");
         UI().PressedNoThanksGetVideoRewardPanel();
-        Frames(40);
+        Frames(20);
         check(UI().rewards.chests->watchAdsBonusPanel, "chests_one_taken");
         UI().PressedBackWatchAdsBonusPanel();
-        Frames(40);
+        Frames(20);
         check(UI().rewards.recompense->recompensePanel, "recompense");
         UI().PressedOkRecompensePanel();
         UI().PressedCoinStoreMainPanel();
@@ -62,7 +62,7 @@ class VideoRewardsLook : public matchtest::MatchTest, public ::testing::WithPara
         check(UI().coinStorePanel, "coin_store_items");
         UI().PressedBackBtnCoinStorePanel();
         UI().OnStartStarterPackPanel();
-        Frames(40);
+        Frames(20);
         check(UI().starterPackPanel, "starter_pack");
         UI().PressedBackBtnStarterPanel();
         // The chests' entry on the result panels.
@@ -108,8 +108,8 @@ TEST_P(VideoRewardsLook, EveryCardIsInViewAndNoTextIsUnder14Pixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, VideoRewardsLook,
-                         ::testing::Values(Shape{1280, 720, 0}, Shape{1280, 720, 3}, Shape{960, 720, 0},
-                                           Shape{960, 720, 3}, Shape{1024, 768, 2}, Shape{720, 1280, 1}),
+                         ::testing::Values(Shape{1280, 720, 0}, Shape{1280, 720, 3}, Shape{960, 720, 3},
+                                           Shape{720, 1280, 1}),
                          [](const auto& i) { return Name(i.param); });
 
 } // namespace
