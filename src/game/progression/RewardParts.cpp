@@ -35,10 +35,14 @@ void AddItems(int heals, int shields) {
     }
 }
 
-bool AddBowPiece(int idBow) {
-    if (!SaveBowPiece(idBow)) return false;
+void CountBowPiece(int idBow) {
     if (UpgradeManager* u = UpgradeManager::instance; u && idBow >= 0 && idBow < u->bowCount())
         ++u->bowPiece[static_cast<size_t>(idBow)];
+}
+
+bool AddBowPiece(int idBow) {
+    if (!SaveBowPiece(idBow)) return false;
+    CountBowPiece(idBow);
     return true;
 }
 

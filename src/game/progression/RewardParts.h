@@ -17,6 +17,8 @@ void AddItems(int heals, int shields);
 // One more piece of bow `idBow`, saved, without the new-item panel (the reward shows it itself);
 // the pieces counted by UpgradeManager follow.
 bool AddBowPiece(int idBow);
+// UpgradeManager's count of a piece saved elsewhere (the new-item panel's grant).
+void CountBowPiece(int idBow);
 
 // The answer handler of a rewarded video: `pay` runs on SUCC, at most once per request, and only
 // while `panel` is still shown; every other answer leaves everything as it was.

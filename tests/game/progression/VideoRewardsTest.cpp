@@ -138,6 +138,8 @@ TEST_F(VideoRewards, EachVideoPaysOnceOnSuccessAndNothingOnCloseOrError) {
             EXPECT_EQ(GC().shield, PlayerPrefs::GetInt(GPV::shield));
             EXPECT_EQ(GC().gold, PlayerPrefs::GetInt(GPV::gold));
         }
+        // The pieces as the upgrades count them follow the saved list.
+        EXPECT_EQ(UpgradeManager::instance->Pieces(31), m.pays ? 1 : 0);
         // Every chest taken hides the entries; nothing taken leaves them.
         EXPECT_EQ(Shown(UI().watchAdsBonusIcon), !m.pays);
         EXPECT_EQ(Shown(UI().iconStarterPack), !m.pays);
