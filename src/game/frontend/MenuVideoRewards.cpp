@@ -8,6 +8,7 @@
 #include "game/progression/RecompensePanel.h"
 #include "game/progression/StarterPackPanel.h"
 #include "game/progression/TimedGift.h"
+#include "game/progression/UpgradeManager.h"
 #include "game/progression/WatchAdsBonusPanel.h"
 #include "game/frontend/UIManager.h"
 
@@ -48,10 +49,15 @@ void UIManager::BuildVideoRewardPanels() {
     chests.watchAdsBonusIcon = watchAdsBonusIcon;
     chests.watchAdsBonusIconWinPanel = watchAdsBonusIconWinPanel;
     chests.watchAdsBonusIconLosePanel = watchAdsBonusIconLosePanel;
-    chests.onBowPiece = [this](int id) {
-        bowUnlockeds.push_back(id);
-        if (id >= 0 && static_cast<size_t>(id) < bowPiece.size()) ++bowPiece[static_cast<size_t>(id)];
-    };
+    // Every piece saved, a chest's or the starter pack's, reaches the counts the menu and the
+    // upgrades keep. (The bow store installs the same hook for the upgrades; one of the two stays.)
+    if (!onBowPieceSaved)
+        onBowPieceSaved = [this](int id) {
+            bowUnlockeds.push_back(id);
+            if (id >= 0 && static_cast<size_t>(id) < bowPiece.size()) ++bowPiece[static_cast<size_t>(id)];
+            if (UpgradeManager* u = UpgradeManager::instance; u && id >= 0 && id < u->bowCount())
+                ++u->bowPiece[static_cast<size_t>(id)];
+        };
 
     CoinStorePanel& store = *rewards.coinStore;
     store.mainPanel = mainPanel;

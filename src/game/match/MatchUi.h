@@ -23,10 +23,6 @@ namespace game {
 
 class BarFill;
 
-// One more piece of bow `idBow` saved in "BowUnlocked", with no panel: for a reward that shows the
-// bow on its own panel. GetBowUnlockBowStorePanel saves through it. False for an unknown bow.
-bool SaveBowPiece(int idBow);
-
 class MatchUi : public engine::Component {
   public:
     static inline MatchUi* instance = nullptr;
@@ -146,6 +142,12 @@ class MatchUi : public engine::Component {
     // --- new-item panel (match/NewItemPanel.cpp) -------------------------------------------------
     // One more piece of bow `idBow` ("BowUnlocked" saved), shown on the panel.
     void GetBowUnlockBowStorePanel(int idBow);
+    // Its two halves, for a prize decided before it is shown (the store's lottery saves it with
+    // its price): the piece saved now (false for an unknown bow), the panel shown later.
+    bool SaveBowPiece(int idBow);
+    void ShowBowUnlock(int idBow);
+    // Told of every piece saved, so the count above (progression's) never needs a second path.
+    std::function<void(int idBow)> onBowPieceSaved;
     // Outfit slot `idOutfit` (index + 1) won ("OutfitUnlocked" saved, each once), shown on the panel.
     void GetOutfitUnlockOutfitPanel(int idOutfit);
     void PressedEquipGetNewWeaponPanel();

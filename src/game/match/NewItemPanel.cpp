@@ -124,7 +124,11 @@ void OpenPanel(MatchUi& ui, const std::string& title, const std::string& name) {
 
 } // namespace
 
-bool SaveBowPiece(int idBow) {
+void MatchUi::GetBowUnlockBowStorePanel(int idBow) {
+    if (SaveBowPiece(idBow)) ShowBowUnlock(idBow);
+}
+
+bool MatchUi::SaveBowPiece(int idBow) {
     if (!GameContent::Get().bows.Find(idBow)) {
         engine::LogWarning("new bow " + std::to_string(idBow) + ": no such bow");
         return false;
@@ -133,12 +137,13 @@ bool SaveBowPiece(int idBow) {
     std::vector<int> pieces = PlayerPrefs::GetIntList(GPV::bowUnlocked);
     pieces.push_back(idBow);
     PlayerPrefs::SetIntList(GPV::bowUnlocked, pieces);
+    if (onBowPieceSaved) onBowPieceSaved(idBow);
     return true;
 }
 
-void MatchUi::GetBowUnlockBowStorePanel(int idBow) {
-    if (!SaveBowPiece(idBow)) return;
+void MatchUi::ShowBowUnlock(int idBow) {
     const BowTemplate* bow = GameContent::Get().bows.Find(idBow);
+    if (!bow) return;
     idCurrentBowUnlock = idBow;
     isEquipBow = true;
 

@@ -9,7 +9,6 @@
 #include "game/match/PanelParts.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/MenuWidgets.h"
-#include "game/progression/UpgradeManager.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
@@ -35,15 +34,9 @@ void AddItems(int heals, int shields) {
     }
 }
 
-void CountBowPiece(int idBow) {
-    if (UpgradeManager* u = UpgradeManager::instance; u && idBow >= 0 && idBow < u->bowCount())
-        ++u->bowPiece[static_cast<size_t>(idBow)];
-}
-
 bool AddBowPiece(int idBow) {
-    if (!SaveBowPiece(idBow)) return false;
-    CountBowPiece(idBow);
-    return true;
+    MatchUi* ui = MatchUi::instance;
+    return ui && ui->SaveBowPiece(idBow);
 }
 
 ZQ::Sdk::Callback PayOnSuccess(engine::GameObject* panel, std::function<void()> pay) {

@@ -14,11 +14,9 @@ namespace game::reward {
 
 // Heals and shields added to the saved counts and their live copies.
 void AddItems(int heals, int shields);
-// One more piece of bow `idBow`, saved, without the new-item panel (the reward shows it itself);
-// the pieces counted by UpgradeManager follow.
+// One more piece of bow `idBow`, saved through the new-item panel's grant without showing that
+// panel (the reward shows it itself).
 bool AddBowPiece(int idBow);
-// UpgradeManager's count of a piece saved elsewhere (the new-item panel's grant).
-void CountBowPiece(int idBow);
 
 // The answer handler of a rewarded video: `pay` runs on SUCC, at most once per request, and only
 // while `panel` is still shown; every other answer leaves everything as it was.

@@ -85,10 +85,7 @@ void StarterPackPanel::PressedBuyNowStarterPackPanel() {
         Show(starterPackPanel, false);
         engine::PlayerPrefs::SetInt(GPV::isStarterPack, 1);
         Show(iconStarterPack, false);
-        if (MatchUi* ui = MatchUi::instance) {
-            ui->GetBowUnlockBowStorePanel(kBow);
-            reward::CountBowPiece(kBow);
-        }
+        if (MatchUi* ui = MatchUi::instance) ui->GetBowUnlockBowStorePanel(kBow);
     }));
 }
 

@@ -189,7 +189,7 @@ void WatchAdsBonusPanel::GetVideoRewardWatchAdsBonusPanel(bool isOpenWatchAds) {
     const std::vector<int>& bows = TodaysBows();
     const int idBow = bows[static_cast<size_t>(n)];
     // Every write below lands in this frame's one commit: the chest is paid and marked taken together.
-    if (reward::AddBowPiece(idBow) && onBowPiece) onBowPiece(idBow);
+    reward::AddBowPiece(idBow);
     if (reward) reward->OnStartGetVideoRewardPanel(n, idBow);
     const Extras& e = kExtras[n];
     reward::AddItems(e.heals, e.shields);

@@ -42,8 +42,6 @@ class WatchAdsBonusPanel : public engine::Component {
                        *watchAdsBonusIconLosePanel = nullptr;
     GetVideoRewardPanel* reward = nullptr;
     RecompensePanel* recompense = nullptr;
-    // A piece just paid, for the front end's own counts.
-    std::function<void(int idBow)> onBowPiece;
 
     // The panel, hidden, under the interface's canvas root.
     static WatchAdsBonusPanel* Build(engine::Transform* root);
