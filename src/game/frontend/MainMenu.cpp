@@ -223,10 +223,6 @@ void UIManager::BuildComingSoonPanels() {
         GameObject** panel;
         const char* name;
     } soon[] = {
-                {&coinStorePanel, "coinStorePanel"},
-                {&giftPanel, "giftPanel"},
-                {&watchAdsBonusPanel, "watchAdsBonusPanel"},
-                {&starterPackPanel, "starterPackPanel"},
                 {&missionPanel, "missionPanel"},
                 {&vipAccessPanel, "vipAccessPanel"}};
     for (const Soon& s : soon) {
@@ -413,10 +409,6 @@ void UIManager::PressedOutFitBtnMainPanel() {
 }
 void UIManager::PressedBlackListBtnMainPanel() { OnStartBlackListPanel(false); }
 void UIManager::PressedVipAccessBtnMainPanel() { OpenComingSoonPanel(vipAccessPanel); }
-void UIManager::PressedCoinStoreMainPanel() { OpenComingSoonPanel(coinStorePanel); }
-void UIManager::PressedGiftBtnMainPanel() { OpenComingSoonPanel(giftPanel); }
-void UIManager::PressedWatchAdsBonusMainPanel() { OpenComingSoonPanel(watchAdsBonusPanel); }
-void UIManager::PressedStarterPackMainPanel() { OpenComingSoonPanel(starterPackPanel); }
 void UIManager::PressedMissionMainPanel() { OpenComingSoonPanel(missionPanel); }
 
 void UIManager::PressedMoreGameMainPanel() {

@@ -72,6 +72,7 @@ bool UIManager::OtherPanelUp() const {
                                           completeBlackListPanel};
     for (const engine::GameObject* p : panels)
         if (p && p->activeInHierarchy()) return true;
+    if (RewardPanelUp()) return true;
     return false;
 }
 

@@ -108,10 +108,6 @@ void UIManager::SetMenuTexts() {
         GameObject* panel;
         const std::string& title;
     } soon[] = {
-                {coinStorePanel, c.coinStore},
-                {giftPanel, Extra("freeGift")},
-                {watchAdsBonusPanel, Extra("watchVideo")},
-                {starterPackPanel, Extra("starterPack")},
                 {missionPanel, Extra("missions")},
                 {vipAccessPanel, c.expertPack}};
     for (const Soon& s : soon) {
@@ -120,6 +116,7 @@ void UIManager::SetMenuTexts() {
         Set(TextAt(s.panel, "card/backBtn/Text"), Extra("close"));
     }
     if (outfitStore) outfitStore->SetLanguageTexts();
+    rewards.SetTexts();
     // Settings' links and the rate request.
     Set(TextAt(settingPanel, "card/termsBtn/Text"), Extra("terms"));
     Set(TextAt(settingPanel, "card/privacyBtn/Text"), Extra("privacy"));

@@ -28,7 +28,7 @@ void UIManager::Awake() {
     if (!source) source = gameObject()->AddComponent<engine::AudioSource>();
     if (SoundAndAudioManager::instance && instance == this)
         SoundAndAudioManager::instance->otherSource = source;
-    timeGift = engine::PlayerPrefs::GetInt(GPV::timeOfGift, 0);
+
     Build();
     if (instance != this) return;
     engine::Automation::SetSection("UIManager", [] {
@@ -98,6 +98,7 @@ void UIManager::Build() {
     BuildGiftPanels();
     BuildSettingPanel();
     BuildRatePanel();
+    BuildVideoRewardPanels();
     BuildTutorials();
     if (goldChange) goldChange->BuildGoldAwardPanel();
     BuildPausePanel();

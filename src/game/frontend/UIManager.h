@@ -6,7 +6,8 @@
 // MatchUi (match/MatchUi.h), the gold change from GoldChange (presentation/GoldChange.h); this class
 // adds the menu's groups, each defined in its own file: the main menu and its start-up
 // (frontend/MainMenu.cpp), settings, rate and page links (frontend/SettingsPanel.cpp), the outfits'
-// announcements (frontend/MenuOutfits.cpp) and the texts (frontend/MenuTexts.cpp). Widget paths
+// announcements (frontend/MenuOutfits.cpp), the texts (frontend/MenuTexts.cpp) and the video
+// rewards of progression/ (frontend/MenuVideoRewards.cpp). Widget paths
 // start at "UIManager/".
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/UIText.h"
 #include "game/match/MatchUi.h"
+#include "game/progression/VideoRewards.h"
 
 namespace game {
 
@@ -70,7 +72,6 @@ class UIManager : public MatchUi {
                        *coinStorePanel = nullptr, *giftPanel = nullptr, *watchAdsBonusPanel = nullptr,
                        *starterPackPanel = nullptr, *missionPanel = nullptr, *vipAccessPanel = nullptr;
 
-    int timeGift = 0;
     bool startedUp = false;    // the start-up steps have run
     bool announcementWaiting = false; // an outfit or the rate request waits for the panels above
     // A panel other than the main panel is up (a result, settings, a store, an award, ...).
@@ -177,6 +178,34 @@ class UIManager : public MatchUi {
     void EarnGoldInFlight(int gold);
     void LandGoldInFlight(int gold, bool countUp);
 
+    // --- video rewards: chests, coin store, starter pack, timed gift (frontend/MenuVideoRewards.cpp) --
+    VideoRewards rewards;
+    void ShowWatchAdsBonusPanel();
+    void PressedTabBtnWatchAdsBonusPanel(int tabIndex);
+    void PressedLeftBtnWatchAdsBonusPanel();
+    void PressedRightBtnWatchAdsBonusPanel();
+    void PressedWatchAdsBonusBtn();
+    void PressedBackWatchAdsBonusPanel();
+    void PressedEquipGetVideoRewardPanel();
+    void PressedNoThanksGetVideoRewardPanel();
+    void PressedOkRecompensePanel();
+    void PressedBackBtnCoinStorePanel();
+    void PressedItemTabCoinStore();
+    void PressedCoinTabCoinStore();
+    void PressedBuyCoinCoinStore(int index);
+    void PressedBuyItemCoinStore(int index);
+    void OnStartStarterPackPanel();
+    void PressedBackBtnStarterPanel();
+    void PressedBuyNowStarterPackPanel();
+    void SetTimeGiftText();
+    // For the date check of the mission calendar: a new day resets the chests (then
+    // ShowWatchAdsBonusPanel opens them); the same day keeps today's bows and runs the compensation check.
+    void ResetWatchAdsBonusNewDay();
+    void RestoreWatchAdsBonusBows();
+    void CheckRecompensePanel();
+    // A reward's own pop-up is up (the chest's reward, the compensation gift).
+    bool RewardPanelUp() const;
+
     // --- what the match asks of the menu ----------------------------------------------------------
     void ShowMenu(bool menu) override;
     bool MenuShown() const override;
@@ -188,6 +217,7 @@ class UIManager : public MatchUi {
     void BuildGiftPanels();
     void BuildSettingPanel();
     void BuildRatePanel();
+    void BuildVideoRewardPanels();
     void WireLanguage();
     void StartUp();
     void BuildMainPanel();

@@ -29,6 +29,7 @@ using engine::Transform;
 using engine::UIImage;
 using engine::UIText;
 using GPV = GamePlayVariable;
+using panel::ClearHolder;
 using panel::Show;
 
 namespace {
@@ -124,16 +125,6 @@ void MatchUi::BuildNewItemPanel() {
 }
 
 namespace {
-
-void ClearHolder(Transform* holder) {
-    if (!holder) return;
-    std::vector<Transform*> shown = holder->children();
-    for (Transform* c : shown) {
-        c->SetParent(nullptr, false);
-        c->gameObject()->SetActive(false);
-        c->gameObject()->world()->Destroy(c->gameObject());
-    }
-}
 
 void OpenPanel(MatchUi& ui, const std::string& title, const std::string& name) {
     if (ui.titleGetNewWeaponPanel) ui.titleGetNewWeaponPanel->text = title;

@@ -170,6 +170,16 @@ void SetBackgroundPlayer(bool on) {
     sm->audioSourceBG->SetEnabled(true);
 }
 
+void ClearHolder(Transform* holder) {
+    if (!holder) return;
+    std::vector<Transform*> shown = holder->children();
+    for (Transform* c : shown) {
+        c->SetParent(nullptr, false);
+        c->gameObject()->SetActive(false);
+        c->gameObject()->world()->Destroy(c->gameObject());
+    }
+}
+
 void PlayOther(const engine::AudioClip* SoundBank::*clip) {
     GameController* gc = GameController::instance;
     SoundAndAudioManager* sm = SoundAndAudioManager::instance;

@@ -47,6 +47,8 @@ void FigureIcon(engine::UIImage* i, engine::Color body, engine::Color helmet);
 inline void Show(engine::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
+// Takes away what a picture holder shows (at once from view, destroyed at the frame's end).
+void ClearHolder(engine::Transform* holder);
 // The background track: off, or started again from its beginning when the music switch is on.
 void SetBackgroundPlayer(bool on);
 // One of the sound bank's clips on the effects player, when effects are on.

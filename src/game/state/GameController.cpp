@@ -82,6 +82,8 @@ void GameController::Start() {
     isMasterAccess = ReadSaved(GPV::isMasterAccess, 0, 0, 1);
     heal = ReadSaved(GPV::heal, 1, 0, kCountLimit);
     shield = ReadSaved(GPV::shield, 1, 0, kCountLimit);
+    // The chests taken today, so the menu's entries start right; the mission day's check refreshes it.
+    countWatchAdsBonus = ReadSaved(GPV::countWatchAdsBonus, 0, 0, 5);
     isPlayTutorial = ReadSaved(GPV::isPlayTutorial, 0, 0, 1);
 
     // D.4, D.5

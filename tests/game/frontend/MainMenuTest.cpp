@@ -66,27 +66,29 @@ TEST_F(MainMenu, TheFirstFrameShowsTheSavedLevelGoldAndBest) {
 
 TEST_F(MainMenu, EveryButtonLeadsToItsPanelAndBackHome) {
     Boot();
+    // The video chests and the starter pack open over the main panel; the others in its place. The
+    // timed gift opens no panel of its own (tests/game/progression/TimedGiftTest.cpp).
     struct Case {
         const char* button;
         engine::GameObject* UIManager::*panel;
         const char* title;
+        bool hidesMenu;
     } cases[] = {
-        {"UIManager/mainPanel/bowStoreBtn", &UIManager::bowStorePanel, "Bow Store"},
-        {"UIManager/mainPanel/outfitBtn", &UIManager::outfitPanel, "Outfits"},
-        {"UIManager/mainPanel/blackListBtn", &UIManager::blackListPanel, "Black List"},
-        {"UIManager/mainPanel/coinStoreBtn", &UIManager::coinStorePanel, "Coin Store"},
-        {"UIManager/mainPanel/giftBtn", &UIManager::giftPanel, "Free gift"},
-        {"UIManager/mainPanel/missionBtn", &UIManager::missionPanel, "Missions"},
-        {"UIManager/mainPanel/vipAccessBtn", &UIManager::vipAccessPanel, "Expert Pack"},
-        {"UIManager/mainPanel/watchAdsBonusIcon", &UIManager::watchAdsBonusPanel, "Watch a video"},
-        {"UIManager/mainPanel/iconStarterPack", &UIManager::starterPackPanel, "Starter Pack"},
-        {"UIManager/mainPanel/settingBtn", &UIManager::settingPanel, "Settings"},
+        {"UIManager/mainPanel/bowStoreBtn", &UIManager::bowStorePanel, "Bow Store", true},
+        {"UIManager/mainPanel/outfitBtn", &UIManager::outfitPanel, "Outfits", true},
+        {"UIManager/mainPanel/blackListBtn", &UIManager::blackListPanel, "Black List", true},
+        {"UIManager/mainPanel/coinStoreBtn", &UIManager::coinStorePanel, "Coin Store", true},
+        {"UIManager/mainPanel/missionBtn", &UIManager::missionPanel, "Missions", true},
+        {"UIManager/mainPanel/vipAccessBtn", &UIManager::vipAccessPanel, "Expert Pack", true},
+        {"UIManager/mainPanel/watchAdsBonusIcon", &UIManager::watchAdsBonusPanel, "Video Chests", false},
+        {"UIManager/mainPanel/iconStarterPack", &UIManager::starterPackPanel, "Starter Pack", false},
+        {"UIManager/mainPanel/settingBtn", &UIManager::settingPanel, "Settings", true},
     };
     for (const Case& c : cases) {
         Tap(world->Find(c.button));
         engine::GameObject* panel = UI().*c.panel;
         ASSERT_TRUE(Shown(panel)) << c.button;
-        EXPECT_FALSE(Shown(UI().mainPanel)) << c.button;
+        EXPECT_EQ(Shown(UI().mainPanel), !c.hidesMenu) << c.button;
         engine::Transform* title = panel->transform()->Find("card/titleTxt");
         if (!title) title = panel->transform()->Find("card/settingTxt");
         ASSERT_TRUE(title) << c.button;
