@@ -225,9 +225,7 @@ void UIManager::BuildComingSoonPanels() {
                 {&coinStorePanel, "coinStorePanel"},
                 {&giftPanel, "giftPanel"},
                 {&watchAdsBonusPanel, "watchAdsBonusPanel"},
-                {&starterPackPanel, "starterPackPanel"},
-                {&missionPanel, "missionPanel"},
-                {&vipAccessPanel, "vipAccessPanel"}};
+                {&starterPackPanel, "starterPackPanel"}};
     for (const Soon& s : soon) {
         GameObject* p = Panel(transform(), s.name);
         Transform* card = Card(p->transform(), {640, 380});
@@ -251,7 +249,7 @@ void UIManager::StartUp() {
     // 1, 2: the item bar's place, the scenery.
     if (item) startPosItem = ItemPlace(*item);
     ChangeBGInGame();
-    // 3: the access-tier carousel belongs to the access-tier panel, not built yet.
+    // 3: the access-tier carousel keeps its pages' places from when it is built.
     // 4, 5: pieces and outfits held.
     bowUnlockeds = ReadSavedIds(GPV::bowUnlocked, 0, kAllBows - 1);
     bowPiece.assign(static_cast<size_t>(kAllBows), 0);
@@ -338,7 +336,8 @@ void UIManager::OnHome() {
         int held = static_cast<int>(outfitUnlockeds.size()) + (gc->isVipAccess == 1 ? 1 : 0) + 1;
         progressOutfitMainPanel->fillAmount = static_cast<float>(held) / kAllOutfits;
     }
-    // 5: the missions' icon comes with the missions. 6: the badges.
+    // 5: the missions' marker. 6: the badges.
+    UpdateMissionIconOnHome();
     Show(noticeOutfitStore, SetNoticeOutfitStorePanel());
     Show(noticeBowStore, SetNoticeBowStorePanel());
 }
@@ -418,12 +417,10 @@ void UIManager::PressedBackComingSoonPanel(GameObject* panel) {
 void UIManager::PressedBowStoreBtnMainPanel() { OpenComingSoonPanel(bowStorePanel); }
 void UIManager::PressedOutFitBtnMainPanel() { OpenComingSoonPanel(outfitPanel); }
 void UIManager::PressedBlackListBtnMainPanel() { OpenComingSoonPanel(blackListPanel); }
-void UIManager::PressedVipAccessBtnMainPanel() { OpenComingSoonPanel(vipAccessPanel); }
 void UIManager::PressedCoinStoreMainPanel() { OpenComingSoonPanel(coinStorePanel); }
 void UIManager::PressedGiftBtnMainPanel() { OpenComingSoonPanel(giftPanel); }
 void UIManager::PressedWatchAdsBonusMainPanel() { OpenComingSoonPanel(watchAdsBonusPanel); }
 void UIManager::PressedStarterPackMainPanel() { OpenComingSoonPanel(starterPackPanel); }
-void UIManager::PressedMissionMainPanel() { OpenComingSoonPanel(missionPanel); }
 
 void UIManager::PressedMoreGameMainPanel() {
     if (CrossPromotionManager::instance) CrossPromotionManager::instance->clickCrossPromotionGame();

@@ -109,14 +109,13 @@ void UIManager::SetMenuTexts() {
                 {coinStorePanel, c.coinStore},
                 {giftPanel, Extra("freeGift")},
                 {watchAdsBonusPanel, Extra("watchVideo")},
-                {starterPackPanel, Extra("starterPack")},
-                {missionPanel, Extra("missions")},
-                {vipAccessPanel, c.expertPack}};
+                {starterPackPanel, Extra("starterPack")}};
     for (const Soon& s : soon) {
         Set(TextAt(s.panel, "card/titleTxt"), s.title);
         Set(TextAt(s.panel, "card/comingSoonTxt"), Extra("comingSoon"));
         Set(TextAt(s.panel, "card/backBtn/Text"), Extra("close"));
     }
+    SetRewardTexts();
     // Settings' links and the rate request.
     Set(TextAt(settingPanel, "card/termsBtn/Text"), Extra("terms"));
     Set(TextAt(settingPanel, "card/privacyBtn/Text"), Extra("privacy"));

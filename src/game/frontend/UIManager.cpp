@@ -84,6 +84,7 @@ void UIManager::Build() {
     BuildMode2PlayerPanels(mainPanel ? mainPanel->transform() : nullptr);
     BuildStageMarkers();
     BuildComingSoonPanels();
+    BuildRewardPanels();
     BuildSettingPanel();
     BuildRatePanel();
     BuildTutorials();

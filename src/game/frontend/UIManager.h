@@ -18,6 +18,8 @@
 namespace game {
 
 class GoldChange;
+class DailyMissionPanel;
+class VipAccessPanel;
 
 class UIManager : public MatchUi {
   public:
@@ -99,6 +101,19 @@ class UIManager : public MatchUi {
     void OpenComingSoonPanel(engine::GameObject* panel);
     void PressedBackComingSoonPanel(engine::GameObject* panel);
 
+    // --- missions and access tiers (frontend/MenuRewards.cpp): the panels are progression's --------------
+    DailyMissionPanel* dailyMissions = nullptr;
+    VipAccessPanel* vipAccess = nullptr;
+    void PressedBackBtnDailyMissionPanel();
+    void LoadDataMission(int day);
+    void PressedGetGoldMission(int mission);
+    void PressedRewardButton();
+    void PressedClaimGiftDailyMission();
+    void UpdateMissionIconOnHome();
+    void PressedBackBtnVipAccesPanel();
+    void PressedGetVipAccessPanel();
+    void SetRewardTexts();
+
     // --- settings, rate panel and pages (frontend/SettingsPanel.cpp) ------------------------------------
     engine::GameObject* settingPanel = nullptr;
     engine::UIText* controlTxtSettingPanel = nullptr;
@@ -148,6 +163,7 @@ class UIManager : public MatchUi {
 
   private:
     void BuildComingSoonPanels();
+    void BuildRewardPanels();
     void BuildSettingPanel();
     void BuildRatePanel();
     void WireLanguage();

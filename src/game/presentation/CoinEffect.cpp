@@ -188,7 +188,10 @@ int EndAnimation::AmountOf(std::string_view text) {
 
 void EndAnimation::OnEndAnimation() {
     CoinEffect::PlayGoldEffect(*world());
-    if (goldAddCoin) {
+    if (savedGold != 0) {
+        if (GoldChange::instance) GoldChange::instance->LandGoldInFlight(savedGold, true);
+        savedGold = 0;
+    } else if (goldAddCoin) {
         int amount = AmountOf(goldAddCoin->text);
         if (amount == 0 && goldAddCoin->text.size() > 1)
             engine::LogWarning("reward animation text holds no amount: " + goldAddCoin->text);

@@ -69,6 +69,8 @@ class CoinEffect : public InGameCoin {
 class EndAnimation : public engine::Component {
   public:
     engine::UIText* goldAddCoin = nullptr;
+    // Gold of this award already saved: the end only counts it up on the counter.
+    int savedGold = 0;
     // The animation's last event calls this.
     void OnEndAnimation();
     // The amount a "+<amount>" text stands for; 0 when it holds no number.

@@ -176,6 +176,18 @@ void GoldChange::ShowGoldAward(int gold) {
     awardSeq_ = StartSequence(GoldAwardOpening());
 }
 
+void GoldChange::ShowSavedGoldAward(int gold) {
+    if (gold <= 0) return;
+    EarnGoldInFlight(gold);
+    auto* end = EffectGoldGiftPanel ? EffectGoldGiftPanel->GetComponent<EndAnimation>() : nullptr;
+    if (!end || !goldAddEffectGoldGift) {
+        LandGoldInFlight(gold, true);
+        return;
+    }
+    ShowGoldAward(gold);
+    end->savedGold = gold;
+}
+
 engine::Sequence GoldChange::GoldAwardOpening() {
     engine::GameObject* panel = EffectGoldGiftPanel;
     engine::Transform* box = panel->transform()->Find("box");

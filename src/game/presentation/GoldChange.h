@@ -31,6 +31,9 @@ class GoldChange : public engine::Component {
     void EffectCoinMoneyPanel(int coinAdd, bool isSound = true);
     // Shows the award panel for `gold`; the gold is credited when its opening animation ends.
     void ShowGoldAward(int gold);
+    // The same panel for gold saved now, in the frame that marks its reward taken: its end counts
+    // the gold up on the counter instead of crediting it.
+    void ShowSavedGoldAward(int gold);
     void EarnGoldInFlight(int gold);
     void LandGoldInFlight(int gold, bool countUp);
     void SetCounter(int gold);

@@ -55,7 +55,12 @@ TEST_F(DamagedSavedNumbers, AreReadWithinTheirRangesAndNeverWrap) {
          [] { PlayerPrefs::SetIntList(GPV::bowUnlocked, {0, -1, 35, INT_MIN, 34}); },
          [] { EXPECT_EQ(UI().bowUnlockeds, (std::vector<int>{0, 34})); }},
         {"the share count at INT_MAX, then the Facebook page",
-         [] { PlayerPrefs::SetInt(GPV::countShareGame, INT_MAX); },
+         [] {
+             PlayerPrefs::SetInt(GPV::countShareGame, INT_MAX);
+             // Today is already a mission day, so the day's counters are not started again.
+             PlayerPrefs::SetInt(GPV::isFirstMission, 1);
+             PlayerPrefs::SetDate(GPV::lastOpenDayMission, engine::Clock::Today());
+         },
          [] {
              UI().PressedFBBtnSettingPanel();
              EXPECT_EQ(PlayerPrefs::GetInt(GPV::countShareGame), kCountLimit);
