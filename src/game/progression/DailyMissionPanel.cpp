@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/automation/Automation.h"
 #include "engine/core/World.h"
 #include "engine/motion/Tween.h"
 #include "engine/ui/Canvas.h"
@@ -60,11 +61,35 @@ std::string Points(int points) { return std::to_string(points) + "/" + std::to_s
 } // namespace
 
 void DailyMissionPanel::Awake() {
-    if (!instance) instance = this;
+    if (instance) return;
+    instance = this;
+    // The calendar, the saved states and what the panel shows, for scripts and tests.
+    engine::Automation::SetSection("Missions", [] {
+        DailyMissionPanel* p = instance;
+        nlohmann::json j = MissionCalendar::instance ? MissionCalendar::instance->Dump() : nlohmann::json::object();
+        if (!p) return j;
+        j["shown"] = p->Shown();
+        j["marker"] = p->haveGiftMission && p->haveGiftMission->activeSelf();
+        j["prizePanel"] = p->GetGiftDailyMissionPanel && p->GetGiftDailyMissionPanel->activeSelf();
+        j["points"] = p->progressRewardTxt ? p->progressRewardTxt->text : "";
+        j["prizeButton"] = p->rewardBtn && p->rewardBtn->interactable;
+        nlohmann::json rows = nlohmann::json::array();
+        for (const Row& r : p->rows)
+            rows.push_back({{"text", r.contentMission ? r.contentMission->text : ""},
+                            {"gold", r.contentGoldMission ? r.contentGoldMission->text : ""},
+                            {"claimable", r.btnGetGiftMission && !r.btnGetGiftMission->gameObject()->activeSelf()}});
+        j["rows"] = rows;
+        nlohmann::json dimmed = nlohmann::json::array();
+        for (GameObject* o : p->notDay) dimmed.push_back(o && o->activeSelf());
+        j["notDay"] = dimmed;
+        return j;
+    });
 }
 
 void DailyMissionPanel::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    engine::Automation::RemoveSection("Missions");
 }
 
 MissionCalendar* DailyMissionPanel::Calendar() const { return MissionCalendar::instance; }

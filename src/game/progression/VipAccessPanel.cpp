@@ -1,5 +1,6 @@
 #include "game/progression/VipAccessPanel.h"
 
+#include "engine/automation/Automation.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -121,11 +122,35 @@ void VipAccessScroll::ResetAutoScroll() {
 // --- the panel -----------------------------------------------------------------------------------
 
 void VipAccessPanel::Awake() {
-    if (!instance) instance = this;
+    if (instance) return;
+    instance = this;
+    engine::Automation::SetSection("AccessTiers", [] {
+        nlohmann::json j = nlohmann::json::object();
+        VipAccessPanel* p = instance;
+        const GameController* gc = GameController::instance;
+        if (!p || !gc) return j;
+        j["typePack"] = gc->typePack;
+        j["held"] = {gc->isVipAccess, gc->isProAccess, gc->isMasterAccess};
+        j["shown"] = p->Shown();
+        j["curBenefitVipAccess"] = p->curBenefitVipAccess;
+        j["stripX"] = p->contentVipAccess ? p->contentVipAccess->anchoredPosition().x : 0.0f;
+        j["mainButton"] = p->vipAccessMainPanel && p->vipAccessMainPanel->activeSelf();
+        nlohmann::json faces = nlohmann::json::array();
+        for (GameObject* f : p->faces) faces.push_back(f && f->activeSelf());
+        j["faces"] = faces;
+        j["settingEntry"] = p->vipAccessSettingPanel && p->vipAccessSettingPanel->activeSelf();
+        nlohmann::json sets = nlohmann::json::array();
+        if (p->scroll)
+            for (const auto& set : p->scroll->packs) sets.push_back(set[0] && set[0]->activeSelf());
+        j["offerShown"] = sets;
+        return j;
+    });
 }
 
 void VipAccessPanel::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    engine::Automation::RemoveSection("AccessTiers");
 }
 
 bool VipAccessPanel::Shown() const { return vipAccessPanel && vipAccessPanel->activeInHierarchy(); }
