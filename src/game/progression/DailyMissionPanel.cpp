@@ -10,6 +10,7 @@
 #include "game/presentation/GoldChange.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/MenuWidgets.h"
+#include "game/presentation/MoveMobile.h"
 #include "game/progression/MissionCalendar.h"
 #include "game/services/Sdk.h"
 #include "game/state/GameController.h"
@@ -180,7 +181,7 @@ void DailyMissionPanel::Build(Transform* canvas) {
     progressReward->SetFill(engine::FillMethod::Horizontal, 0);
     progressRewardTxt = Label(card, "progressRewardTxt", "0/1000", 30, Anchor::TopRight, {-22, -400}, {270, 44}, kGold);
     progressRewardTxt->bold = true;
-    Label(card, "prizeHintTxt", "", 20, Anchor::TopRight, {-22, -450}, {270, 120});
+    Label(card, "prizeHintTxt", "", 22, Anchor::TopRight, {-22, -450}, {270, 150});
     // What the prize holds, while the chest is held.
     auto* info = UIImage::Create(card, "infoGiftCompleteMission", Anchor::TopRight, {-310, -160}, {420, 200}, kCard);
     info->cornerRadius = 20;
@@ -190,6 +191,11 @@ void DailyMissionPanel::Build(Transform* canvas) {
     Label(info->transform(), "Text", "", 22, Anchor::Center, {0, 0}, {390, 180});
     infoGiftCompleteMission = info->gameObject();
     infoGiftCompleteMission->SetActive(false);
+    // A 4:3 window's canvas is narrower than the card: the rows and tabs narrow with it, the
+    // texts keep their size.
+    CanvasShapeLayout::On(*dailyMissionPanel, [this](Vec2 canvas) {
+        LayOut(std::min(1200.0f, canvas.x - 24), canvas.x < 1224 && canvas.y >= 980);
+    });
     dailyMissionPanel->SetActive(false);
 
     // The prize panel.
@@ -203,6 +209,55 @@ void DailyMissionPanel::Build(Transform* canvas) {
         ->onClick.AddListener([this] { PressedClaimGiftDailyMission(); });
     GetGiftDailyMissionPanel->SetActive(false);
     CloseWhenMatchStarts(GetGiftDailyMissionPanel);
+}
+
+void DailyMissionPanel::LayOut(float width, bool tall) {
+    Transform* card = dailyMissionPanel ? dailyMissionPanel->transform()->Find("card") : nullptr;
+    if (!card) return;
+    auto place = [card](const std::string& path, Vec2 pos, Vec2 size) {
+        Transform* t = path.empty() ? card : card->Find(path);
+        if (!t) return;
+        auto* rt = t->gameObject()->GetComponent<engine::RectTransform>();
+        if (!path.empty()) rt->SetAnchoredPosition(pos);
+        rt->SetSize(size);
+    };
+    const bool wide = width >= 1200;
+    const float col = wide ? 270 : 230, claimW = wide ? 150 : 124;
+    // A tall window puts the points under the rows, which then take the card's whole width.
+    const float rowW = tall ? width - 48 : width - 24 - (col + 46);
+    place("", {}, {width, tall ? 960.0f : 650.0f});
+    const float step = (width - 60) / 7;
+    for (int d = 0; d < 7; ++d) {
+        std::string tab = "dayTab" + std::to_string(d + 1);
+        place(tab, {(static_cast<float>(d) - 3) * step, -78}, {step - 12, 52});
+        place(tab + "/notDay", {0, 0}, {step - 12, 52});
+    }
+    place("progressDayBack", {0, -138}, {width - 90, 10});
+    place("progressDayBack/progressDay", {0, 0}, {width - 94, 6});
+    for (int i = 0; i < 6; ++i) {
+        std::string row = "row" + std::to_string(i);
+        place(row, {24, -160 - static_cast<float>(i) * 78}, {rowW, 70});
+        place(row + "/contentMission", {64, 0}, {rowW - 64 - (claimW + 144), 62});
+        place(row + "/coin", {-(claimW + 102), 0}, {34, 34});
+        place(row + "/contentGoldMission", {-(claimW + 18), 0}, {80, 50});
+        place(row + "/claimBtn", {-10, 0}, {claimW, 54});
+        place(row + "/btnGetGiftMission", {-10, 0}, {claimW, 54});
+        place(row + "/btnGetGiftMission/Text", {0, 0}, {claimW - 10, 48});
+    }
+    // The points' column: at the right, or under the rows in the middle.
+    const float right = tall ? (width - col) / 2 : 22, top = tall ? -650 : -150;
+    place("weekTitleTxt", {-right, top}, {col, 44});
+    place("rewardBtn", {-(right + col / 2 - 75), top - 54}, {150, 150});
+    place("progressRewardBack", {-right, top - 222}, {col, 22});
+    place("progressRewardBack/progressReward", {0, 0}, {col - 6, 16});
+    place("progressRewardTxt", {-right, top - 250}, {col, 44});
+    if (tall) {
+        place("prizeHintTxt", {-(right + col + 20), top - 60}, {std::max(160.0f, width / 2 - col / 2 - 60), 180});
+        place("infoGiftCompleteMission", {-(width - 440) / 2, -240}, {420, 200});
+    } else {
+        place("prizeHintTxt", {-right, top - 300}, {col, 150});
+        place("infoGiftCompleteMission", {-(col + 40), -160}, {420, 200});
+    }
 }
 
 void DailyMissionPanel::SetTexts() {
@@ -233,6 +288,7 @@ void DailyMissionPanel::PressedBtnMissionMainPanel() {
     if (!dailyMissionPanel || !Calendar()) return;
     Show(dailyMissionPanel, true);
     dailyMissionPanel->transform()->SetAsLastSibling();
+    if (auto* fit = dailyMissionPanel->GetComponent<CanvasShapeLayout>()) fit->Apply();
     LoadScoreReward();
     LoadDataMissionCurDay(Calendar()->TodayIndex());
     ZQ::Sdk::showInter(BannerAfterInter());

@@ -16,6 +16,7 @@ namespace game {
 
 class MissionCalendar;
 
+
 class DailyMissionPanel : public engine::Component {
   public:
     static inline DailyMissionPanel* instance = nullptr;
@@ -69,6 +70,9 @@ class DailyMissionPanel : public engine::Component {
     void SetTexts();
 
     bool Shown() const;
+    // Rows, tabs and the points' column for a card `width` wide; `tall` puts the points under the
+    // rows (a portrait window).
+    void LayOut(float width, bool tall = false);
 
   private:
     MissionCalendar* Calendar() const;

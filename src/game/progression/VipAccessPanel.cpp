@@ -1,5 +1,9 @@
 #include "game/progression/VipAccessPanel.h"
 
+#include <algorithm>
+
+#include "game/presentation/MoveMobile.h"
+
 #include "engine/automation/Automation.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -162,6 +166,7 @@ void VipAccessPanel::Build(Transform* canvas) {
     vipAccessPanel = Panel(canvas, "vipAccessPanel");
     Transform* card = Card(vipAccessPanel->transform(), {1140, 620}, kGold);
     vipAccessAnim = card->gameObject();
+
     Label(card, "titleTxt", "", 44, Anchor::Top, {0, -16}, {560, 60}, kGold)->bold = true;
     MenuButton(card, "backBtn", Anchor::TopRight, {-22, -16}, {170, 58}, kBlue, "-", 26)
         ->MarkCancel()
@@ -178,13 +183,13 @@ void VipAccessPanel::Build(Transform* canvas) {
         auto* title = Label(p, "titleTxt", "", 46, Anchor::Top, {0, -4}, {440, 62}, kTierColors[t]);
         title->bold = true;
         title->outline = 3;
-        set[4] = Label(p, "infoTxt", "", 22, Anchor::Bottom, {0, 0}, {440, 36}, Color::Rgb(0xc9d3de))->gameObject();
+        set[4] = Label(p, "infoTxt", "", 22, Anchor::Bottom, {0, -6}, {440, 58}, Color::Rgb(0xc9d3de))->gameObject();
         set[3] = Glow(p, "iconGlow", {0, 50}, 200, kTierColors[t]);
         UIImage* icon = panel::Icon(p, "icon", Anchor::Center, {0, 50}, 170);
         const BowTemplate* bow = GameContent::Get().bows.Find(kTierBow);
         panel::BowIcon(icon, bow ? bow->look.bowColor : kGold, bow ? bow->look.arrowColor : kGold);
         icon->transform()->SetLocalRotation(45);
-        set[1] = Label(p, "contentTxt", "", 26, Anchor::Bottom, {0, 40}, {440, 76})->gameObject();
+        set[1] = Label(p, "contentTxt", "", 26, Anchor::Bottom, {0, 52}, {440, 100})->gameObject();
         set[0] = title->gameObject();
         set[2] = icon->gameObject();
         // The whole set follows its title; the set's own object stays shown.
@@ -234,6 +239,8 @@ void VipAccessPanel::Build(Transform* canvas) {
         *pages[i].info = Label(pt, "infoTxt", "", 24, Anchor::Bottom, {0, 20}, {540, 70})->gameObject();
     }
     StoreStartPositions();
+    // A narrow canvas (4:3, portrait) narrows the offer and shrinks the benefits' view a little.
+    CanvasShapeLayout::On(*vipAccessPanel, [this](Vec2 canvas) { LayOut(std::min(1140.0f, canvas.x - 24)); });
     vipAccessPanel->SetActive(false);
     CloseWhenMatchStarts(vipAccessPanel);
 
@@ -250,6 +257,31 @@ void VipAccessPanel::Build(Transform* canvas) {
         lm->infoBonusGoldIngame = text("moneyPage/infoTxt");
     }
     (void)w;
+}
+
+void VipAccessPanel::LayOut(float width) {
+    Transform* card = vipAccessAnim ? vipAccessAnim->transform() : nullptr;
+    if (!card) return;
+    auto rect = [card](const std::string& path) {
+        Transform* t = path.empty() ? card : card->Find(path);
+        return t ? t->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    };
+    const float viewScale = std::clamp((width - 72 - 330) / kPageStep, 0.6f, 1.0f);
+    const float offerW = std::min(470.0f, width - 72 - kPageStep * viewScale);
+    if (auto* rt = rect("")) rt->SetSize({width, 620});
+    if (auto* rt = rect("viewVipAccess")) rt->transform()->SetLocalScale({viewScale, viewScale, 1});
+    if (auto* rt = rect("offer")) rt->SetSize({offerW, 440});
+    for (const char* pack : kPackNames) {
+        std::string base = std::string("offer/") + pack;
+        if (auto* rt = rect(base)) rt->SetSize({offerW, 440});
+        for (const char* label : {"/titleTxt", "/contentTxt", "/infoTxt"})
+            if (auto* rt = rect(base + label)) rt->SetSize({offerW - 20, rt->size().y});
+    }
+    if (auto* rt = rect("getBtn")) {
+        const float w = std::min(360.0f, offerW - 20);
+        rt->SetSize({w, 80});
+        rt->SetAnchoredPosition({24 + (offerW - w) / 2, 30});
+    }
 }
 
 void VipAccessPanel::StoreStartPositions() {
@@ -293,6 +325,7 @@ void VipAccessPanel::Open() {
     // The opening swell, from its beginning.
     if (Transform* card = vipAccessAnim ? vipAccessAnim->transform() : nullptr) {
         engine::KillTweens(card);
+        if (auto* fit = vipAccessPanel->GetComponent<CanvasShapeLayout>()) fit->Apply();
         card->SetLocalScale({0.8f, 0.8f, 1});
         engine::TweenScale(card, 1.0f, 0.3f).SetEase(engine::Ease::OutBack);
     }

@@ -77,6 +77,8 @@ class VipAccessPanel : public engine::Component {
     void OnEndScrollRightVipAccessPanel();
 
     bool Shown() const;
+    // The offer and the benefits' view for a card `width` wide.
+    void LayOut(float width);
 
   private:
     void Open();
