@@ -131,4 +131,15 @@ TEST_F(MissionsProcess, EachTiersVideoPaysOnSucceedOnlyAndOnce) {
     }
 }
 
+// The keys reach both panels: Escape closes each, Enter takes the tier on offer.
+TEST_F(MissionsProcess, EscapeClosesAndEnterTakesTheTier) {
+    json d = Run("2026-12-30",
+                 "tap UIManager/mainPanel/missionBtn\nframes 5\nkey down Escape\nkey up Escape\nframes 3\n"
+                 "expect Missions.shown false\nexpect ui.UIManager/mainPanel.shown true\n"
+                 "ads succeed\ntap UIManager/mainPanel/vipAccessBtn\nframes 5\n"
+                 "key down Return\nkey up Return\nframes 5\nexpect AccessTiers.typePack 1\n"
+                 "key down Escape\nkey up Escape\nframes 3\n");
+    EXPECT_EQ(d["prefs"][GPV::isVipAccess], 1);
+}
+
 } // namespace

@@ -83,10 +83,11 @@ int TierOnOffer() {
 void VipAccessScroll::OnEnable() {
     curTime = 0;
     isAutoScroll = false;
-    ZQ::Sdk::showInter(BannerAfterInter());
+    if (ready) ZQ::Sdk::showInter(BannerAfterInter());
 }
 
 void VipAccessScroll::OnDisable() {
+    if (!ready) return;
     ZQ::Sdk::hideInter();
     ZQ::Sdk::hideBanner();
 }
@@ -242,6 +243,7 @@ void VipAccessPanel::Build(Transform* canvas) {
     // A narrow canvas (4:3, portrait) narrows the offer and shrinks the benefits' view a little.
     CanvasShapeLayout::On(*vipAccessPanel, [this](Vec2 canvas) { LayOut(std::min(1140.0f, canvas.x - 24)); });
     vipAccessPanel->SetActive(false);
+    scroll->ready = true; // built and hidden: from now on showing it asks the bridge
     CloseWhenMatchStarts(vipAccessPanel);
 
     // The benefit texts the language manager fills (the rates follow the tier on offer).

@@ -22,6 +22,7 @@ class VipAccessScroll : public engine::Component {
     // Per tier (VIP, Pro, Master): title, content, icon, icon glow, info.
     std::array<std::array<engine::GameObject*, 5>, 3> packs{};
     VipAccessPanel* panel = nullptr;
+    bool ready = false; // the panel is built
 
     void OnEnable() override;
     void OnDisable() override;

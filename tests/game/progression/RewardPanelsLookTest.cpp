@@ -95,8 +95,10 @@ TEST_P(RewardPanelsLook, EveryTextReadsInItsPlace) {
     UI().PressedMissionMainPanel();
     Seconds(0.5f);
     Check(UI().missionPanel, "missions_week2");
-    // The week's prize.
+    // The week's prize, as its chest opens it.
+    UI().missionPanel->SetActive(false);
     UI().dailyMissions->GetGiftDailyMissionPanel->SetActive(true);
+    UI().dailyMissions->GetGiftDailyMissionPanel->transform()->SetAsLastSibling();
     Check(UI().dailyMissions->GetGiftDailyMissionPanel, "missions_prize", 3);
     // Each tier on offer.
     const char* tiers[] = {"vip", "pro", "master"};
