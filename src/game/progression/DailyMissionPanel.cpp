@@ -348,12 +348,9 @@ void DailyMissionPanel::LoadDataMission(int day) {
     if (!cal || day < 0 || day > 6) return;
     cal->curMissionDay = day;
     const bool today = day == cal->TodayIndex();
-    // Today's tab shows the progress but stores nothing; another day shows its saved states.
-    std::vector<int> states = today ? cal->EvaluateToday(false) : cal->States(day);
-    if (today) {
-        std::vector<int> saved = cal->States(day);
-        for (int i = 0; i < 6; ++i) states[static_cast<size_t>(i)] = saved[static_cast<size_t>(i)];
-    }
+    // Today's tab adds the progress but stores nothing (opening the panel stored today's states);
+    // every tab's controls follow the saved states, which are what a claim checks.
+    std::vector<int> states = cal->States(day);
     const int language = GameController::instance ? GameController::instance->language : 0;
     for (int i = 0; i < 6; ++i) {
         Row& r = rows[static_cast<size_t>(i)];
