@@ -22,6 +22,7 @@
 #include "game/presentation/StageFit.h"
 #include "game/presentation/SoundAndAudioManager.h"
 #include "game/presentation/StageEffects.h"
+#include "game/progression/MissionCalendar.h"
 #include "game/progression/UpgradeManager.h"
 
 namespace game {
@@ -98,6 +99,8 @@ std::vector<engine::SceneStep> BuildGameScene() {
         BuildMatchObjects(w);
         // Pieces and levels before the interface's start-up reads them.
         w.CreateObject("UpgradeManager")->AddComponent<UpgradeManager>();
+        // The mission calendar's date check runs before the menu's first refresh reads it.
+        w.CreateObject("MissionCalendar")->AddComponent<MissionCalendar>();
         // The interface: the gold change first, so the panels built after it find it.
         engine::Canvas* canvas = engine::Canvas::Create(w, "UIManager", 10);
         canvas->gameObject()->AddComponent<GoldChange>();

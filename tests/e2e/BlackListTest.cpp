@@ -66,6 +66,7 @@ TEST_F(BlackListRun, ALaunchPastItsListDrawsTheNextAndThePanelStampsTheBeaten) {
             p.SetInt(GPV::endLv, c.savedEnd);
             p.SetIntList(GPV::bowBoss, c.saved);
             p.SetIntList(GPV::outfitBoss, c.saved);
+            p.SetInt(GPV::isReceiveRecompense, 1); // the once-per-install gift would cover the menu
             // Every ordinary outfit already won: no announcement of one covers the menu.
             std::vector<int> won;
             for (int slot = 1; slot <= 18; ++slot) won.push_back(slot);

@@ -45,7 +45,8 @@ TEST(ContentRefusal, ADamagedFileStopsStartUpNamingItAndLeavesNothingBehind) {
     const struct {
         const char* file;
         const char* text;
-    } cases[] = {{"bows.json", "{"}, {"languages.json", "[]"}, {"outfits.json", "{\"outfits\": 5}"}};
+    } cases[] = {{"bows.json", "{"}, {"languages.json", "[]"}, {"outfits.json", "{\"outfits\": 5}"},
+                 {"missions.json", "{\"firstWeek\": []}"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         TempDir dir;

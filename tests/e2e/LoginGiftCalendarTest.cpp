@@ -41,6 +41,12 @@ class LoginGiftCalendar : public ::testing::Test {
         std::vector<int32_t> all;
         for (int id = 1; id <= 18; ++id) all.push_back(id);
         p.SetIntList(GPV::outfitUnlocked, all);
+        // These launches are about the login gift: the mission calendar is held on one day (its last
+        // day ahead of every launch) so that a new mission day's chests do not open over the menu,
+        // and the once-per-install compensation gift is given.
+        p.SetString(GPV::lastOpenDayMission, "2099-01-01");
+        p.SetInt(GPV::isFirstMission, 1);
+        p.SetInt(GPV::isReceiveRecompense, 1);
         p.Commit();
         p.Close();
     }

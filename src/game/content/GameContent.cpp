@@ -14,6 +14,7 @@ void GameContent::Load() {
     c->outfits = OutfitCatalogue::LoadFile(OutfitCatalogue::DefaultPath());
     c->languages = ScriptableObjectLanguage::LoadFile(ScriptableObjectLanguage::DefaultPath());
     c->sceneries = SceneryCatalogue::LoadFile(SceneryCatalogue::DefaultPath());
+    c->missions = MissionTables::LoadFile(MissionTables::DefaultPath());
     g_content = std::move(c);
 }
 

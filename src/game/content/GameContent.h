@@ -6,6 +6,7 @@
 // Every authored data file, loaded and checked once per launch while the loading bar fills.
 #include "game/content/BowCatalogue.h"
 #include "game/content/LanguageTable.h"
+#include "game/content/MissionTable.h"
 #include "game/content/OutfitCatalogue.h"
 #include "game/content/SceneryCatalogue.h"
 
@@ -16,6 +17,7 @@ struct GameContent {
     OutfitCatalogue outfits;
     ScriptableObjectLanguage languages;
     SceneryCatalogue sceneries;
+    MissionTables missions;
 
     // Loads everything on first use; a bad file throws ContentError (start-up stops with its message).
     static const GameContent& Get();

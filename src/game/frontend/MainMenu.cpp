@@ -218,25 +218,7 @@ void UIManager::BuildMainPanel() {
     });
 }
 
-void UIManager::BuildComingSoonPanels() {
-    struct Soon {
-        GameObject** panel;
-        const char* name;
-    } soon[] = {
-                {&missionPanel, "missionPanel"},
-                {&vipAccessPanel, "vipAccessPanel"}};
-    for (const Soon& s : soon) {
-        GameObject* p = Panel(transform(), s.name);
-        Transform* card = Card(p->transform(), {640, 380});
-        Label(card, "titleTxt", "", 52, Anchor::Top, {0, -34}, {580, 72}, kGold)->bold = true;
-        Label(card, "comingSoonTxt", "", 34, Anchor::Center, {0, 10}, {580, 60});
-        GameObject* self = p;
-        MenuButton(card, "backBtn", Anchor::Bottom, {0, 34}, {240, 76}, kBlue, "-", 30)
-            ->MarkCancel()
-            ->onClick.AddListener([this, self] { PressedBackComingSoonPanel(self); });
-        p->SetActive(false);
-        *s.panel = p;
-    }
+void UIManager::BuildOutfitStorePanels() {
     outfitStore = BuildOutfitStorePanel(transform(), mainPanel);
     outfitPanel = outfitStore->outfitPanel;
 }
@@ -250,7 +232,7 @@ void UIManager::StartUp() {
     // 1, 2: the item bar's place, the scenery.
     if (item) startPosItem = ItemPlace(*item);
     ChangeBGInGame();
-    // 3: the access-tier carousel belongs to the access-tier panel, not built yet.
+    // 3: the access-tier carousel keeps its pages' places from when it is built.
     // 4, 5: pieces and outfits held.
     // The pieces are UpgradeManager's one count, built before this and kept by every grant.
     outfitUnlockeds = ReadSavedIds(GPV::outfitUnlocked, 1, kAllOutfits);
@@ -325,7 +307,8 @@ void UIManager::OnHome() {
         int held = static_cast<int>(outfitUnlockeds.size()) + (gc->isVipAccess == 1 ? 1 : 0) + 1;
         progressOutfitMainPanel->fillAmount = static_cast<float>(held) / kAllOutfits;
     }
-    // 5: the missions' icon comes with the missions. 6: the badges.
+    // 5: the missions' marker. 6: the badges.
+    UpdateMissionIconOnHome();
     Show(noticeOutfitStore, SetNoticeOutfitStorePanel());
     Show(noticeBowStore, SetNoticeBowStorePanel());
 }
@@ -358,34 +341,6 @@ void UIManager::SetBestScoreTxtMainPanel() {
 
 // --- where the buttons lead ----------------------------------------------------------------------
 
-void UIManager::OpenComingSoonPanel(GameObject* panel) {
-    if (!panel) return;
-    Show(mainPanel, false);
-    Show(panel, true);
-    // The interstitial the panel asks for when it opens: the stores and the video bonus hide the
-    // banner first; the black list, starter pack, missions and access tiers wait for the
-    // interstitial's answer to bring the banner back. The timed gift opens no panel of its own.
-    if (panel == blackListPanel || panel == starterPackPanel || panel == missionPanel ||
-        panel == vipAccessPanel) {
-        ZQ::Sdk::showInter(BannerAfterInter());
-    } else if (panel != giftPanel) {
-        ZQ::Sdk::hideBanner();
-        ZQ::Sdk::showInter();
-    }
-}
-
-void UIManager::PressedBackComingSoonPanel(GameObject* panel) {
-    Show(panel, false);
-    Show(mainPanel, true);
-    // The bow store's close runs OnHome alone; the others the whole home refresh.
-    if (panel != bowStorePanel) UpdateListOutfitUnlockeds();
-    OnHome();
-    if (panel != giftPanel) {
-        ZQ::Sdk::hideInter();
-        ZQ::Sdk::hideBanner();
-    }
-}
-
 void UIManager::PressedBowStoreBtnMainPanel() {
     if (bowStore) bowStore->PressedBowStoreBtnMainPanel();
 }
@@ -408,8 +363,6 @@ void UIManager::PressedOutFitBtnMainPanel() {
     if (outfitStore) outfitStore->PressedOutFitBtnMainPanel();
 }
 void UIManager::PressedBlackListBtnMainPanel() { OnStartBlackListPanel(false); }
-void UIManager::PressedVipAccessBtnMainPanel() { OpenComingSoonPanel(vipAccessPanel); }
-void UIManager::PressedMissionMainPanel() { OpenComingSoonPanel(missionPanel); }
 
 void UIManager::PressedMoreGameMainPanel() {
     if (CrossPromotionManager::instance) CrossPromotionManager::instance->clickCrossPromotionGame();

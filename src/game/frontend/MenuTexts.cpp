@@ -103,20 +103,9 @@ void UIManager::SetMenuTexts() {
     // The main panel's tiles that the table does not name.
     Set(TextAt(mainPanel, "missionBtn/Text"), Extra("missions"));
     Set(TextAt(mainPanel, "giftBtn/Text"), Extra("freeGift"));
-    // The panels still to come: their names, "coming soon" and the way back.
-    struct Soon {
-        GameObject* panel;
-        const std::string& title;
-    } soon[] = {
-                {missionPanel, Extra("missions")},
-                {vipAccessPanel, c.expertPack}};
-    for (const Soon& s : soon) {
-        Set(TextAt(s.panel, "card/titleTxt"), s.title);
-        Set(TextAt(s.panel, "card/comingSoonTxt"), Extra("comingSoon"));
-        Set(TextAt(s.panel, "card/backBtn/Text"), Extra("close"));
-    }
     if (outfitStore) outfitStore->SetLanguageTexts();
     rewards.SetTexts();
+    SetRewardTexts();
     // Settings' links and the rate request.
     Set(TextAt(settingPanel, "card/termsBtn/Text"), Extra("terms"));
     Set(TextAt(settingPanel, "card/privacyBtn/Text"), Extra("privacy"));

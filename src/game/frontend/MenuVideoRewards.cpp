@@ -10,6 +10,9 @@
 #include "game/progression/TimedGift.h"
 #include "game/progression/WatchAdsBonusPanel.h"
 #include "game/frontend/UIManager.h"
+#include "game/progression/MissionCalendar.h"
+#include "game/state/GamePlayVariable.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace game {
 
@@ -48,6 +51,20 @@ void UIManager::BuildVideoRewardPanels() {
     chests.watchAdsBonusIcon = watchAdsBonusIcon;
     chests.watchAdsBonusIconWinPanel = watchAdsBonusIconWinPanel;
     chests.watchAdsBonusIconLosePanel = watchAdsBonusIconLosePanel;
+
+    // The mission calendar's date check, at the game scene's start: a new day opens today's chests,
+    // the same day keeps today's bows and runs the compensation check. The very first launch goes
+    // to the tutorial rather than to the chests.
+    if (MissionCalendar* cal = MissionCalendar::instance) {
+        cal->onNewMissionDay = [this] {
+            ResetWatchAdsBonusNewDay();
+            if (engine::PlayerPrefs::GetInt(GamePlayVariable::dayMission, 0) > 1) ShowWatchAdsBonusPanel();
+        };
+        cal->onSameMissionDay = [this] {
+            RestoreWatchAdsBonusBows();
+            CheckRecompensePanel();
+        };
+    }
 
     CoinStorePanel& store = *rewards.coinStore;
     store.mainPanel = mainPanel;

@@ -300,10 +300,6 @@ void UIManager::SetInsTxtSettingPanel() {
     SetSocialText(GPV::isShareIns, insTxtSettingPanel, insImgSettingPanel);
 }
 
-void UIManager::PressedVipAccessBtnSettingPanel() {
-    Show(settingPanel, false);
-    OpenComingSoonPanel(vipAccessPanel);
-}
 
 // --- rate panel and pages ------------------------------------------------------------------------
 

@@ -84,7 +84,7 @@ void UIManager::Build() {
     BuildResultPanels();
     BuildMode2PlayerPanels(mainPanel ? mainPanel->transform() : nullptr);
     BuildStageMarkers();
-    BuildComingSoonPanels();
+    BuildOutfitStorePanels();
     bowStore = BowStorePanel::Build(transform(), *this, mainPanel, goldPanel);
     bowStorePanel = bowStore->gameObject();
     // Every piece saved, whatever gave it, reaches the one count.
@@ -96,6 +96,7 @@ void UIManager::Build() {
     };
     BuildBlackListPanels();
     BuildGiftPanels();
+    BuildRewardPanels();
     BuildSettingPanel();
     BuildRatePanel();
     BuildVideoRewardPanels();

@@ -26,6 +26,8 @@ class CompleteBlackListPanel;
 class OutfitStorePanel;
 class DailyGift;
 class NoelManager;
+class DailyMissionPanel;
+class VipAccessPanel;
 
 class UIManager : public MatchUi {
   public:
@@ -67,7 +69,7 @@ class UIManager : public MatchUi {
     engine::GameObject* proAccessContentMainPanel = nullptr;
     engine::GameObject* masterAccessContentMainPanel = nullptr;
     engine::GameObject* sprIconMainPanel = nullptr; // the promoted game's icon
-    // Panels of features still to come: a title and a way back.
+    // The menu's panels, each built by its own feature's class (giftPanel: none, the timed gift has no panel).
     engine::GameObject *bowStorePanel = nullptr, *outfitPanel = nullptr, *blackListPanel = nullptr,
                        *coinStorePanel = nullptr, *giftPanel = nullptr, *watchAdsBonusPanel = nullptr,
                        *starterPackPanel = nullptr, *missionPanel = nullptr, *vipAccessPanel = nullptr;
@@ -102,10 +104,6 @@ class UIManager : public MatchUi {
     void PressedStarterPackMainPanel();
     void PressedMissionMainPanel();
     void PressedMoreGameMainPanel();
-    // Opens one of the panels still to come over the hidden main panel; its back button returns.
-    void OpenComingSoonPanel(engine::GameObject* panel);
-    void PressedBackComingSoonPanel(engine::GameObject* panel);
-
     // --- the bow store (progression/BowStorePanel), forwarded --------------------------------------
     BowStorePanel* bowStore = nullptr; // on bowStorePanel
     void OnStartBowStorePanel();
@@ -135,6 +133,18 @@ class UIManager : public MatchUi {
     NoelManager* noelManager = nullptr; // on this object; its boxes on the main panel
     void PressedDailyGiftBtnMainPanel();
     void SetGiftTexts();
+    // --- missions and access tiers (frontend/MenuRewards.cpp): the panels are progression's --------------
+    DailyMissionPanel* dailyMissions = nullptr;
+    VipAccessPanel* vipAccess = nullptr;
+    void PressedBackBtnDailyMissionPanel();
+    void LoadDataMission(int day);
+    void PressedGetGoldMission(int mission);
+    void PressedRewardButton();
+    void PressedClaimGiftDailyMission();
+    void UpdateMissionIconOnHome();
+    void PressedBackBtnVipAccesPanel();
+    void PressedGetVipAccessPanel();
+    void SetRewardTexts();
 
     // --- settings, rate panel and pages (frontend/SettingsPanel.cpp) ------------------------------------
     engine::GameObject* settingPanel = nullptr;
@@ -212,9 +222,10 @@ class UIManager : public MatchUi {
     void ShowGoldPanel(bool shown) override;
 
   private:
-    void BuildComingSoonPanels();
+    void BuildOutfitStorePanels();
     void BuildBlackListPanels();
     void BuildGiftPanels();
+    void BuildRewardPanels();
     void BuildSettingPanel();
     void BuildRatePanel();
     void BuildVideoRewardPanels();

@@ -34,6 +34,8 @@ class MatchTest : public ::testing::Test {
         engine::Random::ClearForced();
         game::LoadingManager::WriteFirstRunDefaults();
         engine::PlayerPrefs::SetInt(game::GamePlayVariable::isPlayTutorial, 1);
+        // The once-per-install compensation gift already given: it would open over a boot past level 1.
+        engine::PlayerPrefs::SetInt(game::GamePlayVariable::isReceiveRecompense, 1);
         // The match tests read the English texts.
         engine::PlayerPrefs::SetInt(game::GamePlayVariable::language, 0);
     }

@@ -486,6 +486,7 @@ TEST_F(BlackListCrash, AKilledProcessLeavesThePrizeWholeOrNotAtAll) {
             engine::PlayerPrefs::Install(&file);
             game::LoadingManager::WriteFirstRunDefaults();
             PlayerPrefs::SetInt(GPV::isPlayTutorial, 1);
+            PlayerPrefs::SetInt(GPV::isReceiveRecompense, 1); // no compensation gift in the count
             CompleteList(1);
             auto frame = [&] {
                 world->Frame(matchtest::kFrame);

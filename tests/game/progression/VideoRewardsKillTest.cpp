@@ -83,6 +83,10 @@ TEST(VideoRewardsKill, AKilledProcessKeepsAWholeChestOrNone) {
                 LoadingManager::WriteFirstRunDefaults();
                 PlayerPrefs::SetInt(GPV::isPlayTutorial, 1);
                 PlayerPrefs::SetIntList(GPV::idBowBonusWatAdsBonusPanel, {4, 9, 12, 15, 20});
+                // Today's chests already drawn: the launch is on the same mission day.
+                PlayerPrefs::SetInt(GPV::isFirstMission, 1);
+                PlayerPrefs::SetInt(GPV::dayMission, 1);
+                PlayerPrefs::SetString(GPV::lastOpenDayMission, "2026-12-22");
                 store.Commit();
                 PlayerPrefs::Install(nullptr);
             }

@@ -32,6 +32,7 @@ class VideoRewardsLook : public matchtest::MatchTest, public ::testing::WithPara
         const Shape s = GetParam();
         PlayerPrefs::SetInt(GPV::language, s.language);
         PlayerPrefs::SetInt(GPV::level, 3);
+        PlayerPrefs::SetInt(GPV::isReceiveRecompense, 0); // the compensation gift is one of the screens
         engine::Screen::ApplyWindowSize(s.w, s.h);
         Boot();
         Seconds(65); // the gift's clock at 03 55

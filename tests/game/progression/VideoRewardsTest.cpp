@@ -51,6 +51,10 @@ class VideoRewards : public matchtest::MatchTest {
     void SetUp() override {
         MatchTest::SetUp();
         saved_ = DesktopNative::config;
+        // Today is already a mission day: the launch's date check keeps the chests as saved.
+        PlayerPrefs::SetInt(GPV::isFirstMission, 1);
+        PlayerPrefs::SetInt(GPV::dayMission, 1);
+        PlayerPrefs::SetString(GPV::lastOpenDayMission, "2026-12-22");
     }
     void TearDown() override {
         MatchTest::TearDown();
@@ -293,8 +297,9 @@ TEST_F(VideoRewards, CompensationShowsOnceAndNeverAtLevelOne) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", checked " << c.alreadyChecked);
         PlayerPrefs::SetInt(GPV::level, c.level);
         PlayerPrefs::SetInt(GPV::isReceiveRecompense, c.alreadyChecked);
-        Boot();
+        // The launch on the same mission day runs the check first; closing the chests again.
         Saved before = Saved::Now();
+        Boot();
         UI().PressedWatchAdsBonusMainPanel();
         UI().PressedBackWatchAdsBonusPanel();
         RecompensePanel& r = *UI().rewards.recompense;

@@ -65,7 +65,12 @@ TEST_F(DamagedSavedNumbers, AreReadWithinTheirRangesAndNeverWrap) {
              EXPECT_EQ(game::UpgradeManager::instance->bowPiece, held);
          }},
         {"the share count at INT_MAX, then the Facebook page",
-         [] { PlayerPrefs::SetInt(GPV::countShareGame, INT_MAX); },
+         [] {
+             PlayerPrefs::SetInt(GPV::countShareGame, INT_MAX);
+             // Today is already a mission day, so the day's counters are not started again.
+             PlayerPrefs::SetInt(GPV::isFirstMission, 1);
+             PlayerPrefs::SetDate(GPV::lastOpenDayMission, engine::Clock::Today());
+         },
          [] {
              UI().PressedFBBtnSettingPanel();
              EXPECT_EQ(PlayerPrefs::GetInt(GPV::countShareGame), kCountLimit);

@@ -112,7 +112,9 @@ TEST_F(SavedProgress, GoldScoresAndCountersAtTheirLimitsStayThere) {
             "('IsFirstPlay', 'int', 1), ('IsPlayTutorial', 'int', 1), ('Level', 'int', 1), ('Gold', 'int', " +
             saved + "), ('MaxGold', 'int', " + saved + "), ('CurScore', 'int', " + saved +
             "), ('BestScore', 'int', " + saved + "), ('EnemyCount', 'int', " + saved +
-            "), ('ArrowShootedCount', 'int', " + saved + "), ('PlayModeCampainNTime', 'int', " + saved + ")");
+            "), ('ArrowShootedCount', 'int', " + saved + "), ('PlayModeCampainNTime', 'int', " + saved +
+            // Today is already a mission day: the day's counters are not started again.
+            "), ('IsFirstMission', 'int', 1), ('LastOpenDayMission', 'string', '2026-12-22')");
         Play(dir, "frames 30\nautoplay on\nwait 150\n"
                   "expect UIManager.endWinModeCampainPanel true\nexpect GameController.level 2\n"
                   "expect GameController.gold 2000000000\n");
