@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -127,6 +130,32 @@ LeftOver FindLeftOver(const World& w) {
     return l;
 }
 
+// The keys the game declares for its saved state (game/state/GamePlayVariable.h), read from the
+// header itself so that the soak holds the file to the one list.
+std::set<std::string> DeclaredKeys() {
+    std::ifstream in(std::string(QUIVER_SOURCE_DIR) + "/src/game/state/GamePlayVariable.h");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::set<std::string> keys;
+    const std::string src = text.str();
+    static const std::regex key(R"re(constexpr const char\* \w+ = "([^"]+)")re");
+    for (auto it = std::sregex_iterator(src.begin(), src.end(), key); it != std::sregex_iterator(); ++it)
+        keys.insert((*it)[1].str());
+    return keys;
+}
+
+// The counters a match moves, read before and after it.
+struct Counters {
+    int played, passed, flawless, arrows, headshots, enemies, gold, maxGold;
+    static Counters Now() {
+        auto get = [](const char* k) { return PlayerPrefs::GetInt(k, 0); };
+        return {get(GamePlayVariable::countPlayModeCampain), get(GamePlayVariable::countPassLevel),
+                get(GamePlayVariable::countWinAbsolute),     get(GamePlayVariable::arrowShootedCount),
+                get(GamePlayVariable::headshotCount),         get(GamePlayVariable::enemyCount),
+                get(GamePlayVariable::gold),                  get(GamePlayVariable::maxGold)};
+    }
+};
+
 int PoolMade(Pool& p, const Prefab& prefab) { return p.FreeCount(prefab) + p.LiveCount(prefab); }
 
 class Soak : public ::testing::Test {
@@ -153,6 +182,8 @@ TEST_F(Soak, TheAutoPlayerPlaysLevelAfterLevelAndEveryMatchEndsClean) {
     game::LoadingManager::WriteFirstRunDefaults();
     PlayerPrefs::SetInt(GamePlayVariable::isPlayTutorial, 1);
 
+    const std::set<std::string> declared = DeclaredKeys();
+    ASSERT_GT(declared.size(), 50u) << "the saved keys' header was not found under " << QUIVER_SOURCE_DIR;
     int wins = 0, losses = 0, revives = 0, failures = 0;
     long rssFirst = 0, rssLast = 0;
     size_t objectsFirst = 0, objectsMost = 0;
@@ -176,6 +207,7 @@ TEST_F(Soak, TheAutoPlayerPlaysLevelAfterLevelAndEveryMatchEndsClean) {
 
         for (int match = 1; match <= levels && failures < 5; ++match) {
             const int level = PlayerPrefs::GetInt(GamePlayVariable::level, 1);
+            const Counters was = Counters::Now();
             std::string error;
             ASSERT_TRUE(game::StartCampaign(error)) << "match " << match << ": " << error;
             game::EnableAutoPlay(true, 0.5f);
@@ -206,6 +238,18 @@ TEST_F(Soak, TheAutoPlayerPlaysLevelAfterLevelAndEveryMatchEndsClean) {
                   "gold is " + std::to_string(PlayerPrefs::GetInt(GamePlayVariable::gold)));
             check(PlayerPrefs::GetInt(GamePlayVariable::level) == level + (won ? 1 : 0),
                   "the level moved wrongly");
+            // What was played is what was counted (one day: the mission day never turns).
+            const Counters now = Counters::Now();
+            check(now.played == was.played + 1, "campaign matches counted " + std::to_string(now.played - was.played));
+            check(now.passed == was.passed + (won ? 1 : 0), "levels passed counted " + std::to_string(now.passed - was.passed));
+            check(now.flawless >= was.flawless && now.flawless - was.flawless <= (won ? 1 : 0), "flawless wins counted wrongly");
+            check(now.arrows > was.arrows, "no arrow counted in a whole match");
+            check(now.headshots >= was.headshots && now.enemies >= was.enemies, "a kill counter went back");
+            check(now.headshots - was.headshots <= now.arrows - was.arrows, "more head hits than arrows shot");
+            check(now.maxGold >= was.maxGold && now.maxGold - was.maxGold >= now.gold - was.gold,
+                  "gold rose by more than the total earned");
+            for (const auto& [key, value] : store.All())
+                check(declared.count(key) == 1, "a key the game does not declare was saved: " + key);
             std::vector<std::string> bad = BadRows(store.FilePath());
             check(bad.empty(), "saved rows that do not read back: " + (bad.empty() ? "" : bad.front()));
             for (const auto& [key, value] : store.All())
