@@ -10,6 +10,8 @@
 #include "game/progression/TimedGift.h"
 #include "game/progression/WatchAdsBonusPanel.h"
 #include "game/frontend/UIManager.h"
+#include "game/progression/CompleteBlackListPanel.h"
+#include "game/state/GameController.h"
 #include "game/progression/MissionCalendar.h"
 #include "game/state/GamePlayVariable.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -64,6 +66,16 @@ void UIManager::BuildVideoRewardPanels() {
             RestoreWatchAdsBonusBows();
             CheckRecompensePanel();
         };
+    }
+
+    // The black list's trade offers the next chest's bow while chests are left today.
+    if (completeBlackList) {
+        completeBlackList->nextWatchAdsBonusBow = [this] {
+            const std::vector<int>& bows = rewards.chests->TodaysBows();
+            const int next = GameController::instance ? GameController::instance->countWatchAdsBonus : -1;
+            return next >= 0 && static_cast<size_t>(next) < bows.size() ? bows[static_cast<size_t>(next)] : -1;
+        };
+        completeBlackList->grantWatchAdsBonus = [this] { rewards.chests->GetVideoRewardWatchAdsBonusPanel(false); };
     }
 
     CoinStorePanel& store = *rewards.coinStore;

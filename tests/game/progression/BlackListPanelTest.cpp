@@ -39,6 +39,11 @@ class BlackListGame : public matchtest::MatchTest {
         MatchTest::SetUp();
         saved_ = DesktopNative::config;
         DesktopNative::config.ads = AdsMode::Instant;
+        // Today is already a mission day: the launch keeps the day's counts (the chests taken, the
+        // free refresh) as the cases save them.
+        PlayerPrefs::SetInt(GPV::isFirstMission, 1);
+        PlayerPrefs::SetInt(GPV::dayMission, 1);
+        PlayerPrefs::SetString(GPV::lastOpenDayMission, "2026-12-22");
     }
     void TearDown() override {
         MatchTest::TearDown();
@@ -326,6 +331,14 @@ TEST_F(BlackListGame, TheFreeRefreshIsTakenOnceAndThenAsksForAVideo) {
     EXPECT_FALSE(Shown(C().freeRefreshCompleteBlackList));
     EXPECT_TRUE(Shown(C().watchAdsRefreshCompleteBlackList));
     EXPECT_EQ(0, C().countRefresh);
+    // The next day's launch gives the free refresh back.
+    engine::Clock::SetToday(engine::Date{2026, 12, 23});
+    world.reset();
+    engine::World::SetCurrent(nullptr);
+    CompleteList(8);
+    EXPECT_EQ(0, PlayerPrefs::GetInt(GPV::isFreeRefresh, 0));
+    EXPECT_TRUE(Shown(C().freeRefreshCompleteBlackList));
+    EXPECT_FALSE(Shown(C().watchAdsRefreshCompleteBlackList));
 }
 
 TEST_F(BlackListGame, KeysAloneSpinKeepTheWinAndClose) {
@@ -545,6 +558,32 @@ TEST_F(BlackListCrash, AKilledProcessLeavesThePrizeWholeOrNotAtAll) {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
+}
+
+} // namespace
+
+namespace {
+
+// While chests are left today the trade offers the next chest's bow: on success the chest is paid
+// (its bow piece and extras, the count moved on) and the spin's own prize is not.
+TEST_F(BlackListGame, TheTradeWithChestsLeftPaysTheNextChestInsteadOfTheSpinsPrize) {
+    PlayerPrefs::SetIntList(GPV::idBowBonusWatAdsBonusPanel, {4, 9, 12, 15, 20});
+    PlayerPrefs::SetInt(GPV::countWatchAdsBonus, 1);
+    CompleteList(1);
+    SpinTo(0.9f); // gold 3
+    const int gold = Gold(), shields = PlayerPrefs::GetInt(GPV::shield, 0);
+    auto pieces = [] {
+        std::vector<int> held = PlayerPrefs::GetIntList(GPV::bowUnlocked);
+        return std::count(held.begin(), held.end(), 9);
+    };
+    const auto before = pieces();
+    C().PressedYesTrade();
+    Seconds(1);
+    EXPECT_FALSE(Shown(C().tradeCompleteBlackList));
+    EXPECT_EQ(2, PlayerPrefs::GetInt(GPV::countWatchAdsBonus));
+    EXPECT_EQ(before + 1, pieces()) << "the second chest's bow";
+    EXPECT_EQ(shields + 1, PlayerPrefs::GetInt(GPV::shield, 0));
+    EXPECT_EQ(gold + 50, Gold()) << "the chest's gold, not the spin's";
 }
 
 } // namespace
