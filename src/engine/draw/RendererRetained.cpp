@@ -111,6 +111,11 @@ void Renderer::DrawItems(size_t from, size_t to, const std::vector<SDL_Rect>& re
 
 void Renderer::RedrawDamage(size_t prefix) {
     SyncSdlQueue();
+    // SDL's renderer leaves the last textured item's clip on the surface, and fills and blits
+    // honour it: cleared here (and the renderer told so) before the background and the layers
+    // are put back, or they would only land inside that clip.
+    SDL_SetClipRect(surface_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Color k = frame_.clear;
     const Uint32 bg = SDL_MapRGBA(surface_->format, k.r, k.g, k.b, k.a);
     const size_t n = frame_.items.size();

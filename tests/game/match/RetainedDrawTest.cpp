@@ -10,6 +10,9 @@
 #include "game/match/MatchScene.h"
 #include "game/match/PausePanel.h"
 #include "game/match/MatchFixture.h"
+#include "game/frontend/UIManager.h"
+#include "game/progression/BowStorePanel.h"
+#include "game/progression/SuperScrollUI.h"
 
 namespace {
 
@@ -72,6 +75,37 @@ TEST_F(RetainedDrawTest, AMinuteOfMenuAndMatchDrawsAsWholeFramesDo) {
     Play(5 * 60, 17, "pause panel");
     // Once the panel has opened the picture stands: those frames draw nothing.
     EXPECT_GT(still, 3 * 60);
+}
+
+// The menu's panels over the moving sky: each opened from the main panel and left animating (the
+// stores' previews and figures, the lottery's highlight, the clocks). A panel whose clipped texts
+// left their clip on the window surface once kept the sky from being put back under the dim.
+TEST_F(RetainedDrawTest, TheMenusPanelsDrawAsWholeFramesDo) {
+    engine::PlayerPrefs::SetInt(game::GamePlayVariable::gold, 5000);
+    Boot();
+    game::UIManager& ui = *game::UIManager::instance;
+    Play(60, 7, "main menu");
+    ui.PressedBowStoreBtnMainPanel();
+    Play(3 * 60, 7, "bow store");
+    ui.bowStore->scroll->PressedUnlockBowBtn();
+    Play(5 * 60, 7, "bow store's lottery");
+    ui.PressedNoThankGetNewWeaponPanel();
+    ui.PressedBackBtnBowStorePanel();
+    Play(30, 7, "main menu again");
+    ui.PressedOutFitBtnMainPanel();
+    Play(2 * 60, 7, "outfit store");
+    ui.PressedBackBtnOutFitPanel();
+    ui.PressedBlackListBtnMainPanel();
+    Play(2 * 60, 7, "black list");
+    ui.PressedBackBtnBlackListPanel();
+    ui.PressedMissionMainPanel();
+    Play(60, 7, "missions");
+    ui.PressedBackBtnDailyMissionPanel();
+    ui.PressedCoinStoreMainPanel();
+    Play(60, 7, "coin store");
+    ui.PressedBackBtnCoinStorePanel();
+    ui.PressedDailyGiftBtnMainPanel();
+    Play(60, 7, "login gift");
 }
 
 } // namespace
