@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsDetail.h"
+#include "engine/physics/PhysicsLoose.h"
 #include "engine/physics/RoundedPolygon.h"
 
 namespace engine {
@@ -20,19 +21,6 @@ void KeepBox2DTimersOff(); // Box2DTimers.cpp
 using namespace physics_detail;
 
 namespace {
-
-// Box2D cannot take polygons thinner than its weld tolerance (it would substitute a unit box).
-// A rounded core may come closer to it: its outline is the radius around it.
-bool UsablePolygon(const ShapePiece& piece) {
-    float area = 0;
-    float side = piece.radius > 0 ? 0.0028f : 0.005f;
-    for (int i = 0; i < piece.count; ++i) {
-        Vec2 a = piece.points[i], b = piece.points[(i + 1) % piece.count];
-        area += Cross(a, b);
-        if ((b - a).SqrLength() < side * side) return false;
-    }
-    return std::fabs(area) * 0.5f > 0.005f * 0.005f;
-}
 
 b2BodyType InternalType(const Rigidbody2D& rb, bool heldStill) {
     switch (rb.bodyType()) {
@@ -63,7 +51,8 @@ struct Physics::Callbacks final : b2ContactListener, b2ContactFilter, b2Destruct
 };
 
 Physics::Physics(World&)
-    : b2_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), cb_(std::make_unique<Callbacks>(*this)) {
+    : b2_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), loose_(std::make_unique<LooseSet>()),
+      cb_(std::make_unique<Callbacks>(*this)) {
     KeepBox2DTimersOff();
     b2_->SetContactListener(cb_.get());
     b2_->SetContactFilter(cb_.get());
@@ -85,6 +74,8 @@ Physics::Physics(World&)
     manualScratch_.reserve(32);
     deferred_.reserve(256);
     movers_.reserve(256);
+    loose_->all.reserve(256);
+    loose_->byX.reserve(256);
 }
 
 Physics::~Physics() {
@@ -93,12 +84,15 @@ Physics::~Physics() {
         rb->physics_ = nullptr;
         rb->body_ = nullptr;
         rb->registered_ = false;
+        rb->looseSelf_ = nullptr;
     }
     for (Collider2D* c : colliders_) {
         c->physics_ = nullptr;
         c->attachedBody_ = nullptr;
         c->staticBody_ = nullptr;
         c->fixtureCount_ = 0;
+        c->loose_ = -1;
+        c->looseCount_ = 0;
         c->registered_ = false;
     }
     for (Joint2D* j : joints_) {
@@ -132,8 +126,10 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
 bool Physics::GetIgnoreLayerCollision(int a, int b) const { return Ignored(a, b); }
 
 bool Physics::ShouldCollide(b2Fixture* fa, b2Fixture* fb) const {
-    Collider2D* a = ColliderOf(fa);
-    Collider2D* b = ColliderOf(fb);
+    return ShouldCollide(ColliderOf(fa), ColliderOf(fb));
+}
+
+bool Physics::ShouldCollide(const Collider2D* a, const Collider2D* b) const {
     return a && b && !Ignored(a->layer_, b->layer_) && (a->group_ == 0 || a->group_ != b->group_);
 }
 
@@ -145,7 +141,7 @@ bool Physics::Ignored(int a, int b) const {
 int Physics::bodyCount() const { return b2_->GetBodyCount() - (ground_ ? 1 : 0); }
 int Physics::jointCount() const { return b2_->GetJointCount(); }
 int Physics::fixtureCount() const {
-    int n = 0;
+    int n = looseFixtureCount();
     for (const b2Body* b = b2_->GetBodyList(); b; b = b->GetNext())
         for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++n;
     return n;
@@ -366,7 +362,7 @@ void Physics::ReconcileBody(Rigidbody2D* rb) {
     b->SetGravityScale(rb->gravityScale_);
     b->SetLinearDamping(rb->drag_);
     b->SetAngularDamping(rb->angularDrag_);
-    bool hasSensor = false;
+    bool hasSensor = rb->looseSelf_ != nullptr;
     for (const b2Fixture* fx = b->GetFixtureList(); fx; fx = fx->GetNext())
         hasSensor = hasSensor || fx->IsSensor();
     // A trigger must keep looking even when nothing moves it.
@@ -582,7 +578,7 @@ void Physics::ReconcileCollider(Collider2D* c) {
     bool same = c->attachedBody_ == body;
     for (int i = 0; same && i < n; ++i) same = Near(sig[i], c->sig_[i], 1e-5f);
     int layer = c->gameObject()->layer;
-    if (!same && rb && c->attachedBody_ == body && c->fixtureCount_ > 0 && !body->IsEnabled()) {
+    if (!same && rb && c->attachedBody_ == body && c->fixtureCount() > 0 && !body->IsEnabled()) {
         // A body out of the simulation (a bow being aimed) keeps its old fixtures until it comes
         // back (ReconcileBody), rather than rebuilding them at every move.
         c->attachedRb_ = rb;
@@ -607,6 +603,11 @@ void Physics::ReconcileCollider(Collider2D* c) {
 void Physics::BuildFixtures(Collider2D* c, b2Body* body, const Affine& rel) {
     ShapeSet set;
     c->BuildShapes(rel, set);
+    c->fixtureCount_ = 0;
+    if (WantsLoose(c, body)) {
+        BuildLoose(c, body, set);
+        return;
+    }
     b2FixtureDef fd;
     fd.density = c->density_;
     fd.friction = c->friction_;
@@ -644,6 +645,7 @@ void Physics::BuildFixtures(Collider2D* c, b2Body* body, const Affine& rel) {
 }
 
 void Physics::DropFixtures(Collider2D* c, bool destroy) {
+    DropLoose(c);
     c->seen_ = false;
     b2Body* body = c->attachedBody_;
     for (int i = 0; i < c->fixtureCount_; ++i) {
@@ -723,6 +725,7 @@ void Physics::FixedStep(float dt) {
     stepDt_ = dt;
     Sync(true);
     Sweep();
+    LooseContacts();
     for (Rigidbody2D* rb : bodies_) {
         b2Body* b = rb->body_;
         if (!b || !b->IsEnabled()) continue;

@@ -38,6 +38,10 @@ class b2Joint;
 
 namespace engine {
 
+namespace physics_detail {
+struct LooseSet; // PhysicsLoose.h
+}
+
 inline constexpr int kAllLayers = ~0;
 inline constexpr int LayerBit(int layer) { return 1 << layer; }
 
@@ -154,6 +158,18 @@ class Physics final : public WorldService {
     // A body made on `t`: the colliders there and below look for their body again.
     void QueueSubtreeColliders(Transform* t);
     void BuildFixtures(Collider2D* c, b2Body* body, const Affine& rel);
+    // Triggers on sweeping dynamic bodies, kept out of Box2D's tree (PhysicsLoose.cpp).
+    bool WantsLoose(const Collider2D* c, const b2Body* body) const;
+    void BuildLoose(Collider2D* c, b2Body* body, const ShapeSet& set);
+    void DropLoose(Collider2D* c);
+    void RefreshLoose();
+    void LooseContacts();
+    void LooseSweep(const b2Body* self, Collider2D* selfCollider, Vec2 from, Vec2 to,
+                    std::vector<std::pair<Collider2D*, float>>& hits) const;
+    void LooseOverlapCircle(Vec2 center, float radius, int layerMask, std::vector<Collider2D*>& out) const;
+    Collider2D* LooseOverlapPoint(Vec2 point, int layerMask) const;
+    void LooseRaycast(Vec2 from, Vec2 to, int layerMask, RaycastHit2D& hit) const;
+    int looseFixtureCount() const;
     void DropFixtures(Collider2D* c, bool destroy);
     void ReconcileJoint(Joint2D* j);
     void DestroyJoint(Joint2D* j);
@@ -175,6 +191,7 @@ class Physics final : public WorldService {
     void PurgePairs(Collider2D* c);
     bool Ignored(int layerA, int layerB) const;
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
+    bool ShouldCollide(const Collider2D* a, const Collider2D* b) const;
     static void SetWorldPose(Transform* t, Vec2 p, float angleRadians);
     // `dir` is the world x axis's direction; `carry` hands it to the matrix as it is.
     static void SetWorldPose(Transform* t, Vec2 p, Vec2 dir, bool carry);
@@ -186,6 +203,7 @@ class Physics final : public WorldService {
     void JointGone(b2Joint* j);
 
     std::unique_ptr<b2World> b2_;
+    std::unique_ptr<physics_detail::LooseSet> loose_;
     std::unique_ptr<Callbacks> cb_;
     b2Body* ground_ = nullptr;
 

@@ -8,6 +8,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsDetail.h"
+#include "engine/physics/PhysicsLoose.h"
 #include "engine/physics/RoundedPolygon.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ bool Physics::SyncPose(Rigidbody2D* rb, bool defer) {
     Transform* t = rb->transform();
     // Not moved since the last comparison, whose answer still holds.
     if (rb->poseSeen_ && rb->poseVersion_ == t->version()) return false;
-    if (defer && (!b->IsEnabled() || (rb->heldStill() && !HasSensor(b)))) {
+    if (defer && (!b->IsEnabled() || (rb->heldStill() && !HasSensor(b) && !rb->looseSelf_))) {
         // Moving a held part in Box2D re-inserts its shapes and searches for new contacts; it waits
         // until something that could touch it comes near (SyncDeferred).
         if (!rb->deferQueued_) {
@@ -67,6 +68,20 @@ void Physics::CollectMovers() {
         }
         uint32_t layers = c->layer_ >= 0 && c->layer_ < 32 ? 1u << c->layer_ : ~0u;
         for (int i = 0; i < c->fixtureCount_; ++i) add(c->fixtures_[i]->GetAABB(0), layers, pad);
+    }
+    for (int i : loose_->byX) {
+        const LooseSet::Entry& e = loose_->all[static_cast<size_t>(i)];
+        const Collider2D* c = e.collider;
+        if (!c->live_) continue;
+        bool moving = e.body->GetType() == b2_dynamicBody && e.body->IsAwake();
+        float pad = 0.25f;
+        if (moving) {
+            float spin = std::fabs(e.body->GetAngularVelocity());
+            float speed = e.body->GetLinearVelocity().Length() + spin * 2.0f;
+            pad += 2.0f * stepDt_ * speed;
+        }
+        uint32_t layers = c->layer_ >= 0 && c->layer_ < 32 ? 1u << c->layer_ : ~0u;
+        for (int k = 0; k < e.count; ++k) add(e.pieces[k].box, layers, pad);
     }
     for (Rigidbody2D* rb : bodies_) {
         b2Body* b = rb->body_;
@@ -169,6 +184,7 @@ void Physics::Sync(bool defer) {
     }
     flushing_ = false;
     Flush(); // joints rebuilt or bodies destroyed above may have left work
+    RefreshLoose();
     SyncDeferred(!defer);
 }
 

@@ -81,7 +81,8 @@ class Rigidbody2D final : public Component {
     // Fast hand-moved bodies (arrows): each step a ray from where the tip was after the last step to
     // where it is now reports every collider it crosses as a trigger contact of this body's trigger,
     // so a thin limb cannot be skipped between two steps. The tip is a point in the object's local
-    // coordinates.
+    // coordinates. Such a dynamic body's triggers stay out of Box2D's tree: physics tests them itself,
+    // so that many of them moved by hand cost no tree updates (read when a trigger is built on it).
     bool continuousSweep = false;
     Vec2 sweepTip{};
     // Forget the tip's last position (after a teleport that should not sweep).
@@ -135,6 +136,8 @@ class Rigidbody2D final : public Component {
     Vec2 lastTip_{};
     bool hasLastTip_ = false;
     int depth_ = 0;
+    Collider2D* looseSelf_ = nullptr; // its first trigger kept out of Box2D, which speaks for it
+
 };
 
 } // namespace engine
