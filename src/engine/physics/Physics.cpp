@@ -726,9 +726,12 @@ void Physics::FixedStep(float dt) {
     Sync(true);
     Sweep();
     LooseContacts();
+    float fastest = 0;
     for (Rigidbody2D* rb : bodies_) {
         b2Body* b = rb->body_;
         if (!b || !b->IsEnabled()) continue;
+        if (continuousSpeed > 0 && b->GetType() == b2_dynamicBody && b->IsAwake() && b->GetFixtureList())
+            fastest = std::max(fastest, b->GetLinearVelocity().Length() + std::fabs(b->GetAngularVelocity()));
         rb->preStepPos_ = V(b->GetPosition());
         rb->preStepAngle_ = b->GetAngle();
         if (rb->heldStill()) {
@@ -751,6 +754,7 @@ void Physics::FixedStep(float dt) {
         }
     }
     stepping_ = true;
+    b2_->SetContinuousPhysics(continuousSpeed <= 0 || fastest > continuousSpeed);
     b2_->Step(dt, velocityIterations, positionIterations);
     stepping_ = false;
     WriteBack();

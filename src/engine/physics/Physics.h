@@ -66,6 +66,10 @@ class Physics final : public WorldService {
     void SetGravity(Vec2 g);
     int velocityIterations = 8;
     int positionIterations = 3;
+    // Box2D's time-of-impact pass (what the simulation moves against the scenery) runs only in the
+    // steps where a solid body it moves goes faster than this, in units per second (its spin counted
+    // at one unit from its centre); 0 runs it at every step. Hand-moved bodies sweep their own rays.
+    float continuousSpeed = 0;
     bool queriesHitTriggers = true;
     // Layer pairs that never touch (solid or trigger) and ignore each other in sweeps.
     void IgnoreLayerCollision(int a, int b, bool ignore = true);

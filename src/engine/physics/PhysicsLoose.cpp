@@ -102,6 +102,8 @@ void Physics::RefreshLoose() {
     ls.byX.clear();
     for (size_t i = 0; i < ls.all.size(); ++i) {
         LooseSet::Entry& e = ls.all[i];
+        // Out of the simulation (an arrow stuck in a target): nothing to touch, no box needed.
+        if (e.count == 0 || !e.body->IsEnabled()) continue;
         const b2Transform& xf = e.body->GetTransform();
         for (int k = 0; k < e.count; ++k) {
             LooseSet::Piece& p = e.pieces[k];
@@ -111,7 +113,6 @@ void Physics::RefreshLoose() {
             else
                 e.box.Combine(p.box);
         }
-        if (e.count == 0 || !e.body->IsEnabled()) continue;
         ls.widest = std::max(ls.widest, e.box.upperBound.x - e.box.lowerBound.x);
         ls.byX.push_back(static_cast<int>(i));
     }
