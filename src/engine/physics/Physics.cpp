@@ -436,18 +436,21 @@ void Physics::ApplyOp(const Op& op) {
         b->SetAngularVelocity(held || (c & RigidbodyConstraints2D::FreezeRotation) ? 0.0f : op.f * kDeg2Rad);
         break;
     case Rigidbody2D::OpKind::Force:
+        rb->pushed_ = true;
         if (op.mode == ForceMode2D::Impulse)
             b->ApplyLinearImpulseToCenter(B(op.v), true);
         else
             b->ApplyForceToCenter(B(op.v), true);
         break;
     case Rigidbody2D::OpKind::ForceAt:
+        rb->pushed_ = true;
         if (op.mode == ForceMode2D::Impulse)
             b->ApplyLinearImpulse(B(op.v), B(op.p), true);
         else
             b->ApplyForce(B(op.v), B(op.p), true);
         break;
     case Rigidbody2D::OpKind::Torque:
+        rb->pushed_ = true;
         if (op.mode == ForceMode2D::Impulse)
             b->ApplyAngularImpulse(op.f, true);
         else
@@ -745,6 +748,12 @@ void Physics::FixedStep(float dt) {
                 b->SetAwake(false);
             rb->keepAwake_ = false;
         }
+        // A hand-moved body with only loose triggers, at rest in Box2D: nothing to solve.
+        if (rb->looseSelf_ && !rb->pushed_ && !b->GetFixtureList() && b->IsAwake() &&
+            b->GetType() == b2_dynamicBody && b->GetGravityScale() == 0 && b->GetAngularVelocity() == 0 &&
+            b->GetLinearVelocity() == b2Vec2(0, 0))
+            b->SetAwake(false);
+        rb->pushed_ = false;
         int c = rb->constraints_;
         if ((c & RigidbodyConstraints2D::FreezePosition) && b->GetType() == b2_dynamicBody) {
             b2Vec2 v = b->GetLinearVelocity();

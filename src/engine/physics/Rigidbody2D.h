@@ -83,6 +83,8 @@ class Rigidbody2D final : public Component {
     // so a thin limb cannot be skipped between two steps. The tip is a point in the object's local
     // coordinates. Such a dynamic body's triggers stay out of Box2D's tree: physics tests them itself,
     // so that many of them moved by hand cost no tree updates (read when a trigger is built on it).
+    // One with nothing else, no gravity and no velocity rests in Box2D during the step (IsAwake()
+    // false until it is moved again), instead of being solved as an island of its own.
     bool continuousSweep = false;
     Vec2 sweepTip{};
     // Forget the tip's last position (after a teleport that should not sweep).
@@ -137,6 +139,7 @@ class Rigidbody2D final : public Component {
     bool hasLastTip_ = false;
     int depth_ = 0;
     Collider2D* looseSelf_ = nullptr; // its first trigger kept out of Box2D, which speaks for it
+    bool pushed_ = false;             // a force or torque given since the last step
 
 };
 
