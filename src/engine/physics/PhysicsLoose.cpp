@@ -114,12 +114,11 @@ void Physics::RefreshLoose() {
                 e.box.Combine(p.box);
         }
         ls.widest = std::max(ls.widest, e.box.upperBound.x - e.box.lowerBound.x);
-        ls.byX.push_back(static_cast<int>(i));
+        ls.byX.push_back(LooseSet::Slot{e.box, e.body, static_cast<int>(i), e.collider->group_});
     }
-    std::sort(ls.byX.begin(), ls.byX.end(), [&ls](int a, int b) {
-        float xa = ls.all[static_cast<size_t>(a)].box.lowerBound.x;
-        float xb = ls.all[static_cast<size_t>(b)].box.lowerBound.x;
-        return xa != xb ? xa < xb : a < b;
+    std::sort(ls.byX.begin(), ls.byX.end(), [](const LooseSet::Slot& a, const LooseSet::Slot& b) {
+        float xa = a.box.lowerBound.x, xb = b.box.lowerBound.x;
+        return xa != xb ? xa < xb : a.index < b.index;
     });
 }
 
@@ -159,9 +158,8 @@ bool PiecesOverlap(const LooseSet::Entry& a, const LooseSet::Entry& b) {
 // The first of `byX` whose box could reach `x` from the left.
 size_t FirstFrom(const LooseSet& ls, float x) {
     float from = x - ls.widest;
-    auto it = std::lower_bound(ls.byX.begin(), ls.byX.end(), from, [&ls](int i, float v) {
-        return ls.all[static_cast<size_t>(i)].box.lowerBound.x < v;
-    });
+    auto it = std::lower_bound(ls.byX.begin(), ls.byX.end(), from,
+                               [](const LooseSet::Slot& s, float v) { return s.box.lowerBound.x < v; });
     return static_cast<size_t>(it - ls.byX.begin());
 }
 
@@ -171,7 +169,8 @@ void Physics::LooseContacts() {
     // Box2D would evaluate these contacts at the start of its step, at the poses they have now.
     LooseSet& ls = *loose_;
     for (size_t n = 0; n < ls.byX.size(); ++n) {
-        LooseSet::Entry& e = ls.all[static_cast<size_t>(ls.byX[n])];
+        const LooseSet::Slot& slot = ls.byX[n];
+        LooseSet::Entry& e = ls.all[static_cast<size_t>(slot.index)];
         scratch_.clear();
         LooseQuery q;
         q.entry = &e;
@@ -185,9 +184,12 @@ void Physics::LooseContacts() {
             if (o && o != e.collider) PairOf(e.collider, o).manual = true;
         // The other loose triggers from here rightwards that reach this one's box.
         for (size_t m = n + 1; m < ls.byX.size(); ++m) {
-            LooseSet::Entry& o = ls.all[static_cast<size_t>(ls.byX[m])];
-            if (o.box.lowerBound.x > e.box.upperBound.x) break;
-            if (!Overlap(e.box, o.box) || !BodiesMayTouch(e.body, o.body)) continue;
+            const LooseSet::Slot& other = ls.byX[m];
+            if (other.box.lowerBound.x > slot.box.upperBound.x) break;
+            if (slot.group != 0 && other.group == slot.group) continue; // a side's own arrows
+            if (!Overlap(slot.box, other.box)) continue;
+            LooseSet::Entry& o = ls.all[static_cast<size_t>(other.index)];
+            if (!BodiesMayTouch(e.body, o.body)) continue;
             if (!ShouldCollide(e.collider, o.collider) || !PiecesOverlap(e, o)) continue;
             PairOf(e.collider, o.collider).manual = true;
         }
@@ -205,13 +207,14 @@ void Physics::LooseSweep(const b2Body* self, Collider2D* selfCollider, Vec2 from
     in.p1 = B(from);
     in.p2 = B(to);
     in.maxFraction = 1.0f;
+    const int group = selfCollider->group_;
     for (size_t n = FirstFrom(ls, seg.lowerBound.x); n < ls.byX.size(); ++n) {
-        const LooseSet::Entry& e = ls.all[static_cast<size_t>(ls.byX[n])];
-        if (e.box.lowerBound.x > seg.upperBound.x) break;
-        if (e.body == self || !Overlap(e.box, seg)) continue;
+        const LooseSet::Slot& slot = ls.byX[n];
+        if (slot.box.lowerBound.x > seg.upperBound.x) break;
+        // The same filter as the sweep's through Box2D's tree (Physics::Sweep), its own group first.
+        if ((group != 0 && slot.group == group) || slot.body == self || !Overlap(slot.box, seg)) continue;
+        const LooseSet::Entry& e = ls.all[static_cast<size_t>(slot.index)];
         const Collider2D* c = e.collider;
-        // The same filter as the sweep's through Box2D's tree (Physics::Sweep).
-        if (selfCollider->group_ != 0 && c->group_ == selfCollider->group_) continue;
         if (!c->live_ || c->gameObject()->isDestroyed() || Ignored(selfCollider->layer_, c->layer_)) continue;
         float best = 2.0f;
         for (int k = 0; k < e.count; ++k) {

@@ -30,8 +30,15 @@ struct LooseSet {
         Piece pieces[3];
         b2AABB box; // the pieces' boxes together
     };
+    // What the searches along x read, kept small and together (an Entry is most of a kilobyte).
+    struct Slot {
+        b2AABB box;
+        const b2Body* body;
+        int index; // into all
+        int group; // the collider's collision group
+    };
     std::vector<Entry> all; // a collider's loose_ is its index here
-    std::vector<int> byX;   // indices by the left edge of their boxes, at the last refresh
+    std::vector<Slot> byX;  // those in the simulation, by the left edge of their boxes, at the last refresh
     float widest = 0;       // the widest box at the last refresh
 };
 

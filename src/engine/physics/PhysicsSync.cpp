@@ -69,8 +69,8 @@ void Physics::CollectMovers() {
         uint32_t layers = c->layer_ >= 0 && c->layer_ < 32 ? 1u << c->layer_ : ~0u;
         for (int i = 0; i < c->fixtureCount_; ++i) add(c->fixtures_[i]->GetAABB(0), layers, pad);
     }
-    for (int i : loose_->byX) {
-        const LooseSet::Entry& e = loose_->all[static_cast<size_t>(i)];
+    for (const LooseSet::Slot& slot : loose_->byX) {
+        const LooseSet::Entry& e = loose_->all[static_cast<size_t>(slot.index)];
         const Collider2D* c = e.collider;
         if (!c->live_) continue;
         bool moving = e.body->GetType() == b2_dynamicBody && e.body->IsAwake();
