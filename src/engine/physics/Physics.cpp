@@ -59,6 +59,7 @@ Physics::Physics(World&)
     b2_->SetDestructionListener(cb_.get());
     // Steady play must not allocate: room for a busy stage up front.
     bodies_.reserve(256);
+    withBody_.reserve(256);
     colliders_.reserve(256);
     joints_.reserve(64);
     dirtyBodies_.reserve(64);
@@ -171,6 +172,7 @@ void Physics::QueueDirty(T* x, std::vector<T*>& dirty) {
 }
 
 void Physics::BodyChanged(Rigidbody2D* rb) {
+    if (!rb->registered_) rb->order_ = ++nextOrder_;
     Track(rb, bodies_);
     if (locked() || flushing_) {
         QueueDirty(rb, dirtyBodies_);
@@ -322,6 +324,7 @@ void Physics::ReconcileBody(Rigidbody2D* rb) {
         def.awake = rb->sleepMode_ != RigidbodySleepMode2D::StartAsleep;
         def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
         rb->body_ = b2_->CreateBody(&def);
+        GainedBody(rb);
         rb->syncedPos_ = f.p;
         rb->syncedAngle_ = f.angle;
         rb->activated_ = false;
@@ -477,6 +480,7 @@ void Physics::DestroyBody(Rigidbody2D* rb) {
     }
     b2Body* b = rb->body_;
     rb->body_ = nullptr;
+    LostBody(rb);
     rb->hasLastTip_ = false;
     b->GetUserData().pointer = 0;
     if (stepping_) {
@@ -486,6 +490,14 @@ void Physics::DestroyBody(Rigidbody2D* rb) {
     }
     jointsDirty_ = true;
 }
+
+void Physics::GainedBody(Rigidbody2D* rb) {
+    auto at = std::upper_bound(withBody_.begin(), withBody_.end(), rb->order_,
+                               [](uint32_t order, const Rigidbody2D* x) { return order < x->order_; });
+    withBody_.insert(at, rb);
+}
+
+void Physics::LostBody(Rigidbody2D* rb) { EraseValue(withBody_, rb); }
 
 void Physics::QueueSubtreeColliders(Transform* t) {
     for (auto& comp : t->gameObject()->components())
@@ -730,7 +742,7 @@ void Physics::FixedStep(float dt) {
     Sweep();
     LooseContacts();
     float fastest = 0;
-    for (Rigidbody2D* rb : bodies_) {
+    for (Rigidbody2D* rb : withBody_) {
         b2Body* b = rb->body_;
         if (!b || !b->IsEnabled()) continue;
         if (continuousSpeed > 0 && b->GetType() == b2_dynamicBody && b->IsAwake() && b->GetFixtureList())

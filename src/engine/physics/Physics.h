@@ -212,6 +212,12 @@ class Physics final : public WorldService {
     b2Body* ground_ = nullptr;
 
     std::vector<Rigidbody2D*> bodies_;
+    // Those of bodies_ with a Box2D body, in the same order: what the per-step passes walk (a pool's
+    // hidden objects have none).
+    std::vector<Rigidbody2D*> withBody_;
+    uint32_t nextOrder_ = 0;
+    void GainedBody(Rigidbody2D* rb);
+    void LostBody(Rigidbody2D* rb);
     std::vector<Collider2D*> colliders_;
     // Beside colliders_, by index: hidden with nothing left in Box2D, so the per-step check skips it
     // without touching it (pools keep many such colliders).

@@ -43,7 +43,7 @@ void Physics::Sweep() {
     sweepHits_.clear();
     auto& hits = sweepScratch_;
     int order = 0;
-    for (Rigidbody2D* rb : bodies_) {
+    for (Rigidbody2D* rb : withBody_) {
         b2Body* b = rb->body_;
         if (!rb->continuousSweep || !b || !b->IsEnabled()) continue;
         if (!rb->hasLastTip_) continue;

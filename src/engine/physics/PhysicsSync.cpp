@@ -83,7 +83,7 @@ void Physics::CollectMovers() {
         uint32_t layers = c->layer_ >= 0 && c->layer_ < 32 ? 1u << c->layer_ : ~0u;
         for (int k = 0; k < e.count; ++k) add(e.pieces[k].box, layers, pad);
     }
-    for (Rigidbody2D* rb : bodies_) {
+    for (Rigidbody2D* rb : withBody_) {
         b2Body* b = rb->body_;
         if (!rb->continuousSweep || !rb->hasLastTip_ || !b || !b->IsEnabled()) continue;
         Vec2 tip = rb->transform()->TransformPoint(rb->sweepTip).xy();
@@ -170,7 +170,7 @@ void Physics::Sync(bool defer) {
     }
     Flush();
     flushing_ = true;
-    for (Rigidbody2D* rb : bodies_) SyncPose(rb, defer);
+    for (Rigidbody2D* rb : withBody_) SyncPose(rb, defer);
     SyncColliders();
     // Joints change only through their setters and the bodies they join, which queue them.
     if (jointsDirty_) {
@@ -216,7 +216,7 @@ void Physics::WriteBack() {
     // Frozen axes first (each body on its own), then the bodies that moved, in tree order.
     order_.clear();
     int seq = 0;
-    for (Rigidbody2D* rb : bodies_) {
+    for (Rigidbody2D* rb : withBody_) {
         b2Body* b = rb->body_;
         if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
         int c = rb->constraints_;
@@ -256,7 +256,7 @@ void Physics::WriteBack() {
         rb->poseVersion_ = rb->transform()->version();
         rb->poseSeen_ = true;
     }
-    for (Rigidbody2D* rb : bodies_) {
+    for (Rigidbody2D* rb : withBody_) {
         b2Body* b = rb->body_;
         if (!rb->continuousSweep || !b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
         rb->lastTip_ = rb->transform()->TransformPoint(rb->sweepTip).xy();

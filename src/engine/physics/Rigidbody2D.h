@@ -140,6 +140,7 @@ class Rigidbody2D final : public Component {
     int depth_ = 0;
     Collider2D* looseSelf_ = nullptr; // its first trigger kept out of Box2D, which speaks for it
     bool pushed_ = false;             // a force or torque given since the last step
+    uint32_t order_ = 0;              // when physics came to know it: the order of every per-step pass
 
 };
 
