@@ -310,7 +310,8 @@ BENCHMARK(BM_CampaignBusyFrameUpdate)
     ->ReportAggregatesOnly(true);
 
 // The same busy frame with 20, 64 or 128 arrows in flight: the cost per arrow should stay flat as
-// the stage fills (128 within 2.1x of 64), with no allocation; contacts are Box2D's at the end.
+// the stage fills (128 within 2.1x of 64), with no allocation; contacts are Box2D's at the end,
+// triggerPairs the trigger pairs touching then (the arrows' own are no longer Box2D contacts).
 void BM_CampaignBusyFrameArrows(benchmark::State& state) {
     BusyFrame busy(static_cast<int>(state.range(0)));
     if (!CampaignStage::up() || Fighters().size() < 3) {
@@ -322,7 +323,9 @@ void BM_CampaignBusyFrameArrows(benchmark::State& state) {
     TimeBusyFrames(state, busy, true);
     g_traceLeft = 0;
     const double frames = static_cast<double>(state.iterations());
-    state.counters["contacts"] = busy.stage->world().Service<Physics>().box2d().GetContactCount();
+    Physics& physics = busy.stage->world().Service<Physics>();
+    state.counters["contacts"] = physics.box2d().GetContactCount();
+    state.counters["triggerPairs"] = physics.triggerPairCount(); // arrows' touches, Box2D's or not
     state.counters["allocs/frame"] = frames > 0 ? static_cast<double>(t_allocs) / frames : 0;
 }
 BENCHMARK(BM_CampaignBusyFrameArrows)

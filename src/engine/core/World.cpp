@@ -1,12 +1,18 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 
 World::World() { current_ = this; }
+
+size_t World::NextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 World::~World() {
     // Components see OnDisable/OnDestroy while services still exist; sequences go first so no frame

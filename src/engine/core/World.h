@@ -67,18 +67,21 @@ class World {
 
     template <class T>
     T& Service() {
-        auto it = services_.find(std::type_index(typeid(T)));
-        if (it != services_.end()) return static_cast<T&>(*it->second);
+        if (T* found = FindService<T>()) return *found;
         auto svc = std::make_unique<T>(*this);
         T& ref = *svc;
         serviceOrder_.push_back(svc.get());
+        size_t slot = ServiceSlot<T>();
+        if (slots_.size() <= slot) slots_.resize(slot + 1, nullptr);
+        slots_[slot] = svc.get();
         services_.emplace(std::type_index(typeid(T)), std::move(svc));
         return ref;
     }
+    // An index, not a search: game code asks for services in every step (cameras, physics).
     template <class T>
     T* FindService() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        size_t slot = ServiceSlot<T>();
+        return slot < slots_.size() ? static_cast<T*>(slots_[slot]) : nullptr;
     }
 
     // --- frame loop -----------------------------------------------------------------------------
@@ -165,6 +168,14 @@ class World {
 
     std::map<std::type_index, std::unique_ptr<WorldService>> services_;
     std::vector<WorldService*> serviceOrder_;
+    // Each service class's number, given the first time any world asks for it.
+    static size_t NextServiceSlot();
+    template <class T>
+    static size_t ServiceSlot() {
+        static const size_t slot = NextServiceSlot();
+        return slot;
+    }
+    std::vector<WorldService*> slots_;
 
     std::vector<SeqEntry> seqs_;
     uint64_t nextSeqId_ = 1;

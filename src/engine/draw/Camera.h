@@ -31,7 +31,8 @@ class Camera : public Component {
     Rect rect{0, 0, 1, 1};
 
     // The main camera of the current world: the first enabled one tagged "MainCamera", else the first
-    // enabled camera; null when there is none.
+    // enabled camera; null when there is none. Found again when a camera is enabled or disabled, so
+    // tag a camera before enabling it.
     static Camera* main();
 
     // The view for an output of the given size in pixels (the renderer's).

@@ -453,19 +453,27 @@ void RenderService::Remove(Renderable* r) {
 
 void RenderService::AddCamera(Camera* c) {
     if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+    mainKnown_ = false;
 }
 
 void RenderService::RemoveCamera(Camera* c) {
     cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end());
+    mainKnown_ = false;
 }
 
 Camera* RenderService::mainCamera() const {
+    if (mainKnown_) return main_;
     Camera* first = nullptr;
     for (Camera* c : cameras_) {
         if (!c->isActiveAndEnabled()) continue;
-        if (c->gameObject()->CompareTag("MainCamera")) return c;
+        if (c->gameObject()->CompareTag("MainCamera")) {
+            first = c;
+            break;
+        }
         if (!first) first = c;
     }
+    main_ = first;
+    mainKnown_ = true;
     return first;
 }
 

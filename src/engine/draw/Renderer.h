@@ -276,6 +276,9 @@ class RenderService : public WorldService {
     std::vector<Renderable*> updaters_; // those whose class has a RenderUpdate, in the same order
     std::vector<Renderable*> queue_;
     std::vector<Camera*> cameras_;
+    // The answer of mainCamera() until a camera is enabled or disabled (arrows ask at every step).
+    mutable Camera* main_ = nullptr;
+    mutable bool mainKnown_ = false;
 };
 
 // One frame of the world into `r`: clears to the main camera's background (when `clear`), draws all

@@ -13,6 +13,11 @@ inline void Mix(uint64_t& h, uint32_t v) {
     h ^= h >> 29;
 }
 
+inline void Mix64(uint64_t& h, uint64_t v) {
+    h = (h ^ v) * 0x9e3779b97f4a7c15ull;
+    h ^= h >> 31;
+}
+
 inline uint32_t Bits(float f) {
     uint32_t b;
     std::memcpy(&b, &f, sizeof b);
@@ -45,17 +50,17 @@ void RetainedFrame::CloseItem(const SDL_Rect& clip, SDL_Texture* texture) {
     Mix(h, static_cast<uint32_t>(tex));
     Mix(h, static_cast<uint32_t>(static_cast<uint64_t>(tex) >> 32));
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    // Positions, colours, texture coordinates and indices each in a lane of their own: four short
+    // chains of multiplies instead of one long one (the hash was a tenth of a menu frame).
+    uint64_t hp = 0x9e3779b97f4a7c15ull, hc = 0xc2b2ae3d27d4eb4full, ht = 0x165667b19e3779f9ull,
+             hi = 0x27d4eb2f165667c5ull;
     for (int i = 0; i < nv; ++i) {
         const SDL_Vertex& v = list.vertices[static_cast<size_t>(openVertex_ + i)];
-        Mix(h, Bits(v.position.x));
-        Mix(h, Bits(v.position.y));
+        Mix64(hp, (static_cast<uint64_t>(Bits(v.position.y)) << 32) | Bits(v.position.x));
         uint32_t c;
         std::memcpy(&c, &v.color, sizeof c);
-        Mix(h, c);
-        if (texture) {
-            Mix(h, Bits(v.tex_coord.x));
-            Mix(h, Bits(v.tex_coord.y));
-        }
+        Mix64(hc, c);
+        if (texture) Mix64(ht, (static_cast<uint64_t>(Bits(v.tex_coord.y)) << 32) | Bits(v.tex_coord.x));
         if (std::isfinite(v.position.x) && std::isfinite(v.position.y)) {
             x0 = std::min(x0, v.position.x);
             y0 = std::min(y0, v.position.y);
@@ -63,7 +68,12 @@ void RetainedFrame::CloseItem(const SDL_Rect& clip, SDL_Texture* texture) {
             y1 = std::max(y1, v.position.y);
         }
     }
-    for (int i = 0; i < ni; ++i) Mix(h, static_cast<uint32_t>(list.indices[static_cast<size_t>(openIndex_ + i)] - openVertex_));
+    for (int i = 0; i < ni; ++i)
+        Mix64(hi, static_cast<uint32_t>(list.indices[static_cast<size_t>(openIndex_ + i)] - openVertex_));
+    for (uint64_t lane : {hp, hc, ht, hi}) {
+        Mix(h, static_cast<uint32_t>(lane));
+        Mix(h, static_cast<uint32_t>(lane >> 32));
+    }
     it.hash = h;
     if (x0 <= x1 && y0 <= y1) {
         // A pixel is touched when its centre is inside; a pixel of margin covers any rounding.

@@ -60,7 +60,7 @@ class Collider2D : public Component {
     bool OverlapPoint(Vec2 worldPoint) const;
     // The shape in world space as the transform stands now.
     void WorldShapes(ShapeSet& out) const;
-    int fixtureCount() const { return fixtureCount_; }
+    int fixtureCount() const { return fixtureCount_ + looseCount_; } // Box2D's, or physics' own
     // Colliders sharing a non-zero group never touch each other (no contact, no sweep hit): the
     // arrows of one side, say, whose meeting means nothing.
     int collisionGroup() const { return group_; }
@@ -94,6 +94,9 @@ class Collider2D : public Component {
     b2Body* staticBody_ = nullptr; // owned when the collider is static scenery
     b2Fixture* fixtures_[3] = {nullptr, nullptr, nullptr};
     int fixtureCount_ = 0;
+    // A trigger on a sweeping body keeps its shapes out of Box2D (Physics::LooseSet): its slot there.
+    int loose_ = -1;
+    int looseCount_ = 0;
     float sig_[kSig] = {};
     // The transform's version when the fixtures were last checked against it (seen_ while valid).
     uint32_t seenVersion_ = 0;

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsDetail.h"
+#include "engine/physics/PhysicsLoose.h"
 #include "engine/physics/RoundedPolygon.h"
 
 namespace engine {
@@ -20,19 +21,6 @@ void KeepBox2DTimersOff(); // Box2DTimers.cpp
 using namespace physics_detail;
 
 namespace {
-
-// Box2D cannot take polygons thinner than its weld tolerance (it would substitute a unit box).
-// A rounded core may come closer to it: its outline is the radius around it.
-bool UsablePolygon(const ShapePiece& piece) {
-    float area = 0;
-    float side = piece.radius > 0 ? 0.0028f : 0.005f;
-    for (int i = 0; i < piece.count; ++i) {
-        Vec2 a = piece.points[i], b = piece.points[(i + 1) % piece.count];
-        area += Cross(a, b);
-        if ((b - a).SqrLength() < side * side) return false;
-    }
-    return std::fabs(area) * 0.5f > 0.005f * 0.005f;
-}
 
 b2BodyType InternalType(const Rigidbody2D& rb, bool heldStill) {
     switch (rb.bodyType()) {
@@ -63,13 +51,15 @@ struct Physics::Callbacks final : b2ContactListener, b2ContactFilter, b2Destruct
 };
 
 Physics::Physics(World&)
-    : b2_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), cb_(std::make_unique<Callbacks>(*this)) {
+    : b2_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), loose_(std::make_unique<LooseSet>()),
+      cb_(std::make_unique<Callbacks>(*this)) {
     KeepBox2DTimersOff();
     b2_->SetContactListener(cb_.get());
     b2_->SetContactFilter(cb_.get());
     b2_->SetDestructionListener(cb_.get());
     // Steady play must not allocate: room for a busy stage up front.
     bodies_.reserve(256);
+    withBody_.reserve(256);
     colliders_.reserve(256);
     joints_.reserve(64);
     dirtyBodies_.reserve(64);
@@ -85,6 +75,8 @@ Physics::Physics(World&)
     manualScratch_.reserve(32);
     deferred_.reserve(256);
     movers_.reserve(256);
+    loose_->all.reserve(256);
+    loose_->byX.reserve(256);
 }
 
 Physics::~Physics() {
@@ -93,12 +85,15 @@ Physics::~Physics() {
         rb->physics_ = nullptr;
         rb->body_ = nullptr;
         rb->registered_ = false;
+        rb->looseSelf_ = nullptr;
     }
     for (Collider2D* c : colliders_) {
         c->physics_ = nullptr;
         c->attachedBody_ = nullptr;
         c->staticBody_ = nullptr;
         c->fixtureCount_ = 0;
+        c->loose_ = -1;
+        c->looseCount_ = 0;
         c->registered_ = false;
     }
     for (Joint2D* j : joints_) {
@@ -132,8 +127,10 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
 bool Physics::GetIgnoreLayerCollision(int a, int b) const { return Ignored(a, b); }
 
 bool Physics::ShouldCollide(b2Fixture* fa, b2Fixture* fb) const {
-    Collider2D* a = ColliderOf(fa);
-    Collider2D* b = ColliderOf(fb);
+    return ShouldCollide(ColliderOf(fa), ColliderOf(fb));
+}
+
+bool Physics::ShouldCollide(const Collider2D* a, const Collider2D* b) const {
     return a && b && !Ignored(a->layer_, b->layer_) && (a->group_ == 0 || a->group_ != b->group_);
 }
 
@@ -145,7 +142,7 @@ bool Physics::Ignored(int a, int b) const {
 int Physics::bodyCount() const { return b2_->GetBodyCount() - (ground_ ? 1 : 0); }
 int Physics::jointCount() const { return b2_->GetJointCount(); }
 int Physics::fixtureCount() const {
-    int n = 0;
+    int n = looseFixtureCount();
     for (const b2Body* b = b2_->GetBodyList(); b; b = b->GetNext())
         for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++n;
     return n;
@@ -175,6 +172,7 @@ void Physics::QueueDirty(T* x, std::vector<T*>& dirty) {
 }
 
 void Physics::BodyChanged(Rigidbody2D* rb) {
+    if (!rb->registered_) rb->order_ = ++nextOrder_;
     Track(rb, bodies_);
     if (locked() || flushing_) {
         QueueDirty(rb, dirtyBodies_);
@@ -326,6 +324,7 @@ void Physics::ReconcileBody(Rigidbody2D* rb) {
         def.awake = rb->sleepMode_ != RigidbodySleepMode2D::StartAsleep;
         def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
         rb->body_ = b2_->CreateBody(&def);
+        GainedBody(rb);
         rb->syncedPos_ = f.p;
         rb->syncedAngle_ = f.angle;
         rb->activated_ = false;
@@ -366,7 +365,7 @@ void Physics::ReconcileBody(Rigidbody2D* rb) {
     b->SetGravityScale(rb->gravityScale_);
     b->SetLinearDamping(rb->drag_);
     b->SetAngularDamping(rb->angularDrag_);
-    bool hasSensor = false;
+    bool hasSensor = rb->looseSelf_ != nullptr;
     for (const b2Fixture* fx = b->GetFixtureList(); fx; fx = fx->GetNext())
         hasSensor = hasSensor || fx->IsSensor();
     // A trigger must keep looking even when nothing moves it.
@@ -440,18 +439,21 @@ void Physics::ApplyOp(const Op& op) {
         b->SetAngularVelocity(held || (c & RigidbodyConstraints2D::FreezeRotation) ? 0.0f : op.f * kDeg2Rad);
         break;
     case Rigidbody2D::OpKind::Force:
+        rb->pushed_ = true;
         if (op.mode == ForceMode2D::Impulse)
             b->ApplyLinearImpulseToCenter(B(op.v), true);
         else
             b->ApplyForceToCenter(B(op.v), true);
         break;
     case Rigidbody2D::OpKind::ForceAt:
+        rb->pushed_ = true;
         if (op.mode == ForceMode2D::Impulse)
             b->ApplyLinearImpulse(B(op.v), B(op.p), true);
         else
             b->ApplyForce(B(op.v), B(op.p), true);
         break;
     case Rigidbody2D::OpKind::Torque:
+        rb->pushed_ = true;
         if (op.mode == ForceMode2D::Impulse)
             b->ApplyAngularImpulse(op.f, true);
         else
@@ -478,6 +480,7 @@ void Physics::DestroyBody(Rigidbody2D* rb) {
     }
     b2Body* b = rb->body_;
     rb->body_ = nullptr;
+    LostBody(rb);
     rb->hasLastTip_ = false;
     b->GetUserData().pointer = 0;
     if (stepping_) {
@@ -487,6 +490,14 @@ void Physics::DestroyBody(Rigidbody2D* rb) {
     }
     jointsDirty_ = true;
 }
+
+void Physics::GainedBody(Rigidbody2D* rb) {
+    auto at = std::upper_bound(withBody_.begin(), withBody_.end(), rb->order_,
+                               [](uint32_t order, const Rigidbody2D* x) { return order < x->order_; });
+    withBody_.insert(at, rb);
+}
+
+void Physics::LostBody(Rigidbody2D* rb) { EraseValue(withBody_, rb); }
 
 void Physics::QueueSubtreeColliders(Transform* t) {
     for (auto& comp : t->gameObject()->components())
@@ -582,7 +593,7 @@ void Physics::ReconcileCollider(Collider2D* c) {
     bool same = c->attachedBody_ == body;
     for (int i = 0; same && i < n; ++i) same = Near(sig[i], c->sig_[i], 1e-5f);
     int layer = c->gameObject()->layer;
-    if (!same && rb && c->attachedBody_ == body && c->fixtureCount_ > 0 && !body->IsEnabled()) {
+    if (!same && rb && c->attachedBody_ == body && c->fixtureCount() > 0 && !body->IsEnabled()) {
         // A body out of the simulation (a bow being aimed) keeps its old fixtures until it comes
         // back (ReconcileBody), rather than rebuilding them at every move.
         c->attachedRb_ = rb;
@@ -607,6 +618,11 @@ void Physics::ReconcileCollider(Collider2D* c) {
 void Physics::BuildFixtures(Collider2D* c, b2Body* body, const Affine& rel) {
     ShapeSet set;
     c->BuildShapes(rel, set);
+    c->fixtureCount_ = 0;
+    if (WantsLoose(c, body)) {
+        BuildLoose(c, body, set);
+        return;
+    }
     b2FixtureDef fd;
     fd.density = c->density_;
     fd.friction = c->friction_;
@@ -644,6 +660,7 @@ void Physics::BuildFixtures(Collider2D* c, b2Body* body, const Affine& rel) {
 }
 
 void Physics::DropFixtures(Collider2D* c, bool destroy) {
+    DropLoose(c);
     c->seen_ = false;
     b2Body* body = c->attachedBody_;
     for (int i = 0; i < c->fixtureCount_; ++i) {
@@ -723,9 +740,13 @@ void Physics::FixedStep(float dt) {
     stepDt_ = dt;
     Sync(true);
     Sweep();
-    for (Rigidbody2D* rb : bodies_) {
+    LooseContacts();
+    float fastest = 0;
+    for (Rigidbody2D* rb : withBody_) {
         b2Body* b = rb->body_;
         if (!b || !b->IsEnabled()) continue;
+        if (continuousSpeed > 0 && b->GetType() == b2_dynamicBody && b->IsAwake() && b->GetFixtureList())
+            fastest = std::max(fastest, b->GetLinearVelocity().Length() + std::fabs(b->GetAngularVelocity()));
         rb->preStepPos_ = V(b->GetPosition());
         rb->preStepAngle_ = b->GetAngle();
         if (rb->heldStill()) {
@@ -739,6 +760,12 @@ void Physics::FixedStep(float dt) {
                 b->SetAwake(false);
             rb->keepAwake_ = false;
         }
+        // A hand-moved body with only loose triggers, at rest in Box2D: nothing to solve.
+        if (rb->looseSelf_ && !rb->pushed_ && !b->GetFixtureList() && b->IsAwake() &&
+            b->GetType() == b2_dynamicBody && b->GetGravityScale() == 0 && b->GetAngularVelocity() == 0 &&
+            b->GetLinearVelocity() == b2Vec2(0, 0))
+            b->SetAwake(false);
+        rb->pushed_ = false;
         int c = rb->constraints_;
         if ((c & RigidbodyConstraints2D::FreezePosition) && b->GetType() == b2_dynamicBody) {
             b2Vec2 v = b->GetLinearVelocity();
@@ -748,6 +775,7 @@ void Physics::FixedStep(float dt) {
         }
     }
     stepping_ = true;
+    b2_->SetContinuousPhysics(continuousSpeed <= 0 || fastest > continuousSpeed);
     b2_->Step(dt, velocityIterations, positionIterations);
     stepping_ = false;
     WriteBack();

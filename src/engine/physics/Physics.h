@@ -38,6 +38,10 @@ class b2Joint;
 
 namespace engine {
 
+namespace physics_detail {
+struct LooseSet; // PhysicsLoose.h
+}
+
 inline constexpr int kAllLayers = ~0;
 inline constexpr int LayerBit(int layer) { return 1 << layer; }
 
@@ -62,6 +66,10 @@ class Physics final : public WorldService {
     void SetGravity(Vec2 g);
     int velocityIterations = 8;
     int positionIterations = 3;
+    // Box2D's time-of-impact pass (what the simulation moves against the scenery) runs only in the
+    // steps where a solid body it moves goes faster than this, in units per second (its spin counted
+    // at one unit from its centre); 0 runs it at every step. Hand-moved bodies sweep their own rays.
+    float continuousSpeed = 0;
     bool queriesHitTriggers = true;
     // Layer pairs that never touch (solid or trigger) and ignore each other in sweeps.
     void IgnoreLayerCollision(int a, int b, bool ignore = true);
@@ -154,6 +162,18 @@ class Physics final : public WorldService {
     // A body made on `t`: the colliders there and below look for their body again.
     void QueueSubtreeColliders(Transform* t);
     void BuildFixtures(Collider2D* c, b2Body* body, const Affine& rel);
+    // Triggers on sweeping dynamic bodies, kept out of Box2D's tree (PhysicsLoose.cpp).
+    bool WantsLoose(const Collider2D* c, const b2Body* body) const;
+    void BuildLoose(Collider2D* c, b2Body* body, const ShapeSet& set);
+    void DropLoose(Collider2D* c);
+    void RefreshLoose();
+    void LooseContacts();
+    void LooseSweep(const b2Body* self, Collider2D* selfCollider, Vec2 from, Vec2 to,
+                    std::vector<std::pair<Collider2D*, float>>& hits) const;
+    void LooseOverlapCircle(Vec2 center, float radius, int layerMask, std::vector<Collider2D*>& out) const;
+    Collider2D* LooseOverlapPoint(Vec2 point, int layerMask) const;
+    void LooseRaycast(Vec2 from, Vec2 to, int layerMask, RaycastHit2D& hit) const;
+    int looseFixtureCount() const;
     void DropFixtures(Collider2D* c, bool destroy);
     void ReconcileJoint(Joint2D* j);
     void DestroyJoint(Joint2D* j);
@@ -175,6 +195,7 @@ class Physics final : public WorldService {
     void PurgePairs(Collider2D* c);
     bool Ignored(int layerA, int layerB) const;
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
+    bool ShouldCollide(const Collider2D* a, const Collider2D* b) const;
     static void SetWorldPose(Transform* t, Vec2 p, float angleRadians);
     // `dir` is the world x axis's direction; `carry` hands it to the matrix as it is.
     static void SetWorldPose(Transform* t, Vec2 p, Vec2 dir, bool carry);
@@ -186,10 +207,17 @@ class Physics final : public WorldService {
     void JointGone(b2Joint* j);
 
     std::unique_ptr<b2World> b2_;
+    std::unique_ptr<physics_detail::LooseSet> loose_;
     std::unique_ptr<Callbacks> cb_;
     b2Body* ground_ = nullptr;
 
     std::vector<Rigidbody2D*> bodies_;
+    // Those of bodies_ with a Box2D body, in the same order: what the per-step passes walk (a pool's
+    // hidden objects have none).
+    std::vector<Rigidbody2D*> withBody_;
+    uint32_t nextOrder_ = 0;
+    void GainedBody(Rigidbody2D* rb);
+    void LostBody(Rigidbody2D* rb);
     std::vector<Collider2D*> colliders_;
     // Beside colliders_, by index: hidden with nothing left in Box2D, so the per-step check skips it
     // without touching it (pools keep many such colliders).

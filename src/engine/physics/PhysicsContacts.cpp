@@ -43,7 +43,7 @@ void Physics::Sweep() {
     sweepHits_.clear();
     auto& hits = sweepScratch_;
     int order = 0;
-    for (Rigidbody2D* rb : bodies_) {
+    for (Rigidbody2D* rb : withBody_) {
         b2Body* b = rb->body_;
         if (!rb->continuousSweep || !b || !b->IsEnabled()) continue;
         if (!rb->hasLastTip_) continue;
@@ -51,8 +51,8 @@ void Physics::Sweep() {
         Vec2 from = rb->lastTip_;
         if ((tip - from).SqrLength() < 1e-12f) continue;
         // The body's trigger speaks for it; a body without one uses its first collider.
-        Collider2D* self = nullptr;
-        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        Collider2D* self = rb->looseSelf_ && rb->looseSelf_->live_ ? rb->looseSelf_ : nullptr;
+        for (b2Fixture* f = self ? nullptr : b->GetFixtureList(); f; f = f->GetNext()) {
             Collider2D* c = ColliderOf(f);
             if (!c || !c->live_) continue;
             if (f->IsSensor()) {
@@ -80,6 +80,7 @@ void Physics::Sweep() {
             return c && sc->selfCollider->group_ != 0 && c->group_ == sc->selfCollider->group_;
         };
         rounded::WorldRayCast(*b2_, &cast, B(from), B(tip), skip, &cast);
+        LooseSweep(b, self, from, tip, hits);
         for (auto& h : hits) sweepHits_.push_back(SweepHit{self, h.first, h.second, order});
         ++order;
     }
@@ -328,6 +329,7 @@ int Physics::OverlapCircleAll(Vec2 center, float radius, std::vector<Collider2D*
     box.lowerBound = B(center - Vec2{radius, radius});
     box.upperBound = B(center + Vec2{radius, radius});
     b2_->QueryAABB(&q, box);
+    LooseOverlapCircle(center, radius, layerMask, out);
     return static_cast<int>(out.size());
 }
 
@@ -350,7 +352,7 @@ Collider2D* Physics::OverlapPoint(Vec2 point, int layerMask) {
     box.lowerBound = B(point - Vec2{1e-4f, 1e-4f});
     box.upperBound = B(point + Vec2{1e-4f, 1e-4f});
     b2_->QueryAABB(&q, box);
-    return q.found;
+    return q.found ? q.found : LooseOverlapPoint(point, layerMask);
 }
 
 RaycastHit2D Physics::Linecast(Vec2 from, Vec2 to, int layerMask) {
@@ -362,6 +364,7 @@ RaycastHit2D Physics::Linecast(Vec2 from, Vec2 to, int layerMask) {
     cast.mask = layerMask;
     cast.queryable = [](const Physics* p, const Collider2D* c, int m) { return p->Queryable(c, m); };
     rounded::WorldRayCast(*b2_, &cast, B(from), B(to));
+    LooseRaycast(from, to, layerMask, cast.hit);
     if (cast.hit.collider) cast.hit.distance = cast.hit.fraction * Distance(from, to);
     return cast.hit;
 }

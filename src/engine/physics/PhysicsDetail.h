@@ -72,6 +72,19 @@ inline bool PoseMoved(Vec2 p, float angle, Vec2 q, float qAngle) {
     return !Near(p.x, q.x, 1e-6f) || !Near(p.y, q.y, 1e-6f) || std::fabs(WrapRadians(angle - qAngle)) > 1e-6f;
 }
 
+// Box2D cannot take polygons thinner than its weld tolerance (it would substitute a unit box).
+// A rounded core may come closer to it: its outline is the radius around it.
+inline bool UsablePolygon(const ShapePiece& piece) {
+    float area = 0;
+    float side = piece.radius > 0 ? 0.0028f : 0.005f;
+    for (int i = 0; i < piece.count; ++i) {
+        Vec2 a = piece.points[i], b = piece.points[(i + 1) % piece.count];
+        area += Cross(a, b);
+        if ((b - a).SqrLength() < side * side) return false;
+    }
+    return std::fabs(area) * 0.5f > 0.005f * 0.005f;
+}
+
 inline bool HasSensor(const b2Body* b) {
     for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
         if (f->IsSensor()) return true;

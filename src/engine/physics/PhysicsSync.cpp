@@ -8,6 +8,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsDetail.h"
+#include "engine/physics/PhysicsLoose.h"
 #include "engine/physics/RoundedPolygon.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ bool Physics::SyncPose(Rigidbody2D* rb, bool defer) {
     Transform* t = rb->transform();
     // Not moved since the last comparison, whose answer still holds.
     if (rb->poseSeen_ && rb->poseVersion_ == t->version()) return false;
-    if (defer && (!b->IsEnabled() || (rb->heldStill() && !HasSensor(b)))) {
+    if (defer && (!b->IsEnabled() || (rb->heldStill() && !HasSensor(b) && !rb->looseSelf_))) {
         // Moving a held part in Box2D re-inserts its shapes and searches for new contacts; it waits
         // until something that could touch it comes near (SyncDeferred).
         if (!rb->deferQueued_) {
@@ -68,7 +69,21 @@ void Physics::CollectMovers() {
         uint32_t layers = c->layer_ >= 0 && c->layer_ < 32 ? 1u << c->layer_ : ~0u;
         for (int i = 0; i < c->fixtureCount_; ++i) add(c->fixtures_[i]->GetAABB(0), layers, pad);
     }
-    for (Rigidbody2D* rb : bodies_) {
+    for (const LooseSet::Slot& slot : loose_->byX) {
+        const LooseSet::Entry& e = loose_->all[static_cast<size_t>(slot.index)];
+        const Collider2D* c = e.collider;
+        if (!c->live_) continue;
+        bool moving = e.body->GetType() == b2_dynamicBody && e.body->IsAwake();
+        float pad = 0.25f;
+        if (moving) {
+            float spin = std::fabs(e.body->GetAngularVelocity());
+            float speed = e.body->GetLinearVelocity().Length() + spin * 2.0f;
+            pad += 2.0f * stepDt_ * speed;
+        }
+        uint32_t layers = c->layer_ >= 0 && c->layer_ < 32 ? 1u << c->layer_ : ~0u;
+        for (int k = 0; k < e.count; ++k) add(e.pieces[k].box, layers, pad);
+    }
+    for (Rigidbody2D* rb : withBody_) {
         b2Body* b = rb->body_;
         if (!rb->continuousSweep || !rb->hasLastTip_ || !b || !b->IsEnabled()) continue;
         Vec2 tip = rb->transform()->TransformPoint(rb->sweepTip).xy();
@@ -155,7 +170,7 @@ void Physics::Sync(bool defer) {
     }
     Flush();
     flushing_ = true;
-    for (Rigidbody2D* rb : bodies_) SyncPose(rb, defer);
+    for (Rigidbody2D* rb : withBody_) SyncPose(rb, defer);
     SyncColliders();
     // Joints change only through their setters and the bodies they join, which queue them.
     if (jointsDirty_) {
@@ -169,6 +184,7 @@ void Physics::Sync(bool defer) {
     }
     flushing_ = false;
     Flush(); // joints rebuilt or bodies destroyed above may have left work
+    RefreshLoose();
     SyncDeferred(!defer);
 }
 
@@ -200,7 +216,7 @@ void Physics::WriteBack() {
     // Frozen axes first (each body on its own), then the bodies that moved, in tree order.
     order_.clear();
     int seq = 0;
-    for (Rigidbody2D* rb : bodies_) {
+    for (Rigidbody2D* rb : withBody_) {
         b2Body* b = rb->body_;
         if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
         int c = rb->constraints_;
@@ -240,7 +256,7 @@ void Physics::WriteBack() {
         rb->poseVersion_ = rb->transform()->version();
         rb->poseSeen_ = true;
     }
-    for (Rigidbody2D* rb : bodies_) {
+    for (Rigidbody2D* rb : withBody_) {
         b2Body* b = rb->body_;
         if (!rb->continuousSweep || !b || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
         rb->lastTip_ = rb->transform()->TransformPoint(rb->sweepTip).xy();

@@ -81,7 +81,10 @@ class Rigidbody2D final : public Component {
     // Fast hand-moved bodies (arrows): each step a ray from where the tip was after the last step to
     // where it is now reports every collider it crosses as a trigger contact of this body's trigger,
     // so a thin limb cannot be skipped between two steps. The tip is a point in the object's local
-    // coordinates.
+    // coordinates. Such a dynamic body's triggers stay out of Box2D's tree: physics tests them itself,
+    // so that many of them moved by hand cost no tree updates (read when a trigger is built on it).
+    // One with nothing else, no gravity and no velocity rests in Box2D during the step (IsAwake()
+    // false until it is moved again), instead of being solved as an island of its own.
     bool continuousSweep = false;
     Vec2 sweepTip{};
     // Forget the tip's last position (after a teleport that should not sweep).
@@ -135,6 +138,10 @@ class Rigidbody2D final : public Component {
     Vec2 lastTip_{};
     bool hasLastTip_ = false;
     int depth_ = 0;
+    Collider2D* looseSelf_ = nullptr; // its first trigger kept out of Box2D, which speaks for it
+    bool pushed_ = false;             // a force or torque given since the last step
+    uint32_t order_ = 0;              // when physics came to know it: the order of every per-step pass
+
 };
 
 } // namespace engine

@@ -76,9 +76,13 @@ bool IsRounded(const b2Shape* s) {
 }
 
 bool RayCast(const b2Fixture* f, const b2RayCastInput& in, b2RayCastOutput* out) {
-    const b2PolygonShape* s = RoundedOf(f);
-    if (!s) return f->RayCast(out, in, 0);
-    const b2Transform& xf = f->GetBody()->GetTransform();
+    if (!RoundedOf(f)) return f->RayCast(out, in, 0);
+    return RayCast(f->GetShape(), f->GetBody()->GetTransform(), in, out);
+}
+
+bool RayCast(const b2Shape* shape, const b2Transform& xf, const b2RayCastInput& in, b2RayCastOutput* out) {
+    if (!IsRounded(shape)) return shape->RayCast(out, in, xf, 0);
+    const auto* s = static_cast<const b2PolygonShape*>(shape);
     b2Vec2 p = b2MulT(xf, in.p1);
     b2Vec2 d = b2MulT(xf.q, in.p2 - in.p1);
     float t = 0;
@@ -90,9 +94,14 @@ bool RayCast(const b2Fixture* f, const b2RayCastInput& in, b2RayCastOutput* out)
 }
 
 bool TestPoint(const b2Fixture* f, b2Vec2 p) {
-    const b2PolygonShape* s = RoundedOf(f);
-    if (!s) return f->TestPoint(p);
-    return CoreDistance(*s, b2MulT(f->GetBody()->GetTransform(), p)) <= s->m_radius;
+    if (!RoundedOf(f)) return f->TestPoint(p);
+    return TestPoint(f->GetShape(), f->GetBody()->GetTransform(), p);
+}
+
+bool TestPoint(const b2Shape* shape, const b2Transform& xf, b2Vec2 p) {
+    if (!IsRounded(shape)) return shape->TestPoint(xf, p);
+    const auto* s = static_cast<const b2PolygonShape*>(shape);
+    return CoreDistance(*s, b2MulT(xf, p)) <= s->m_radius;
 }
 
 void CapsuleMass(const b2PolygonShape& s, float density, b2MassData* out) {

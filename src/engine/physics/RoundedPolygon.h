@@ -12,8 +12,11 @@ bool IsRounded(const b2Shape* s);
 
 // Ray test against the fixture in world space, rounding included; false when the ray starts inside.
 bool RayCast(const b2Fixture* f, const b2RayCastInput& in, b2RayCastOutput* out);
+// The same for a shape standing at `xf` (a shape physics holds outside Box2D).
+bool RayCast(const b2Shape* s, const b2Transform& xf, const b2RayCastInput& in, b2RayCastOutput* out);
 // Point test in world space, rounding included.
 bool TestPoint(const b2Fixture* f, b2Vec2 p);
+bool TestPoint(const b2Shape* s, const b2Transform& xf, b2Vec2 p);
 // Mass of a rounded capsule core as the box and two end circles the capsule used to be made of,
 // so that bodies weigh and turn as before.
 void CapsuleMass(const b2PolygonShape& s, float density, b2MassData* out);

@@ -102,6 +102,9 @@ StickMan* BuildFighter(const FighterTemplate& t, Transform* parent, FighterFacto
     int layer = data.tuning.fighterLayer;
     // Parts of one figure, and of two, must not push each other apart when they fall.
     w.Service<Physics>().IgnoreLayerCollision(layer, layer);
+    // Box2D's time of impact, a sixth of a level's time for ragdolls, only while a part is fast
+    // enough to cross a ledge (0.42 thick) in a step: a body thrown off the stage still meets the walls.
+    w.Service<Physics>().continuousSpeed = 20.0f;
 
     GameObject* root = w.CreateObject(t.name, parent);
     root->SetActive(false); // every Awake waits until the figure is whole
