@@ -231,7 +231,7 @@ std::string MatchUi::BossName(int level) const {
         int id = m->BossOutfitId(level);
         if (id >= 0 && id < static_cast<int>(m->outfitOfPlayers.size()) &&
             m->outfitOfPlayers[static_cast<size_t>(id)])
-            return m->outfitOfPlayers[static_cast<size_t>(id)]->outfit->nameOutfit;
+            return panel::OutfitName(id);
     }
     return "Boss";
 }

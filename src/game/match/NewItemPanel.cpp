@@ -203,7 +203,7 @@ void MatchUi::GetOutfitUnlockOutfitPanel(int idOutfit) {
         figureGetNewWeapon->SetSkinAndWeapon(t.idAnim, EquippedBowAnim());
         figureGetNewWeapon->OnStart(t.idAnim, EquippedBowAnim(), true);
     }
-    OpenPanel(*this, panel::Extra("newOutfit"), t.nameOutfit);
+    OpenPanel(*this, panel::Extra("newOutfit"), panel::OutfitName(idOutfit - 1));
 }
 
 void MatchUi::SaveOutfitUnlock(int idOutfit) {

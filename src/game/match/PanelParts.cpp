@@ -202,6 +202,13 @@ std::string BowName(int id) {
     return b ? b->nameBow : std::string();
 }
 
+std::string OutfitName(int index) {
+    const std::string& named = Extra("outfitName" + std::to_string(index));
+    if (!named.empty()) return named;
+    const OutfitCatalogue& outfits = GameContent::Get().outfits;
+    return index >= 0 && index < outfits.size() ? outfits.Get(index).nameOutfit : std::string();
+}
+
 std::string LevelText(int level) {
     // The kept word once the texts were filled; until then the table's own.
     const std::string* word = LanguageManager::instance ? &LanguageManager::instance->level : nullptr;

@@ -59,6 +59,8 @@ const ContentLanguage& Words();
 const std::string& Extra(std::string_view key);
 // Bow `id`'s name in the current language.
 std::string BowName(int id);
+// Outfit `index`'s name in the current language (the catalogue's when the table has none).
+std::string OutfitName(int index);
 // "Level 7" in the current language.
 std::string LevelText(int level);
 

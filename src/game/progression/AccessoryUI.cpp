@@ -1,5 +1,7 @@
 #include "game/progression/AccessoryUI.h"
 
+#include "game/match/PanelParts.h"
+
 #include <algorithm>
 
 #include "engine/prefs/PlayerPrefs.h"
@@ -21,7 +23,7 @@ engine::Color AccessoryUI::LevelColor(int level) {
 void AccessoryUI::SetUp(const OutfitTemplate& t) {
     ID = t.id + 1;
     IDAnim = t.idAnim;
-    nameOutfit = t.nameOutfit;
+    nameOutfit = panel::OutfitName(t.id);
     missionToAchiveOutFit = t.mission;
     countMission = t.countMission;
     for (int l = 0; l < 4; ++l) contentMission[static_cast<size_t>(l)] = MissionSentence(t.mission, t.countMission, l);

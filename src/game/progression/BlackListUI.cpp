@@ -89,7 +89,7 @@ BlackListUI* BlackListUI::Create(Transform* parent, int index, int bowId, int ou
     card->nameTxt->bold = true;
     card->nameTxt->bestFit = true;
     card->nameTxt->minSize = 10;
-    card->nameTxt->text = outfit ? outfit->nameOutfit : "";
+    card->nameTxt->text = outfit ? panel::OutfitName(outfitId) : "";
     UIText* lv = panel::Label(content->transform(), "levelTxt", unit * 0.095f, Anchor::Top, {0, -unit * 0.015f},
                               {size.x - 10, unit * 0.14f}, Color::Rgb(0xffd23f));
     lv->bestFit = true;

@@ -169,7 +169,7 @@ void OutfitStorePanel::PressedOutFitBtnMainPanel() {
     DressFigure(worn);
     if (outfitSelectedTxtOutfitPanel)
         outfitSelectedTxtOutfitPanel->text =
-            worn >= 0 && worn < GameContent::Get().outfits.size() ? GameContent::Get().outfits.Get(worn).nameOutfit : "";
+            worn >= 0 && worn < GameContent::Get().outfits.size() ? panel::OutfitName(worn) : "";
     SetNote(nullptr);
     // The health fill counts the level alone, the damage fill the bow.
     const int level = worn >= 0 && UpgradeManager::instance ? UpgradeManager::instance->OutfitLevelOf(worn) : 0;
@@ -473,6 +473,11 @@ void OutfitStorePanel::LooksAfterLottery(const std::vector<engine::Transform*>&)
 // --- texts ---------------------------------------------------------------------------------------
 
 void OutfitStorePanel::SetLanguageTexts() {
+    for (AccessoryUI* slot : outfitUI) {
+        if (!slot) continue;
+        slot->nameOutfit = panel::OutfitName(slot->ID - 1);
+        if (slot->nameOutfitTxt) slot->nameOutfitTxt->text = slot->nameOutfit;
+    }
     auto extra = [](const char* k) -> const std::string& { return LanguageManager::ExtraText(k); };
     engine::Transform* shown = outfitPanel ? outfitPanel->transform()->Find("card/shown") : nullptr;
     if (shown) {
