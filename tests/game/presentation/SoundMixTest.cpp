@@ -36,6 +36,13 @@ struct Heard {
             n += std::abs(pcm[i]) > 1036;
         return n;
     }
+    // Seconds to the first loud sample (0 when none): how long the mixer ran before the first
+    // play, which a slow build (a sanitizer's) stretches.
+    float Onset() const {
+        for (size_t i = 0; i < pcm.size(); ++i)
+            if (std::abs(pcm[i]) > 1036) return static_cast<float>(i / 2) / 44100;
+        return 0;
+    }
 };
 
 class SoundMix : public ::testing::Test {
@@ -121,7 +128,8 @@ TEST_F(SoundMix, EachSwitchLetsItsOwnSoundsThrough) {
         Heard h = Listen(c.sound, c.music, ms, play);
         ASSERT_GT(h.pcm.size(), 20000u) << "the mixer ran";
         EXPECT_LT(h.peak, 32767) << "no clipping";
-        const size_t start = h.Loud(0) - h.Loud(0.15f), tail = h.Loud(effectsOver);
+        const float on = h.Onset();
+        const size_t start = h.Loud(on) - h.Loud(on + 0.15f), tail = h.Loud(on + effectsOver);
         // The opening has the shot (or the tune); after the effects end only the tune is left.
         EXPECT_EQ(start > 2000, c.effects || c.background) << c.sound << c.music;
         EXPECT_EQ(tail > 2000, c.background) << c.sound << c.music;
