@@ -83,6 +83,12 @@ class Prefs {
     // It never waits for a lock. A failing disk (read-only, full, locked by another program) is
     // logged once; the changes stay pending and are retried by the next Commit().
     void Commit();
+    // The frame loop's commit. Keys marked by DeferKey() change at every step (running clocks):
+    // when nothing else changed, their changes wait until a second has passed since the last write,
+    // and otherwise go with the frame's commit. A killed process loses at most that second of them.
+    void CommitFrame();
+    void DeferKey(const std::string& key);
+    static constexpr std::chrono::milliseconds kDeferredWait{1000};
     // Also true while a file that could not be opened for writing is retried with changes unsaved.
     bool HasPendingChanges() const {
         return clearPending_ || !pending_.empty() || !deleted_.empty() || unsaved_;
@@ -136,6 +142,8 @@ class Prefs {
     std::chrono::steady_clock::time_point nextAttach_;
     int failedCommits_ = 0; // in a row
     bool reportedWriteFailure_ = false;
+    std::vector<std::string> deferred_;
+    std::chrono::steady_clock::time_point nextDeferredWrite_;
 };
 
 // Int lists travel as JSON arrays of integers ("[0,32,33]").
