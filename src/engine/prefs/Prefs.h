@@ -9,8 +9,9 @@
 // The file is `dir`/prefs.sqlite3 with one table, prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL,
 // value), type being "int" (INTEGER), "float" (REAL), "string" (TEXT) or "intlist" (TEXT holding a
 // JSON array such as [0,32,33]). It runs in WAL mode with synchronous=NORMAL: a killed process loses
-// at most the frame it was in. SQLite's own checkpoints are off; the WAL is folded back by a worker
-// thread on a second connection once it grows past a threshold of a few dozen pages, and at Close().
+// at most the frame it was in (a second of the keys given to DeferKey()). SQLite's own checkpoints
+// are off; the WAL is folded back by a worker thread on a second connection once it grows past a
+// threshold of a few dozen pages, and at Close().
 // Only when commits come back to back with no pause for the worker (fast headless runs) does a commit
 // fold the WAL itself, once it is four times the threshold. A commit that fails for want of disk
 // space folds the WAL, cuts it to nothing and tries once more; what still cannot be written stays
