@@ -162,7 +162,7 @@ class CampaignStage {
     void Frame() {
         Input::BeginFrame();
         world_->Frame(kFrame);
-        if (store_.HasPendingChanges()) store_.Commit();
+        if (store_.HasPendingChanges()) store_.CommitFrame();
     }
     bool Start(std::string& error) { return game::StartCampaign(error); }
     World& world() { return *world_; }

@@ -364,7 +364,7 @@ class FrameLoop {
         frontend_.Present();
         if (window_)
             frameTimes_.Add(static_cast<double>(SDL_GetPerformanceCounter() - last_) * 1000.0 / freq_);
-        if (prefs_.HasPendingChanges()) prefs_.Commit();
+        if (prefs_.HasPendingChanges()) prefs_.CommitFrame();
         // Once the first frame is out, the sounds are made on a worker (with a mixer open),
         // well before the game scene plays its first tune.
         if (frame_ == 0) game::SoundAndAudioManager::SharedBank();

@@ -26,6 +26,8 @@ class PlayerPrefs {
     static void SetString(const std::string& k, const std::string& v) { Store().SetString(k, v); }
     static std::vector<int> GetIntList(const std::string& k) { return Store().GetIntList(k); }
     static void SetIntList(const std::string& k, const std::vector<int>& v) { Store().SetIntList(k, v); }
+    // A key written at every step (a running clock): saved at most once a second on its own.
+    static void DeferKey(const std::string& k) { Store().DeferKey(k); }
 
     // Dates travel as "YYYY-MM-DD" texts of the local day. An absent key reads as today; one that
     // cannot be read back also reads as today, with a log line.

@@ -602,6 +602,26 @@ void Prefs::DeleteAll() {
 
 // --- committing ----------------------------------------------------------------------------------
 
+void Prefs::DeferKey(const std::string& key) {
+    if (std::find(deferred_.begin(), deferred_.end(), key) == deferred_.end()) deferred_.push_back(key);
+}
+
+void Prefs::CommitFrame() {
+    if (!HasPendingChanges()) return;
+    if (db_ && !clearPending_ && deleted_.empty() && keep_.empty() && !unsaved_ &&
+        std::chrono::steady_clock::now() < nextDeferredWrite_) {
+        bool onlyDeferred = true;
+        for (const Entry* e : pending_)
+            if (std::find(deferred_.begin(), deferred_.end(), e->first) == deferred_.end()) {
+                onlyDeferred = false;
+                break;
+            }
+        // Writing a running clock 60 times a second costs a transaction each for nothing.
+        if (onlyDeferred) return;
+    }
+    Commit();
+}
+
 void Prefs::Commit() {
     if (!HasPendingChanges()) return;
     if (!db_ && retrying_) RetryAttach(false);
@@ -631,6 +651,7 @@ void Prefs::Commit() {
     deleted_.clear();
     keep_.clear();
     clearPending_ = false;
+    nextDeferredWrite_ = std::chrono::steady_clock::now() + kDeferredWait;
     if (reportedWriteFailure_) LogInfo("prefs: saving works again");
     failedCommits_ = 0;
     reportedWriteFailure_ = false;

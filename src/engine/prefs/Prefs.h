@@ -9,8 +9,9 @@
 // The file is `dir`/prefs.sqlite3 with one table, prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL,
 // value), type being "int" (INTEGER), "float" (REAL), "string" (TEXT) or "intlist" (TEXT holding a
 // JSON array such as [0,32,33]). It runs in WAL mode with synchronous=NORMAL: a killed process loses
-// at most the frame it was in. SQLite's own checkpoints are off; the WAL is folded back by a worker
-// thread on a second connection once it grows past a threshold of a few dozen pages, and at Close().
+// at most the frame it was in (a second of the keys given to DeferKey()). SQLite's own checkpoints
+// are off; the WAL is folded back by a worker thread on a second connection once it grows past a
+// threshold of a few dozen pages, and at Close().
 // Only when commits come back to back with no pause for the worker (fast headless runs) does a commit
 // fold the WAL itself, once it is four times the threshold. A commit that fails for want of disk
 // space folds the WAL, cuts it to nothing and tries once more; what still cannot be written stays
@@ -83,6 +84,12 @@ class Prefs {
     // It never waits for a lock. A failing disk (read-only, full, locked by another program) is
     // logged once; the changes stay pending and are retried by the next Commit().
     void Commit();
+    // The frame loop's commit. Keys marked by DeferKey() change at every step (running clocks):
+    // when nothing else changed, their changes wait until a second has passed since the last write,
+    // and otherwise go with the frame's commit. A killed process loses at most that second of them.
+    void CommitFrame();
+    void DeferKey(const std::string& key);
+    static constexpr std::chrono::milliseconds kDeferredWait{1000};
     // Also true while a file that could not be opened for writing is retried with changes unsaved.
     bool HasPendingChanges() const {
         return clearPending_ || !pending_.empty() || !deleted_.empty() || unsaved_;
@@ -136,6 +143,8 @@ class Prefs {
     std::chrono::steady_clock::time_point nextAttach_;
     int failedCommits_ = 0; // in a row
     bool reportedWriteFailure_ = false;
+    std::vector<std::string> deferred_;
+    std::chrono::steady_clock::time_point nextDeferredWrite_;
 };
 
 // Int lists travel as JSON arrays of integers ("[0,32,33]").

@@ -45,6 +45,7 @@ void NoelManager::Awake() {
         boxes[static_cast<size_t>(i)].timeGift = kWait[i];
         boxes[static_cast<size_t>(i)].lo = kLo[i];
         boxes[static_cast<size_t>(i)].hi = kHi[i];
+        PlayerPrefs::DeferKey(kTime[i]); // counts every step
     }
     if (instance == this) RegisterDump();
 }

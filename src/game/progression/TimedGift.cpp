@@ -20,6 +20,7 @@ using GPV = GamePlayVariable;
 void TimedGift::Awake() {
     if (!instance) instance = this;
     timeGift = engine::PlayerPrefs::GetInt(GPV::timeOfGift, 5);
+    engine::PlayerPrefs::DeferKey(GPV::timeGift); // counts every step
     elapsed_ = engine::PlayerPrefs::GetFloat(GPV::timeGift, 0);
     // A damaged value would never run out or would pay at every step.
     if (!std::isfinite(elapsed_) || elapsed_ < 0) elapsed_ = 0;
