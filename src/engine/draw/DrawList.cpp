@@ -227,10 +227,18 @@ void RasterizeTriangles(SDL_Surface* surface, const SDL_Rect& clip, const SDL_Re
     Channels f{pf->Rshift, pf->Gshift, pf->Bshift, pf->Amask ? pf->Ashift : 0, pf->Amask};
     bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
     const int nv = vertexCount;
+    const float left = static_cast<float>(l.x), right = static_cast<float>(l.x + l.w);
+    const float top = static_cast<float>(l.y), bottom = static_cast<float>(l.y + l.h);
     for (int i = 0; i + 2 < indexCount; i += 3) {
         int a = indices[i], b = indices[i + 1], d = indices[i + 2];
         if (a < 0 || b < 0 || d < 0 || a >= nv || b >= nv || d >= nv) continue;
         const SDL_Vertex* tri[3] = {&vertices[a], &vertices[b], &vertices[d]};
+        // A damaged region is often a small part of an item: most of its triangles miss it, and
+        // this is far cheaper than the setup RasterTriangle would do before finding no row.
+        const SDL_FPoint &p = tri[0]->position, &q = tri[1]->position, &r = tri[2]->position;
+        if (std::max({p.y, q.y, r.y}) + 0.5f < top || std::min({p.y, q.y, r.y}) - 0.5f > bottom ||
+            std::max({p.x, q.x, r.x}) + 0.5f < left || std::min({p.x, q.x, r.x}) - 0.5f > right)
+            continue;
         RasterTriangle(f, surface, c, l, tri);
     }
 #if defined(__SSE2__)

@@ -256,55 +256,72 @@ void Renderer::PopClipRect() {
 
 void Renderer::Circle(Vec2 centre, float radius, Color c) {
     if (Skip(c)) return;
+    const uint64_t key = KeyOf(1, centre, radius, c);
+    if (Reused(key)) return;
     shapes::Circle(out(), scratch_, xf_, centre, radius, c, feather_);
-    Mark();
+    Mark(key);
 }
 
 void Renderer::Ring(Vec2 centre, float radius, float thickness, Color c) {
     if (Skip(c)) return;
+    const uint64_t key = KeyOf(2, centre, radius, thickness, c);
+    if (Reused(key)) return;
     shapes::Ring(out(), scratch_, xf_, centre, radius, thickness, c, feather_);
-    Mark();
+    Mark(key);
 }
 
 void Renderer::Capsule(Vec2 a, Vec2 b, float thickness, Color c) {
     if (Skip(c)) return;
+    const uint64_t key = KeyOf(3, a, b, thickness, c);
+    if (Reused(key)) return;
     shapes::Capsule(out(), scratch_, xf_, a, b, thickness * 0.5f, c, feather_);
-    Mark();
+    Mark(key);
 }
 
 void Renderer::Polygon(std::span<const Vec2> pts, Color c) {
     if (Skip(c)) return;
+    const uint64_t key = KeyOf(4, pts, c);
+    if (Reused(key)) return;
     shapes::Convex(out(), scratch_, xf_, pts.data(), static_cast<int>(pts.size()), c, feather_);
-    Mark();
+    Mark(key);
 }
 
 void Renderer::Arc(Vec2 centre, float radius, float startDeg, float endDeg, float thickness, Color c,
                    LineCap cap) {
     if (Skip(c)) return;
+    const uint64_t key = KeyOf(5, centre, radius, startDeg, endDeg, thickness, c, static_cast<int>(cap));
+    if (Reused(key)) return;
     shapes::Arc(out(), scratch_, xf_, centre, radius, startDeg, endDeg, thickness, c, cap, feather_);
-    Mark();
+    Mark(key);
 }
 
 void Renderer::FillRect(Rect r, Color c) { RoundedRect(r, 0, c); }
 
 void Renderer::RoundedRect(Rect r, float cornerRadius, Color c) {
     if (Skip(c)) return;
+    const uint64_t key = KeyOf(6, r.x, r.y, r.w, r.h, cornerRadius, c);
+    if (Reused(key)) return;
     shapes::RoundedRect(out(), scratch_, xf_, r, cornerRadius, c, feather_);
-    Mark();
+    Mark(key);
 }
 
 void Renderer::GradientRect(Rect r, Color atY, Color atYPlusH) {
     if (clipEmpty_ || (atY.a <= 0 && atYPlusH.a <= 0)) return;
     const Vec2 corners[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
     const Color colors[4] = {atY, atY, atYPlusH, atYPlusH};
+    const uint64_t key = KeyOf(7, corners[0], corners[1], corners[2], corners[3], atY, atY, atYPlusH, atYPlusH);
+    if (Reused(key)) return;
     shapes::Quad(out(), xf_, corners, colors);
-    Mark();
+    Mark(key);
 }
 
 void Renderer::Quad(const Vec2 (&corners)[4], const Color (&colors)[4]) {
     if (clipEmpty_) return;
+    const uint64_t key = KeyOf(7, corners[0], corners[1], corners[2], corners[3], colors[0], colors[1], colors[2],
+                               colors[3]);
+    if (Reused(key)) return;
     shapes::Quad(out(), xf_, corners, colors);
-    Mark();
+    Mark(key);
 }
 
 void Renderer::Polyline(std::span<const Vec2> pts, float thickness, Color c, bool closed, LineCap cap) {
@@ -314,15 +331,19 @@ void Renderer::Polyline(std::span<const Vec2> pts, float thickness, Color c, boo
 void Renderer::Polyline(std::span<const Vec2> pts, float thickness, Color start, Color end, bool closed,
                         LineCap cap) {
     if (clipEmpty_ || (start.a <= 0 && end.a <= 0)) return;
+    const uint64_t key = KeyOf(8, pts, thickness, start, end, closed, static_cast<int>(cap));
+    if (Reused(key)) return;
     shapes::Polyline(out(), scratch_, xf_, pts.data(), static_cast<int>(pts.size()), thickness, start, end,
                      closed, cap, feather_);
-                     Mark();
+    Mark(key);
 }
 
 void Renderer::Stroke(std::span<const Vec2> pts, std::span<const float> widths, std::span<const Color> colors,
                       LineCap cap) {
     size_t n = std::min({pts.size(), widths.size(), colors.size()});
     if (clipEmpty_ || n < 2) return;
+    const uint64_t key = KeyOf(9, pts.first(n), widths.first(n), colors.first(n), static_cast<int>(cap));
+    if (Reused(key)) return;
     float scale = std::sqrt(std::fabs(xf_.a * xf_.d - xf_.b * xf_.c));
     scratch_.strokePts.resize(n);
     scratch_.strokeHalfWidth.resize(n);
@@ -332,12 +353,14 @@ void Renderer::Stroke(std::span<const Vec2> pts, std::span<const float> widths, 
     }
     shapes::Stroke(out(), scratch_, scratch_.strokePts.data(), scratch_.strokeHalfWidth.data(),
                    colors.data(), static_cast<int>(n), false, cap, feather_);
-                   Mark();
+    Mark(key);
 }
 
 void Renderer::Triangles(std::span<const Vec2> pts, std::span<const Color> colors,
                          std::span<const int> indices) {
     if (clipEmpty_ || pts.empty()) return;
+    const uint64_t key = KeyOf(10, pts, colors, indices);
+    if (Reused(key)) return;
     DrawList& list = out();
     int base = static_cast<int>(list.vertices.size());
     int n = static_cast<int>(pts.size());
@@ -350,7 +373,7 @@ void Renderer::Triangles(std::span<const Vec2> pts, std::span<const Color> color
         if (a < 0 || b < 0 || c < 0 || a >= n || b >= n || c >= n) continue;
         list.AddTriangle(base + a, base + b, base + c);
     }
-    Mark();
+    Mark(key);
 }
 
 void Renderer::TexturedQuad(SDL_Texture* texture, Rect dst, Color tint, Rect uv) {

@@ -150,9 +150,19 @@ class Renderer {
   private:
     Renderer() = default;
     DrawList& out() { return retained_ ? frame_.list : batch_; }
-    void Mark() {
-        if (retained_) frame_.CloseItem(clipRect());
+    void Mark(uint64_t key = 0) {
+        if (retained_) frame_.CloseItem(clipRect(), nullptr, key);
     }
+    // Retained: the key of a shape of this kind and these arguments as drawn now (0 otherwise),
+    // and whether the last frame's copy of it was taken instead of making it again.
+    template <class... A> uint64_t KeyOf(uint32_t kind, const A&... args) const {
+        if (!retained_) return 0;
+        ShapeKey k(kind);
+        k.Add(xf_).Add(feather_).Add(clipRect());
+        (k.Add(args), ...);
+        return k.value();
+    }
+    bool Reused(uint64_t key) { return key != 0 && frame_.Reuse(last_, key, clipRect()); }
     void RedrawDamage(size_t prefix);
     void DrawItems(size_t from, size_t to, const std::vector<SDL_Rect>& rects);
     bool BaseHolds() const;

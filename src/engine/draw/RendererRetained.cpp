@@ -64,6 +64,7 @@ void Renderer::FinishFrame() {
             SubmitFrame();
         }
     }
+    frame_.IndexKeys();
     std::swap(frame_, last_);
     frame_.Reset();
 }

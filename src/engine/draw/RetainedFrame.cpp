@@ -26,7 +26,54 @@ inline uint32_t Bits(float f) {
 
 } // namespace
 
-void RetainedFrame::CloseItem(const SDL_Rect& clip, SDL_Texture* texture) {
+bool RetainedFrame::Reuse(const RetainedFrame& last, uint64_t key, const SDL_Rect& clip) {
+    if (!last.indexed_ || last.slotKeys_.empty() || openVertex_ != static_cast<int>(list.vertices.size()) ||
+        openIndex_ != static_cast<int>(list.indices.size()))
+        return false;
+    const size_t mask = last.slotKeys_.size() - 1;
+    for (size_t s = static_cast<size_t>(key) & mask;; s = (s + 1) & mask) {
+        const uint64_t k = last.slotKeys_[s];
+        if (k == 0) return false;
+        if (k != key) continue;
+        const RetainedItem& from = last.items[static_cast<size_t>(last.slotItems_[s])];
+        if (from.texture || !SDL_RectEquals(&from.clip, &clip)) return false;
+        RetainedItem it = from;
+        it.firstVertex = openVertex_;
+        it.firstIndex = openIndex_;
+        const auto v0 = last.list.vertices.begin() + from.firstVertex;
+        list.vertices.insert(list.vertices.end(), v0, v0 + from.vertexCount);
+        const int shift = openVertex_ - from.firstVertex;
+        const size_t i0 = list.indices.size();
+        list.indices.resize(i0 + static_cast<size_t>(from.indexCount));
+        const int* src = &last.list.indices[static_cast<size_t>(from.firstIndex)];
+        int* dst = &list.indices[i0];
+        for (int i = 0; i < from.indexCount; ++i) dst[i] = src[i] + shift;
+        items.push_back(it);
+        openVertex_ = static_cast<int>(list.vertices.size());
+        openIndex_ = static_cast<int>(list.indices.size());
+        return true;
+    }
+}
+
+void RetainedFrame::IndexKeys() {
+    size_t size = 64;
+    while (size < items.size() * 2) size *= 2;
+    slotKeys_.assign(size, 0);
+    slotItems_.resize(size);
+    const size_t mask = size - 1;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const uint64_t key = items[i].key;
+        if (key == 0) continue;
+        size_t s = static_cast<size_t>(key) & mask;
+        while (slotKeys_[s] != 0 && slotKeys_[s] != key) s = (s + 1) & mask;
+        if (slotKeys_[s] == key) continue; // equal keys, equal items: the first will do
+        slotKeys_[s] = key;
+        slotItems_[s] = static_cast<int>(i);
+    }
+    indexed_ = true;
+}
+
+void RetainedFrame::CloseItem(const SDL_Rect& clip, SDL_Texture* texture, uint64_t key) {
     const int nv = static_cast<int>(list.vertices.size()) - openVertex_;
     const int ni = static_cast<int>(list.indices.size()) - openIndex_;
     if (nv <= 0 || (!texture && ni <= 0)) {
@@ -41,6 +88,7 @@ void RetainedFrame::CloseItem(const SDL_Rect& clip, SDL_Texture* texture) {
     it.indexCount = ni;
     it.texture = texture;
     it.clip = clip;
+    it.key = key;
     uint64_t h = 0xcbf29ce484222325ull;
     Mix(h, static_cast<uint32_t>(clip.x));
     Mix(h, static_cast<uint32_t>(clip.y));
