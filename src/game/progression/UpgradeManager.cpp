@@ -27,12 +27,17 @@ void UpgradeManager::Rebuild(int bowCount) {
     bowPiece.assign(static_cast<size_t>(bowCount_), 0);
     for (int id : ReadSavedIds(GPV::bowUnlocked, 0, bowCount_ - 1)) ++bowPiece[static_cast<size_t>(id)];
 
-    bool saved = PlayerPrefs::HasKey(GPV::bowLevel);
-    bowLevel = ReadSavedValues(GPV::bowLevel, 0, kBowLevelLast);
-    if (!saved || bowLevel.size() < static_cast<size_t>(bowCount_)) {
-        bowLevel.resize(static_cast<size_t>(bowCount_), 0);
-        PlayerPrefs::SetIntList(GPV::bowLevel, bowLevel);
+    bowLevel = ReadLevels(GPV::bowLevel, bowCount_, kBowLevelLast);
+}
+
+std::vector<int> UpgradeManager::ReadLevels(const char* key, int count, int last) {
+    const bool saved = PlayerPrefs::HasKey(key);
+    std::vector<int> levels = ReadSavedValues(key, 0, last);
+    if (!saved || levels.size() < static_cast<size_t>(count)) {
+        levels.resize(static_cast<size_t>(count), 0);
+        PlayerPrefs::SetIntList(key, levels);
     }
+    return levels;
 }
 
 int UpgradeManager::Level(int id) const { return Known(id) ? bowLevel[static_cast<size_t>(id)] : 0; }

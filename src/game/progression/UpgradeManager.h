@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/state/Limits.h"
 
 namespace game {
 
@@ -51,7 +52,7 @@ class UpgradeManager : public engine::Component {
     float BowDamage(int id, float base) const { return UpgradedDamage(base, Level(id)); }
 
     // --- outfits (progression/UpgradeManagerOutfits.cpp) -------------------------------------------
-    static constexpr int kOutfitLevelMax = 6;
+    static constexpr int kOutfitLevelMax = kOutfitLevelLast;
     // Level per outfit index, kept like bowLevel (padded, a longer save kept whole).
     std::vector<int> outfitLevel;
     void RebuildOutfits(int outfitCount);
@@ -66,6 +67,9 @@ class UpgradeManager : public engine::Component {
     bool UpgradeOutfit(int ID);
 
   private:
+    // A saved level list held to 0..`last` and brought to `count` entries: a missing or shorter
+    // one is padded with zeros and saved, every saved level kept; a longer one stays whole.
+    static std::vector<int> ReadLevels(const char* key, int count, int last);
     bool Known(int id) const { return id >= 0 && id < bowCount_; }
     int bowCount_ = 0;
     int outfitCount_ = 0;

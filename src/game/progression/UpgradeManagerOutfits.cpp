@@ -14,12 +14,7 @@ using GPV = GamePlayVariable;
 
 void UpgradeManager::RebuildOutfits(int outfitCount) {
     outfitCount_ = std::max(outfitCount, 0);
-    bool saved = PlayerPrefs::HasKey(GPV::outfitLevel);
-    outfitLevel = ReadSavedValues(GPV::outfitLevel, 0, kOutfitLevelMax);
-    if (!saved || outfitLevel.size() < static_cast<size_t>(outfitCount_)) {
-        outfitLevel.resize(static_cast<size_t>(outfitCount_), 0);
-        PlayerPrefs::SetIntList(GPV::outfitLevel, outfitLevel);
-    }
+    outfitLevel = ReadLevels(GPV::outfitLevel, outfitCount_, kOutfitLevelMax);
 }
 
 int UpgradeManager::OutfitLevelOf(int index) const {
