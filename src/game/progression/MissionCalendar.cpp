@@ -1,4 +1,5 @@
 #include "game/progression/MissionCalendar.h"
+#include "game/progression/SavedDay.h"
 
 #include <algorithm>
 
@@ -102,19 +103,10 @@ void MissionCalendar::UpdateDateDataDailyMission() {
         for (const char* key : kDayKeys) PlayerPrefs::SetIntList(key, std::vector<int>(kMissionSlots, 0));
         PlayerPrefs::SetInt(GPV::isFirstMission, 1);
         elapsed = 1;
-    } else if (!PlayerPrefs::HasKey(GPV::lastOpenDayMission)) {
-        elapsed = 0; // absent reads as today
-    } else if (auto last = engine::Date::Parse(PlayerPrefs::GetString(GPV::lastOpenDayMission))) {
-        elapsed = engine::DaysBetween(*last, today);
+    } else {
         // A clock set back is the same day: nothing is paid or cleared again, and the later date
         // stays saved so that going forward again is not a new day either.
-        if (elapsed < 0)
-            engine::LogInfo("mission calendar: today " + today.ToString() + " is before the last mission day " +
-                            last->ToString() + "; counted as the same day");
-    } else {
-        // An unreadable date is today, as an absent one; it is written again so the calendar goes on.
-        engine::LogWarning("mission calendar: the last mission day cannot be read; counted as today");
-        PlayerPrefs::SetDate(GPV::lastOpenDayMission, today);
+        elapsed = DaysSinceSaved(GPV::lastOpenDayMission, "mission calendar");
     }
     lastOpenedDaysMission = static_cast<int>(std::clamp<int64_t>(elapsed, -kCountLimit, kCountLimit));
 
