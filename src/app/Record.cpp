@@ -22,15 +22,18 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kKinds[] = {"down",   "move",    "up",    "key",     "size",       "dt",
-                                  "script", "keydown", "keyup", "connect", "disconnect", "axis"};
+                                  "script", "keydown", "keyup", "connect", "disconnect", "axis",
+                                  "wheel"};
 constexpr int kKindCount = static_cast<int>(std::size(kKinds));
-static_assert(kKindCount == static_cast<int>(PlayEvent::Kind::Axis) + 1);
+static_assert(kKindCount == static_cast<int>(PlayEvent::Kind::Wheel) + 1);
 // As the `gamepad` script line names them.
 constexpr const char* kAxes[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
 static_assert(std::size(kAxes) == static_cast<size_t>(engine::GamepadAxis::Count));
 constexpr int kMaxPixels = 1 << 14;
 constexpr int kMaxFinger = 1'000'000;
 constexpr size_t kMaxWord = 4096;
+// Far more notches than a wheel turns in one frame.
+constexpr double kMaxNotches = 1000;
 
 const char* KindName(PlayEvent::Kind k) { return kKinds[static_cast<int>(k)]; }
 
@@ -88,6 +91,9 @@ json EventToJson(const PlayEvent& e) {
     case PlayEvent::Kind::Axis:
         a.push_back(e.id);
         a.push_back(kAxes[static_cast<size_t>(e.axis)]);
+        a.push_back(e.value);
+        break;
+    case PlayEvent::Kind::Wheel:
         a.push_back(e.value);
         break;
     }
@@ -168,6 +174,11 @@ std::string EventFromJson(const json& a, PlayEvent& e) {
         e.value = a[4].get<float>();
         return "";
     }
+    case PlayEvent::Kind::Wheel:
+        if (!args(1) || !a[2].is_number() || !(std::fabs(a[2].get<double>()) <= kMaxNotches) || a[2].get<double>() == 0)
+            return "needs the wheel's notches, not 0 and at most 1000 either way: [frame, \"wheel\", notches]";
+        e.value = a[2].get<float>();
+        return "";
     }
     return "";
 }
@@ -268,6 +279,9 @@ void PlayEvents::push_back(const PlayEvent& e) {
         p.code = static_cast<uint8_t>(e.axis);
         p.value = e.value;
         break;
+    case PlayEvent::Kind::Wheel:
+        p.value = e.value;
+        break;
     }
     items_.push_back(p);
 }
@@ -322,6 +336,9 @@ PlayEvent PlayEvents::operator[](size_t i) const {
         break;
     case PlayEvent::Kind::Axis:
         e.axis = static_cast<engine::GamepadAxis>(p.code);
+        e.value = p.value;
+        break;
+    case PlayEvent::Kind::Wheel:
         e.value = p.value;
         break;
     }

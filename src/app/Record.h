@@ -13,12 +13,13 @@
 //    "events": [[0, "script", "autoplay", "on"], [12, "down", 0, 640, 360], [13, "move", 0, 600, 380],
 //               [14, "up", 0, 600, 380], [20, "key", "F11"], [20, "size", 1920, 1080],
 //               [21, "dt", 48000], [30, "keydown", "LeftShift"], [42, "keyup", "LeftShift"],
-//               [50, "connect", 0], [51, "axis", 0, "righttrigger", 0.75], [60, "disconnect", 0]]}
+//               [50, "connect", 0], [51, "axis", 0, "righttrigger", 0.75], [60, "disconnect", 0],
+//               [70, "wheel", -2]]}
 // An event's frame is the number of frames played before it was fed; "dt" sets the length in ticks of
 // the frames after it. Touch positions are render pixels, as engine::Input takes them. "key" is one
 // of the window's own keys (full screen); "keydown"/"keyup" are the game's keys by engine::Input's
 // names; "connect", "disconnect" and "axis" are controllers by player slot, axes as Input holds them
-// (sticks -1 to 1, triggers 0 to 1). "build" is the build that recorded it (app/BuildInfo.h): a
+// (sticks -1 to 1, triggers 0 to 1); "wheel" is the mouse wheel's notches in that frame. "build" is the build that recorded it (app/BuildInfo.h): a
 // replay on another build is warned of, not refused, since replaying an old record on a fixed build
 // is how a fix is checked; the play may part from the record's there.
 #include <cstdint>
@@ -49,7 +50,8 @@ struct PlayEvent {
         KeyUp,
         Connect,
         Disconnect,
-        Axis
+        Axis,
+        Wheel
     };
     int64_t frame = 0;
     Kind kind = Kind::Down;
@@ -61,7 +63,7 @@ struct PlayEvent {
     std::vector<std::string> words;        // Script: the verb, then its arguments
     engine::Key input = engine::Key::None; // KeyDown, KeyUp
     engine::GamepadAxis axis = engine::GamepadAxis::LeftX; // Axis
-    float value = 0;                                       // Axis
+    float value = 0;                                       // Axis; Wheel: notches
 };
 
 // The events of a record, packed (24 bytes each, their texts apart): a long record holds millions.

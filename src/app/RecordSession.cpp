@@ -211,6 +211,7 @@ bool PlaySession::InputEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+    case SDL_MOUSEWHEEL:
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERAXISMOTION:
@@ -231,6 +232,13 @@ void PlaySession::OnGamepadConnected(int slot, bool connected) {
     PlayEvent e;
     e.kind = connected ? PlayEvent::Kind::Connect : PlayEvent::Kind::Disconnect;
     e.id = slot;
+    Note(std::move(e));
+}
+
+void PlaySession::OnWheel(float notches) {
+    PlayEvent e;
+    e.kind = PlayEvent::Kind::Wheel;
+    e.value = notches;
     Note(std::move(e));
 }
 
@@ -337,6 +345,9 @@ bool PlaySession::Feed(const PlayEvent& e) {
         break;
     case PlayEvent::Kind::Axis:
         engine::Input::GamepadAxisEvent(e.id, e.axis, e.value);
+        break;
+    case PlayEvent::Kind::Wheel:
+        engine::Input::WheelEvent(e.value);
         break;
     case PlayEvent::Kind::Script: {
         engine::Script::Verb* verb = script_ ? script_->FindVerb(e.words[0]) : nullptr;

@@ -76,6 +76,7 @@ class PlaySession final : engine::InputListener {
     void OnKey(engine::Key key, bool down) override;
     void OnGamepadConnected(int slot, bool connected) override;
     void OnGamepadAxis(int slot, engine::GamepadAxis axis, float value) override;
+    void OnWheel(float notches) override;
     void Note(PlayEvent e);
     bool Feed(const PlayEvent& e);
     void HandOver();

@@ -92,6 +92,11 @@ PlayRecord Sample() {
     line.kind = Kind::Script;
     line.words = {"tap", "UIManager/a b/\"c\""};
     r.events.push_back(line);
+    PlayEvent wheel;
+    wheel.frame = 500;
+    wheel.kind = Kind::Wheel;
+    wheel.value = -2.5f;
+    r.events.push_back(wheel);
     return r;
 }
 
@@ -133,7 +138,7 @@ TEST(Record, WhatIsWrittenReadsBackExactly) {
         EXPECT_EQ(y.value, x.value);
     }
     // One event per line, so records read and diff well.
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10 + 13);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10 + 14);
 }
 
 TEST(Record, WhatIsNotARecordThisBuildPlaysIsRefusedWithTheReason) {
@@ -165,7 +170,7 @@ TEST(Record, WhatIsNotARecordThisBuildPlaysIsRefusedWithTheReason) {
         {"touch far away", "/events/0", "[0, \"down\", 0, 1e30, 5]", "event 1 needs a finger"},
         {"negative finger", "/events/0", "[0, \"down\", -1, 5, 5]", "event 1 needs a finger"},
         {"events out of order", "/events/2/0", "1", "event 3 is out of order"},
-        {"event after the end", "/events/12/0", "501", "event 13 comes after the last frame"},
+        {"event after the end", "/events/13/0", "501", "event 14 comes after the last frame"},
         {"empty script event", "/events/12", "[500, \"script\"]", "event 13 needs a script line"},
         {"script word not text", "/events/12", "[500, \"script\", \"tap\", 5]", "event 13 has a script word"},
         {"frame length too long", "/events/5", "[10, \"dt\", 3000001]", "event 6 needs a frame length"},
@@ -187,6 +192,9 @@ TEST(Record, WhatIsNotARecordThisBuildPlaysIsRefusedWithTheReason) {
          "event 11 has an axis value outside 0 to 1 (a trigger)"},
         {"axis value in words", "/events/10", "[12, \"axis\", 3, \"righttrigger\", \"1\"]",
          "event 11 has an axis value outside"},
+        {"wheel that did not turn", "/events/13", "[500, \"wheel\", 0]", "event 14 needs the wheel's notches"},
+        {"wheel past any hand", "/events/13", "[500, \"wheel\", -1001]", "event 14 needs the wheel's notches"},
+        {"wheel in words", "/events/13", "[500, \"wheel\", \"1\"]", "event 14 needs the wheel's notches"},
         {"frames past a day of play", "/frames", "2147483647",
          "\"frames\" is not a number of frames from 0 to 5184000 (24 hours of play)"},
         {"frames past a day by one", "/frames", "5184001", "\"frames\" is not a number of frames"},
@@ -330,6 +338,13 @@ class SessionInput : public ::testing::Test {
         e.key.repeat = repeat ? 1 : 0;
         return e;
     }
+    static SDL_Event Wheel(int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = y;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        return e;
+    }
     nlohmann::json Events(const fs::path& file) {
         std::ifstream in(file);
         return nlohmann::json::parse(in)["events"];
@@ -337,7 +352,7 @@ class SessionInput : public ::testing::Test {
     fs::path dir;
 };
 
-TEST_F(SessionInput, KeysAndControllersAreNotedOnceAsTheyReachTheGameWhateverFedThem) {
+TEST_F(SessionInput, KeysWheelAndControllersAreNotedOnceAsTheyReachTheGameWhateverFedThem) {
     using engine::GamepadAxis;
     using engine::Input;
     app::Options o;
@@ -361,6 +376,7 @@ TEST_F(SessionInput, KeysAndControllersAreNotedOnceAsTheyReachTheGameWhateverFed
             Input::GamepadAxisEvent(2, GamepadAxis::LeftY, 0.5f);
             Input::GamepadAxisEvent(2, GamepadAxis::LeftX, 0.75f); // the frame's last value is kept
             Input::GamepadAxisEvent(2, GamepadAxis::RightTrigger, 2.0f);
+            EXPECT_TRUE(session.InputEvent(Wheel(-3)));
         }
         if (f == 2) {
             // Coming back rests the stick: the value before it is not the one after it.
@@ -376,20 +392,20 @@ TEST_F(SessionInput, KeysAndControllersAreNotedOnceAsTheyReachTheGameWhateverFed
         [0, "keydown", "LeftShift"],
         [1, "keydown", "W"], [1, "keydown", "RightShift"], [1, "connect", 2],
         [1, "axis", 2, "leftx", 0.75], [1, "axis", 2, "lefty", 0.5], [1, "axis", 2, "righttrigger", 1.0],
-        [2, "keyup", "LeftShift"], [2, "axis", 2, "leftx", -0.5], [2, "disconnect", 2], [2, "connect", 2],
+        [1, "wheel", -3.0], [2, "keyup", "LeftShift"], [2, "axis", 2, "leftx", -0.5], [2, "disconnect", 2], [2, "connect", 2],
         [2, "axis", 2, "leftx", 0.125]])"));
     // What comes after the record is written (controllers closed at exit) is not noted anywhere.
     EXPECT_EQ(Input::listener(), nullptr);
 }
 
-TEST_F(SessionInput, AReplayFeedsItsKeysAndControllersSetsTheWindowsAsideAndLetsGoAtTheEnd) {
+TEST_F(SessionInput, AReplayFeedsItsKeysWheelAndControllersSetsTheWindowsAsideAndLetsGoAtTheEnd) {
     using engine::GamepadAxis;
     using engine::Input;
     using engine::Key;
     std::ofstream(dir / "r.json") << R"({"quiver-record": 1, "seed": 1, "today": "2026-12-22",
         "options": {}, "screen": [1280, 720], "frameTicks": 50000, "frames": 3, "prefs": {},
         "events": [[0, "keydown", "LeftShift"], [1, "connect", 2], [1, "axis", 2, "righttrigger", 0.75],
-                   [1, "keyup", "LeftShift"], [2, "keydown", "w"], [2, "axis", 2, "lefty", -0.5]]})";
+                   [1, "keyup", "LeftShift"], [2, "keydown", "w"], [2, "axis", 2, "lefty", -0.5], [2, "wheel", 2]]})";
     app::Options o;
     o.replay = dir / "r.json";
     app::PlaySession session;
@@ -402,10 +418,12 @@ TEST_F(SessionInput, AReplayFeedsItsKeysAndControllersSetsTheWindowsAsideAndLets
         EXPECT_TRUE(session.Between(f));
         // The window's own keys are the viewer's while the record plays.
         EXPECT_TRUE(session.InputEvent(KeyPress(SDL_KEYDOWN, SDL_SCANCODE_RSHIFT)));
+        EXPECT_TRUE(session.InputEvent(Wheel(-1)));
         Input::BeginFrame();
     };
     frame(0);
     EXPECT_TRUE(Input::GetKeyDown(Key::LeftShift));
+    EXPECT_EQ(Input::wheel(), 0.0f);
     EXPECT_FALSE(Input::IsGamepadConnected(2));
     frame(1);
     EXPECT_TRUE(Input::GetKeyUp(Key::LeftShift));
@@ -414,6 +432,7 @@ TEST_F(SessionInput, AReplayFeedsItsKeysAndControllersSetsTheWindowsAsideAndLets
     frame(2);
     EXPECT_TRUE(Input::GetKey(Key::W));
     EXPECT_EQ(Input::GetGamepadAxis(2, GamepadAxis::LeftY), -0.5f);
+    EXPECT_EQ(Input::wheel(), 2.0f);
     EXPECT_FALSE(Input::GetKey(Key::RightShift));
     EXPECT_FALSE(session.TakeReplayEnd());
     // Played out: what it left held is let go and its controller leaves, and live play takes over.

@@ -108,6 +108,12 @@ void Input::ApplyKeys() {
     keyQueue_.swap(later);
 }
 
+void Input::WheelEvent(float notches) {
+    if (!std::isfinite(notches) || notches == 0) return;
+    wheelQueued_ += notches;
+    if (listener_) listener_->OnWheel(notches);
+}
+
 // --- game controllers ----------------------------------------------------------------------------
 
 void Input::GamepadConnected(int slot, bool connected) {

@@ -49,7 +49,7 @@ struct InputPad {
     std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes{};
 };
 
-// Sees every key, controller arrival or departure and axis value as it is queued, whatever fed it
+// Sees every key, wheel turn, controller arrival or departure and axis value as it is queued, whatever fed it
 // (the window, the script, a test), after the checks that could drop it and with axes clamped.
 class InputListener {
   public:
@@ -57,6 +57,7 @@ class InputListener {
     virtual void OnKey(Key key, bool down) = 0;
     virtual void OnGamepadConnected(int slot, bool connected) = 0;
     virtual void OnGamepadAxis(int slot, GamepadAxis axis, float value) = 0;
+    virtual void OnWheel(float notches) = 0;
 };
 
 class Input {
@@ -96,7 +97,7 @@ class Input {
     static void KeyEvent(Key key, bool down);
     // The mouse wheel: notches queued (positive away from the user, or to the right) and the sum
     // seen by this frame.
-    static void WheelEvent(float notches) { wheelQueued_ += notches; }
+    static void WheelEvent(float notches);
     static float wheel() { return wheel_; }
     static bool GetKey(Key key) { return keys_[Index(key)].held; }
     static bool GetKeyDown(Key key) { return keys_[Index(key)].down; }
