@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
@@ -16,6 +17,17 @@ void Transform::MarkDirty() {
     dirty_ = true;
     ++version_;
     for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::MarkShape() {
+    ++shapeVersion_;
+    for (Transform* c : children_) c->MarkShape();
+}
+
+bool Transform::ConformalAbove() const {
+    for (const Transform* p = parent_; p; p = p->parent_)
+        if (std::fabs(p->localScale_.x) != std::fabs(p->localScale_.y)) return false;
+    return true;
 }
 
 const Affine& Transform::LocalToWorld() const {
@@ -101,6 +113,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 ws = lossyScale();
     DetachFromParent();
     parent_ = parent;
+    MarkShape();
     if (parent) {
         // Room for a few up front: arrows sticking into a limb must not grow its list hit by hit.
         if (parent->children_.capacity() == 0) parent->children_.reserve(4);

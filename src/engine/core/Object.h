@@ -113,6 +113,7 @@ class Transform {
     }
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
+        if (s.x != localScale_.x || s.y != localScale_.y) MarkShape();
         localScale_ = s;
         MarkDirty();
     }
@@ -130,6 +131,12 @@ class Transform {
     // Changes whenever the world matrix may have changed since it was last read (a cheap test
     // for "moved since I looked": read LocalToWorld, then note the version).
     uint32_t version() const { return version_; }
+    // Changes when a scale in the chain or the parent changes: what can stretch or shear the world
+    // matrix, as opposed to a move or a turn (which keep its shape under uniform scales).
+    uint32_t shapeVersion() const { return shapeVersion_; }
+    // Every ancestor scales x and y alike (mirroring aside): then no turn anywhere in the chain
+    // changes the world matrix's stretch or shear.
+    bool ConformalAbove() const;
     Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
@@ -152,6 +159,7 @@ class Transform {
     friend class GameObject;
     friend class World;
     void MarkDirty();
+    void MarkShape();
     void DetachFromParent();
 
     GameObject* owner_;
@@ -166,6 +174,7 @@ class Transform {
     mutable float worldZ_ = 0;
     mutable bool dirty_ = true;
     uint32_t version_ = 0;
+    uint32_t shapeVersion_ = 0;
 };
 
 class GameObject final : public Object {

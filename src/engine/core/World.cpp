@@ -238,6 +238,9 @@ void World::Simulate() {
     for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->EarlyUpdate(Time::deltaTime);
     fixedAccumulator_ += frameTicks_;
     int steps = 0;
+    // The tick loops read enabledCalled_ (OnEnable delivered, no OnDisable since), which is
+    // isActiveAndEnabled() outside Activate/Deactivate, from the component alone: most listed
+    // components sit on hidden objects, and reading their objects too costs a cache miss each.
     while (fixedAccumulator_ >= Time::fixedStepTicks && steps < maxFixedStepsPerFrame) {
         fixedAccumulator_ -= Time::fixedStepTicks;
         ++steps;
@@ -247,7 +250,7 @@ void World::Simulate() {
         RunStarts();
         for (size_t i = 0, n = fixedTicks_.size(); i < n; ++i) {
             Component* c = fixedTicks_[i];
-            if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->FixedUpdate();
+            if (c->started_ && !c->destroyed_ && c->enabledCalled_) c->FixedUpdate();
         }
         // By index: a service's step may make the first of another service (a tween from a callback).
         for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FixedStep(Time::fixedDeltaTime);
@@ -262,14 +265,14 @@ void World::Simulate() {
     for (size_t i = 0, n = updateTicks_.size(); i < n; ++i) {
         Component* c = updateTicks_[i];
         if (paused_ && !c->ticksWhilePaused) continue;
-        if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->Update();
+        if (c->started_ && !c->destroyed_ && c->enabledCalled_) c->Update();
     }
     for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->Update(Time::deltaTime);
     ResumeSequences(WaitKind::Until);
     for (size_t i = 0, n = lateTicks_.size(); i < n; ++i) {
         Component* c = lateTicks_[i];
         if (paused_ && !c->ticksWhilePaused) continue;
-        if (c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->LateUpdate();
+        if (c->started_ && !c->destroyed_ && c->enabledCalled_) c->LateUpdate();
     }
 }
 

@@ -100,6 +100,10 @@ class Collider2D : public Component {
     float sig_[kSig] = {};
     // The transform's version when the fixtures were last checked against it (seen_ while valid).
     uint32_t seenVersion_ = 0;
+    // The transform's shapeVersion() at the last full check, and whether its ancestors then scaled
+    // uniformly: while both hold, a move or turn of the object cannot change its fixtures.
+    uint32_t seenShape_ = 0;
+    bool conformal_ = false;
     bool seen_ = false;
     int layer_ = 0;
     int group_ = 0;

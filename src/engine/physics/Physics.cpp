@@ -532,13 +532,20 @@ bool Physics::ColliderUnchanged(Collider2D* c) const {
         // On its own body's object a move or a turn carries the body, not the shape on it: only a
         // new scale or shear changes the fixtures (their frame is the object's, turned upright).
         if (!c->selfBody_) return false;
-        const Affine& m = c->transform()->LocalToWorld();
+        const Transform* t = c->transform();
+        if (c->conformal_ && c->seenShape_ == t->shapeVersion()) {
+            c->seenVersion_ = version;
+            return true;
+        }
+        const Affine& m = t->LocalToWorld();
         float len = std::sqrt(m.a * m.a + m.b * m.b);
         if (!(len > 1e-12f)) return false;
         float rel[6] = {len, 0, (m.a * m.c + m.b * m.d) / len, (m.a * m.d - m.b * m.c) / len, 0, 0};
         for (int i = 0; i < 6; ++i)
             if (!Near(rel[i], c->sig_[i], 1e-5f)) return false;
         c->seenVersion_ = version;
+        c->seenShape_ = t->shapeVersion();
+        c->conformal_ = t->ConformalAbove();
     }
     // The collider's own settings change only through its setters, which queue it (seen_ false).
     return true;
@@ -612,6 +619,8 @@ void Physics::ReconcileCollider(Collider2D* c) {
     c->attachedRb_ = rb;
     c->selfBody_ = rb && rb->gameObject() == c->gameObject();
     c->seenVersion_ = c->transform()->version();
+    c->seenShape_ = c->transform()->shapeVersion();
+    c->conformal_ = c->transform()->ConformalAbove();
     c->seen_ = true;
 }
 

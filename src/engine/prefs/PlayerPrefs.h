@@ -28,6 +28,10 @@ class PlayerPrefs {
     static void SetIntList(const std::string& k, const std::vector<int>& v) { Store().SetIntList(k, v); }
     // A key written at every step (a running clock): saved at most once a second on its own.
     static void DeferKey(const std::string& k) { Store().DeferKey(k); }
+    // The same through a Slot the caller keeps (Prefs::Slot): for keys read or written every step.
+    static int GetInt(Prefs::Slot& s, std::string_view k, int def = 0) { return Store().GetInt(s, k, def); }
+    static float GetFloat(Prefs::Slot& s, std::string_view k, float def = 0) { return Store().GetFloat(s, k, def); }
+    static void SetFloat(Prefs::Slot& s, std::string_view k, float v) { Store().SetFloat(s, k, v); }
 
     // Dates travel as "YYYY-MM-DD" texts of the local day. An absent key reads as today; one that
     // cannot be read back also reads as today, with a log line.

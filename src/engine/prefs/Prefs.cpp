@@ -314,7 +314,10 @@ int KeepUnreadable(sqlite3* db, const std::vector<std::string>& keys) {
 
 Prefs::Prefs() { pending_.reserve(64); }
 
-Prefs::~Prefs() { Close(); }
+Prefs::~Prefs() {
+    Close();
+    ++layout_;
+}
 
 void Prefs::ForgetPending() {
     pending_.clear();
@@ -330,6 +333,7 @@ void Prefs::ForgetPending() {
 bool Prefs::Open(const fs::path& dir) {
     Close();
     values_.clear();
+    ++layout_;
     ForgetPending();
     retrying_ = false;
     path_ = dir / kFileName;
@@ -388,6 +392,7 @@ Prefs::Attached Prefs::Attach(bool load) {
         bool known = true; // the session's values are what the file holds (or it holds nothing)
         if (read.outcome == Outcome::Ok) {
             if (load) values_ = std::move(loaded);
+            ++layout_;
             keep_ = std::move(read.unreadable);
             if (sqlite3_db_readonly(conn, "main") == 1) {
                 why = "the file is read-only";
@@ -450,6 +455,7 @@ void Prefs::RetryAttach(bool now) {
 void Prefs::OpenInMemory() {
     Close();
     values_.clear();
+    ++layout_;
     ForgetPending();
     path_.clear();
 }
@@ -525,22 +531,48 @@ void Prefs::Unreadable(const Entry& entry, const char* wanted) const {
     if (db_) keep_.push_back(key);
 }
 
+int32_t Prefs::IntOf(const Entry& entry, int32_t def) const {
+    if (const int32_t* v = std::get_if<int32_t>(&entry.second)) return *v;
+    if (auto v = AsInt(entry.second)) return *v;
+    Unreadable(entry, "an int");
+    return def;
+}
+
+float Prefs::FloatOf(const Entry& entry, float def) const {
+    if (const float* v = std::get_if<float>(&entry.second)) return *v;
+    if (auto v = AsFloat(entry.second)) return *v;
+    Unreadable(entry, "a float");
+    return def;
+}
+
 int32_t Prefs::GetInt(const std::string& key, int32_t def) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return def;
-    if (const int32_t* v = std::get_if<int32_t>(&it->second)) return *v;
-    if (auto v = AsInt(it->second)) return *v;
-    Unreadable(*it, "an int");
-    return def;
+    return it == values_.end() ? def : IntOf(*it, def);
 }
 
 float Prefs::GetFloat(const std::string& key, float def) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return def;
-    if (const float* v = std::get_if<float>(&it->second)) return *v;
-    if (auto v = AsFloat(it->second)) return *v;
-    Unreadable(*it, "a float");
-    return def;
+    return it == values_.end() ? def : FloatOf(*it, def);
+}
+
+Prefs::Entry* Prefs::Locate(Slot& slot, std::string_view key) const {
+    if (slot.store != this || slot.layout != layout_) {
+        auto it = values_.find(key);
+        slot.entry = it == values_.end() ? nullptr : const_cast<Entry*>(&*it);
+        slot.store = this;
+        slot.layout = layout_;
+    }
+    return static_cast<Entry*>(slot.entry);
+}
+
+int32_t Prefs::GetInt(Slot& slot, std::string_view key, int32_t def) const {
+    const Entry* e = Locate(slot, key);
+    return e ? IntOf(*e, def) : def;
+}
+
+float Prefs::GetFloat(Slot& slot, std::string_view key, float def) const {
+    const Entry* e = Locate(slot, key);
+    return e ? FloatOf(*e, def) : def;
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& def) const {
@@ -566,22 +598,37 @@ const std::vector<int32_t>* Prefs::PeekIntList(const std::string& key) const {
 }
 
 template <class T>
-void Prefs::Put(const std::string& key, const T& v) {
-    auto it = values_.find(key);
-    if (it == values_.end()) {
-        it = values_.emplace(key, v).first;
-    } else if (T* held = std::get_if<T>(&it->second)) {
+void Prefs::Replace(Entry& entry, const T& v) {
+    if (T* held = std::get_if<T>(&entry.second)) {
         if (SameValue(*held, v)) return;
         *held = v; // reuses a list's or a text's storage
     } else {
-        it->second = v;
+        entry.second = v;
     }
-    Entry* entry = &*it;
-    if (std::find(pending_.begin(), pending_.end(), entry) == pending_.end()) pending_.push_back(entry);
+    if (std::find(pending_.begin(), pending_.end(), &entry) == pending_.end()) pending_.push_back(&entry);
+}
+
+template <class T>
+void Prefs::Put(const std::string& key, const T& v) {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        Replace(*it, v);
+        return;
+    }
+    it = values_.emplace(key, v).first;
+    ++layout_;
+    pending_.push_back(&*it);
 }
 
 void Prefs::SetInt(const std::string& key, int32_t v) { Put(key, v); }
 void Prefs::SetFloat(const std::string& key, float v) { Put(key, v); }
+
+void Prefs::SetFloat(Slot& slot, std::string_view key, float v) {
+    if (Entry* e = Locate(slot, key))
+        Replace(*e, v);
+    else
+        Put(std::string(key), v);
+}
 void Prefs::SetString(const std::string& key, const std::string& v) { Put(key, v); }
 void Prefs::SetIntList(const std::string& key, const std::vector<int32_t>& v) { Put(key, v); }
 
@@ -590,11 +637,13 @@ void Prefs::DeleteKey(const std::string& key) {
     if (it == values_.end()) return;
     pending_.erase(std::remove(pending_.begin(), pending_.end(), &*it), pending_.end());
     values_.erase(it);
+    ++layout_;
     if (std::find(deleted_.begin(), deleted_.end(), key) == deleted_.end()) deleted_.push_back(key);
 }
 
 void Prefs::DeleteAll() {
     values_.clear();
+    ++layout_;
     pending_.clear();
     deleted_.clear();
     clearPending_ = true;

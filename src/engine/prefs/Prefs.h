@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -80,6 +81,18 @@ class Prefs {
     void SetString(const std::string& key, const std::string& v);
     void SetIntList(const std::string& key, const std::vector<int32_t>& v);
 
+    // Where a key stands in the store, kept by a caller that reads or writes it at every step (a
+    // running clock): the same reads and writes as above, without the search, until an entry is
+    // added or removed in any store. A default Slot finds its key on first use.
+    struct Slot {
+        const Prefs* store = nullptr;
+        uint64_t layout = 0;
+        void* entry = nullptr; // an Entry, or null while the key is absent
+    };
+    int32_t GetInt(Slot& slot, std::string_view key, int32_t def = 0) const;
+    float GetFloat(Slot& slot, std::string_view key, float def = 0.0f) const;
+    void SetFloat(Slot& slot, std::string_view key, float v);
+
     // Writes every change since the last commit in one transaction. Cheap when nothing changed.
     // It never waits for a lock. A failing disk (read-only, full, locked by another program) is
     // logged once; the changes stay pending and are retried by the next Commit().
@@ -125,6 +138,11 @@ class Prefs {
     int WriteChanges(std::string& why, bool& full);
     void ReportWriteFailure(const std::string& why, bool transient);
     void Unreadable(const Entry& entry, const char* wanted) const;
+    Entry* Locate(Slot& slot, std::string_view key) const;
+    template <class T>
+    void Replace(Entry& entry, const T& v);
+    int32_t IntOf(const Entry& entry, int32_t def) const;
+    float FloatOf(const Entry& entry, float def) const;
 
     std::map<std::string, Value, std::less<>> values_;
     // Changes since the last commit. Entries are kept by address (map nodes do not move) so that a
@@ -145,6 +163,8 @@ class Prefs {
     bool reportedWriteFailure_ = false;
     std::vector<std::string> deferred_;
     std::chrono::steady_clock::time_point nextDeferredWrite_;
+    // Moves whenever an entry is added or removed in any store (what a Slot relies on).
+    static inline uint64_t layout_ = 1;
 };
 
 // Int lists travel as JSON arrays of integers ("[0,32,33]").

@@ -58,6 +58,12 @@ void NoelManager::OnDestroy() {
 
 int NoelManager::Count(int gift) const { return ReadSaved(kCount[gift - 1], 0, 0, kCountLimit); }
 
+int NoelManager::StepCount(Box& b, int gift) {
+    // A count in range reads as it stands; anything else takes the full read, which mends it.
+    const int raw = PlayerPrefs::GetInt(b.countSlot, kCount[gift - 1], 0);
+    return raw >= 0 && raw <= kCountLimit ? raw : Count(gift);
+}
+
 void NoelManager::Build(engine::Transform* mainPanel) {
     if (!mainPanel || boxes[0].giftAnim) return;
     engine::World& w = *world();
@@ -152,7 +158,7 @@ void NoelManager::FixedUpdate() {
 
 void NoelManager::SetTimeGiftText(int gift) {
     Box& b = boxes[static_cast<size_t>(gift - 1)];
-    if (Count(gift) > kClaimsPerDay - 1) {
+    if (StepCount(b, gift) > kClaimsPerDay - 1) {
         if (b.isRunGiftAnim) {
             CloseBox(b);
             b.isRunGiftAnim = false;
@@ -160,8 +166,8 @@ void NoelManager::SetTimeGiftText(int gift) {
         return;
     }
     const char* key = kTime[gift - 1];
-    const float seconds = PlayerPrefs::GetFloat(key, 0) + engine::Time::fixedDeltaTime;
-    PlayerPrefs::SetFloat(key, seconds);
+    const float seconds = PlayerPrefs::GetFloat(b.timeSlot, key, 0) + engine::Time::fixedDeltaTime;
+    PlayerPrefs::SetFloat(b.timeSlot, key, seconds);
     const MatchUi* ui = MatchUi::instance;
     if (ui && !ui->MenuShown()) return;
     b.timeGiftCur = static_cast<int>(std::ceil(static_cast<double>(b.timeGift) * 60 - seconds));

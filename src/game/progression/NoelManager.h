@@ -7,6 +7,7 @@
 #include <array>
 
 #include "engine/core/Component.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIText.h"
 
@@ -30,6 +31,8 @@ class NoelManager : public engine::Component {
         StateGift stateGift = StateGift::Idle;
         bool isRunGiftAnim = false;
         int lo = 0, hi = 0;   // the amounts drawn, [lo, hi)
+        // Where its claims and clock stand in prefs: read and written at every step.
+        engine::Prefs::Slot countSlot, timeSlot;
     };
     std::array<Box, kBoxes> boxes{};
     int lastOpenedDays = -1;
@@ -54,6 +57,7 @@ class NoelManager : public engine::Component {
     void CloseBox(Box& b);
     void Play(Box& b, bool open);
     int Count(int gift) const;
+    int StepCount(Box& b, int gift);
     void RegisterDump();
 };
 

@@ -73,7 +73,7 @@ void TimedGift::FixedUpdate() { SetTimeGiftText(); }
 
 void TimedGift::SetTimeGiftText() {
     elapsed_ += engine::Time::fixedDeltaTime;
-    engine::PlayerPrefs::SetFloat(GPV::timeGift, elapsed_);
+    engine::PlayerPrefs::SetFloat(elapsedSlot_, GPV::timeGift, elapsed_);
     Refresh();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIText.h"
 
@@ -45,6 +46,7 @@ class TimedGift : public engine::Component {
 
   private:
     float elapsed_ = 0; // "TimeGift"
+    engine::Prefs::Slot elapsedSlot_;
     int SecondsLeft() const;
     void Refresh(); // the button and its text from the clock as it stands
 };

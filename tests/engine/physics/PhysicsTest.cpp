@@ -447,6 +447,50 @@ TEST(PhysicsShape, SizesFollowTheLossyScaleAndMirroring) {
     }
 }
 
+// A body's own collider under a parent: a turn reshapes it only under a parent that stretches x and
+// y differently; a new scale anywhere in the chain always does.
+TEST(PhysicsShape, ABodysShapeFollowsTurnsAndScalesOfItsChain) {
+    struct Case {
+        const char* what;
+        Vec3 parentScale;
+        float turn;         // the object's own turn, degrees, after the first steps
+        Vec3 newParentScale; // then the parent's scale (unchanged when equal)
+        Vec3 ownScale;
+        Vec2 size;          // the world box Box2D should hold, centred at (5, 5)
+    };
+    const Case cases[] = {
+        {"uniform parent, turned", {2, 2, 1}, 90, {2, 2, 1}, {1, 1, 1}, {1, 2}},
+        {"stretched parent, turned", {2, 1, 1}, 90, {2, 1, 1}, {1, 1, 1}, {1, 1}},
+        {"mirrored parent, turned", {-1, 1, 1}, 90, {-1, 1, 1}, {1, 1, 1}, {0.5f, 1}},
+        {"parent scaled later", {1, 1, 1}, 0, {1, 3, 1}, {1, 1, 1}, {1, 1.5f}},
+        {"own scale", {1, 1, 1}, 0, {1, 1, 1}, {3, 1, 1}, {3, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stage s;
+        GameObject* parent = s.world.CreateObject("parent");
+        parent->transform()->SetLocalScale(c.parentScale);
+        GameObject* o = s.world.CreateObject("body", parent->transform());
+        o->transform()->SetPosition(Vec2{5, 5});
+        auto* rb = o->AddComponent<Rigidbody2D>();
+        rb->SetBodyType(RigidbodyType2D::Kinematic);
+        auto* box = o->AddComponent<BoxCollider2D>();
+        box->SetSize({1, 0.5f});
+        s.Steps(2);
+        o->transform()->SetLocalRotation(c.turn);
+        parent->transform()->SetLocalScale(c.newParentScale);
+        o->transform()->SetLocalScale(c.ownScale);
+        o->transform()->SetPosition(Vec2{5, 5});
+        s.Steps(2);
+        float ex = c.size.x * 0.5f, ey = c.size.y * 0.5f;
+        for (Vec2 d : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}}) {
+            Vec2 edge = Vec2{5, 5} + Vec2{d.x * ex, d.y * ey};
+            EXPECT_EQ(s.physics.OverlapPoint(edge - d * 0.03f), box) << d.x << "," << d.y;
+            EXPECT_EQ(s.physics.OverlapPoint(edge + d * 0.03f), nullptr) << d.x << "," << d.y;
+        }
+    }
+}
+
 TEST(PhysicsShape, StaticSceneryMovedByHandMovesItsShape) {
     Stage s;
     GameObject* barrier = s.Box("barrier", {0, 0}, {0.5f, 3});
