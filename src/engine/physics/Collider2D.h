@@ -108,6 +108,8 @@ class Collider2D : public Component {
     bool dirtyQueued_ = false;
     bool parked_ = false;   // hidden with nothing in Box2D: out of the per-step check until queued
     bool selfBody_ = false; // attached to a Rigidbody2D on its own object
+    uint32_t order_ = 0;    // when physics came to know it: its place among all colliders
+    Rigidbody2D* linkedTo_[2] = {nullptr, nullptr}; // the bodies whose attached_ lists hold it
 };
 
 class BoxCollider2D final : public Collider2D {
