@@ -4,6 +4,8 @@
 //    enemies, the player holding a three-arrow fire bow drawn with its 90-dot hint, 20 arrows in
 //    flight kept topped up, blood and fire particles;
 //  - the same frame with 20, 64 and 128 arrows in flight (how the cost grows with arrows);
+//  - in all of these the fighters are pinned: the player plain with the fire triple bow, the enemies
+//    (and any boss) plain with the first bow, whatever the black list of the day says;
 //  - heap allocations per frame of that steady play, counted by this binary's operator new hook;
 //  - whole campaign levels (1, 20, 31 and 100) played by the AutoPlayer, as a multiple of real time.
 // QUIVER_ALLOC_TRACE=N prints the call stacks of the first N allocations counted in steady play.
@@ -38,6 +40,8 @@
 #include "game/combat/BowScript.h"
 #include "game/combat/StickMan.h"
 #include "game/match/Manager.h"
+#include "game/match/MatchUi.h"
+#include "game/match/OufitController.h"
 #include "game/state/GameController.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/LoadingManager.h"
@@ -202,6 +206,8 @@ class ArrowFeeder {
         for (game::StickMan* s : fighters_) s->hp = s->curHp = 1e9f;
     }
 
+    int launched() const { return count_; }
+
   private:
     void Launch() {
         game::Manager& m = *game::Manager::instance;
@@ -240,6 +246,7 @@ struct BusyFrame {
         for (uint64_t seed = 1; seed < 40; ++seed) {
             stage.reset();
             stage = std::make_unique<CampaignStage>(31, kFireTripleBow, seed);
+            PinFighters();
             std::string error;
             if (!stage->Start(error)) std::fprintf(stderr, "start campaign: %s\n", error.c_str());
             for (int f = 0; f < 3 * 60; ++f) stage->Frame();
@@ -258,6 +265,26 @@ struct BusyFrame {
         feeder.TopUp();
         stage->Frame();
     }
+    // The workload is fixed here rather than by the content's rules of the day (the black list dresses
+    // and arms bosses by level): the player plain with the fire triple bow, every enemy and boss
+    // plain with the first bow. Outfit pieces end arrows sooner, so they change how many are recycled.
+    static void PinFighters() {
+        game::GameController::instance->currentOutfit = -1;
+        game::MatchUi& ui = *game::MatchUi::instance;
+        ui.outfitBlackLists.assign(ui.outfitBlackLists.size(), -1);
+        ui.bowBlackLists.assign(ui.bowBlackLists.size(), 0);
+    }
+    // Empty when the stage holds the pinned fighters, else what differs.
+    static std::string Unpinned() {
+        for (game::StickMan* s : Fighters()) {
+            if (s->gameObject()->GetComponentInChildren<game::OufitController>(true))
+                return "a fighter wears an outfit";
+            const int want = s->isPlayer ? kFireTripleBow : 0;
+            if (!s->bow || !s->bow->bowTemplate || s->bow->bowTemplate->id != want)
+                return "a fighter carries another bow";
+        }
+        return {};
+    }
     int hintDots() const {
         int n = 0;
         for (Transform* c : game::Manager::instance->poolTF->children())
@@ -272,6 +299,7 @@ void TimeBusyFrames(benchmark::State& state, BusyFrame& busy, bool countAllocs) 
     World& w = busy.stage->world();
     std::vector<double> us;
     us.reserve(static_cast<size_t>(state.max_iterations));
+    const int launchedBefore = busy.feeder.launched();
     for (auto _ : state) {
         busy.feeder.TopUp();
         auto t0 = std::chrono::steady_clock::now();
@@ -287,12 +315,19 @@ void TimeBusyFrames(benchmark::State& state, BusyFrame& busy, bool countAllocs) 
     std::sort(us.begin(), us.end());
     state.counters["median_us"] = us.empty() ? 0 : us[us.size() / 2];
     state.counters["inFlight"] = busy.feeder.Flying();
+    // Arrows the feeder had to replace: the workload's recycling rate, which the pin keeps fixed.
+    state.counters["launched/frame"] =
+        us.empty() ? 0 : static_cast<double>(busy.feeder.launched() - launchedBefore) / static_cast<double>(us.size());
 }
 
 void BM_CampaignBusyFrameUpdate(benchmark::State& state) {
     BusyFrame busy;
     if (!CampaignStage::up() || Fighters().size() < 3) {
         state.SkipWithError("the busy campaign frame did not come up");
+        return;
+    }
+    if (std::string why = BusyFrame::Unpinned(); !why.empty()) {
+        state.SkipWithError(why.c_str());
         return;
     }
     TimeBusyFrames(state, busy, false);
@@ -316,6 +351,10 @@ void BM_CampaignBusyFrameArrows(benchmark::State& state) {
     BusyFrame busy(static_cast<int>(state.range(0)));
     if (!CampaignStage::up() || Fighters().size() < 3) {
         state.SkipWithError("the busy campaign frame did not come up");
+        return;
+    }
+    if (std::string why = BusyFrame::Unpinned(); !why.empty()) {
+        state.SkipWithError(why.c_str());
         return;
     }
     t_allocs = 0;

@@ -84,12 +84,14 @@ Physics::~Physics() {
     for (Rigidbody2D* rb : bodies_) {
         rb->physics_ = nullptr;
         rb->body_ = nullptr;
+        rb->attached_.clear();
         rb->registered_ = false;
         rb->looseSelf_ = nullptr;
     }
     for (Collider2D* c : colliders_) {
         c->physics_ = nullptr;
         c->attachedBody_ = nullptr;
+        c->linkedTo_[0] = c->linkedTo_[1] = nullptr;
         c->staticBody_ = nullptr;
         c->fixtureCount_ = 0;
         c->loose_ = -1;
@@ -191,6 +193,18 @@ void Physics::BodyForget(Rigidbody2D* rb) {
     ops_.erase(std::remove_if(ops_.begin(), ops_.end(), [rb](const Op& op) { return op.rb == rb; }),
                ops_.end());
     DestroyBody(rb);
+    // A hidden body (no Box2D body) may still be named by colliders hidden with it: they must not
+    // keep a pointer to it once it is gone.
+    for (Collider2D* c : rb->attached_) {
+        for (Rigidbody2D*& l : c->linkedTo_)
+            if (l == rb) l = nullptr;
+        if (c->attachedRb_ == rb) {
+            c->attachedRb_ = nullptr;
+            c->seen_ = false;
+            QueueDirty(c, dirtyColliders_);
+        }
+    }
+    rb->attached_.clear();
     rb->registered_ = false;
     rb->dirtyQueued_ = false;
 }
@@ -205,6 +219,7 @@ void Physics::BodyCommand(Rigidbody2D* rb, const Op& op) {
 }
 
 void Physics::ColliderChanged(Collider2D* c) {
+    if (!c->registered_) c->order_ = ++nextColliderOrder_;
     Track(c, colliders_);
     QueueDirty(c, dirtyColliders_);
 }
@@ -220,6 +235,7 @@ void Physics::ColliderForget(Collider2D* c) {
         c->staticBody_ = nullptr;
     }
     c->attachedRb_ = nullptr;
+    Relink(c);
     c->registered_ = false;
     c->dirtyQueued_ = false;
 }
@@ -380,11 +396,19 @@ void Physics::ReconcileBody(Rigidbody2D* rb) {
                 b->SetLinearVelocity(b2Vec2(0, 0));
                 b->SetAngularVelocity(0);
             }
+            // Its resting triggers were out of the per-step check (RestsOutOfStep): judged now, as
+            // that check would have, while the body is still out.
+            AttachedInOrder(rb, enableScratch_);
+            for (Collider2D* c : enableScratch_) {
+                if (!c->parked_ || !c->live_) continue;
+                c->parked_ = false;
+                if (!ColliderUnchanged(c)) ReconcileCollider(c);
+            }
             b->SetEnabled(true);
             // Fixtures left as they were while it was out of the simulation catch up now.
-            for (size_t i = 0; i < colliders_.size(); ++i)
-                if (colliders_[i]->attachedBody_ == b && !colliders_[i]->seen_)
-                    ReconcileCollider(colliders_[i]);
+            AttachedInOrder(rb, enableScratch_);
+            for (Collider2D* c : enableScratch_)
+                if (c->attachedBody_ == b && !c->seen_) ReconcileCollider(c);
             rb->lastTip_ = rb->transform()->TransformPoint(rb->sweepTip).xy();
             rb->hasLastTip_ = true;
         } else {
@@ -470,13 +494,15 @@ void Physics::ApplyOp(const Op& op) {
 
 void Physics::DestroyBody(Rigidbody2D* rb) {
     if (!rb->body_) return;
-    for (Collider2D* c : colliders_) {
+    AttachedInOrder(rb, destroyScratch_);
+    for (Collider2D* c : destroyScratch_) {
         if (c->attachedBody_ != rb->body_ && c->attachedRb_ != rb) continue;
         // The fixtures go with the body; the collider looks for a new home at the next flush.
         if (c->attachedBody_ == rb->body_) DropFixtures(c, false);
         c->attachedRb_ = nullptr;
         c->seen_ = false;
         QueueDirty(c, dirtyColliders_);
+        Relink(c);
     }
     b2Body* b = rb->body_;
     rb->body_ = nullptr;
@@ -498,6 +524,29 @@ void Physics::GainedBody(Rigidbody2D* rb) {
 }
 
 void Physics::LostBody(Rigidbody2D* rb) { EraseValue(withBody_, rb); }
+
+void Physics::Relink(Collider2D* c) {
+    Rigidbody2D* want[2] = {c->attachedRb_, nullptr};
+    if (c->attachedBody_)
+        want[1] = reinterpret_cast<Rigidbody2D*>(c->attachedBody_->GetUserData().pointer);
+    if (want[1] == want[0]) want[1] = nullptr;
+    for (Rigidbody2D*& l : c->linkedTo_) {
+        if (!l || l == want[0] || l == want[1]) continue;
+        EraseValue(l->attached_, c);
+        l = nullptr;
+    }
+    for (Rigidbody2D* w : want) {
+        if (!w || c->linkedTo_[0] == w || c->linkedTo_[1] == w) continue;
+        (c->linkedTo_[0] ? c->linkedTo_[1] : c->linkedTo_[0]) = w;
+        w->attached_.push_back(c);
+    }
+}
+
+void Physics::AttachedInOrder(const Rigidbody2D* rb, std::vector<Collider2D*>& out) const {
+    out.assign(rb->attached_.begin(), rb->attached_.end());
+    std::sort(out.begin(), out.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->order_ < b->order_; });
+}
 
 void Physics::QueueSubtreeColliders(Transform* t) {
     for (auto& comp : t->gameObject()->components())
@@ -561,6 +610,7 @@ void Physics::ReconcileCollider(Collider2D* c) {
             c->staticBody_ = nullptr;
         }
         c->attachedRb_ = nullptr;
+        Relink(c);
         c->seen_ = true; // dropped: nothing more to do while hidden (pooled arrows wait here)
         return;
     }
@@ -604,6 +654,7 @@ void Physics::ReconcileCollider(Collider2D* c) {
         // A body out of the simulation (a bow being aimed) keeps its old fixtures until it comes
         // back (ReconcileBody), rather than rebuilding them at every move.
         c->attachedRb_ = rb;
+        Relink(c);
         c->seen_ = false;
         return;
     }
@@ -617,6 +668,7 @@ void Physics::ReconcileCollider(Collider2D* c) {
         for (int i = 0; i < c->fixtureCount_; ++i) c->fixtures_[i]->Refilter();
     }
     c->attachedRb_ = rb;
+    Relink(c);
     c->selfBody_ = rb && rb->gameObject() == c->gameObject();
     c->seenVersion_ = c->transform()->version();
     c->seenShape_ = c->transform()->shapeVersion();
@@ -662,6 +714,7 @@ void Physics::BuildFixtures(Collider2D* c, b2Body* body, const Affine& rel) {
         c->fixtures_[c->fixtureCount_++] = fx;
     }
     c->attachedBody_ = body;
+    Relink(c);
     if (Rigidbody2D* rb = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer)) {
         ApplyMass(rb);
         if (c->isTrigger_) body->SetSleepingAllowed(false);
@@ -685,6 +738,7 @@ void Physics::DropFixtures(Collider2D* c, bool destroy) {
     }
     c->fixtureCount_ = 0;
     c->attachedBody_ = nullptr;
+    Relink(c);
     if (destroy && body && !stepping_)
         if (Rigidbody2D* rb = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer)) ApplyMass(rb);
 }

@@ -157,6 +157,12 @@ class Physics final : public WorldService {
     void ApplyMass(Rigidbody2D* rb);
     void ApplyOp(const Op& op);
     void DestroyBody(Rigidbody2D* rb);
+    // Puts the collider in the attached_ lists of the bodies it now names, and out of the others.
+    void Relink(Collider2D* c);
+    bool RestsOutOfStep(const Collider2D* c) const;
+    // The body's attached colliders in the order of colliders_ (so that what follows happens in the
+    // same order as a pass over all of them would).
+    void AttachedInOrder(const Rigidbody2D* rb, std::vector<Collider2D*>& out) const;
     void ReconcileCollider(Collider2D* c);
     bool ColliderUnchanged(Collider2D* c) const;
     // A body made on `t`: the colliders there and below look for their body again.
@@ -216,6 +222,8 @@ class Physics final : public WorldService {
     // hidden objects have none).
     std::vector<Rigidbody2D*> withBody_;
     uint32_t nextOrder_ = 0;
+    uint32_t nextColliderOrder_ = 0;
+    std::vector<Collider2D*> destroyScratch_, enableScratch_;
     void GainedBody(Rigidbody2D* rb);
     void LostBody(Rigidbody2D* rb);
     std::vector<Collider2D*> colliders_;

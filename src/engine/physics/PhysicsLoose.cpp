@@ -62,6 +62,7 @@ void Physics::BuildLoose(Collider2D* c, b2Body* body, const ShapeSet& set) {
     c->looseCount_ = e.count;
     ls.all.push_back(e);
     c->attachedBody_ = body;
+    Relink(c);
     auto* rb = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer);
     if (!rb->looseSelf_) rb->looseSelf_ = c;
     body->SetSleepingAllowed(false); // a trigger keeps looking

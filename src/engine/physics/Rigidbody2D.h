@@ -4,6 +4,7 @@
 // the body before the next step; bodies the simulation moves write their pose back after it.
 // Changes asked for while physics steps or dispatches trigger callbacks apply right after.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -141,6 +142,9 @@ class Rigidbody2D final : public Component {
     Collider2D* looseSelf_ = nullptr; // its first trigger kept out of Box2D, which speaks for it
     bool pushed_ = false;             // a force or torque given since the last step
     uint32_t order_ = 0;              // when physics came to know it: the order of every per-step pass
+    // The colliders that name it (attachedRb_) or have shapes on its body, in no order: making,
+    // enabling and destroying the body visit these rather than every collider.
+    std::vector<Collider2D*> attached_;
 
 };
 

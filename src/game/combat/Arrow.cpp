@@ -106,6 +106,15 @@ void Arrow::Awake() {
     // build nothing.
     BloodEffect(true);
     BloodEffect(false);
+    SleepIdleBlood();
+}
+
+void Arrow::SleepIdleBlood() {
+    // Hidden until a hit plays it: most arrows never draw blood, and the stage updates every shown
+    // effect once a frame.
+    for (ParticleSystem* ps : {effectBloodHead, effectBloodBody})
+        if (ps && ps->gameObject()->activeSelf() && !ps->isPlaying() && ps->particleCount() == 0)
+            ps->gameObject()->SetActive(false);
 }
 
 void Arrow::ApplyTemplate(const BowTemplate& bow) {
@@ -139,6 +148,7 @@ void Arrow::OnPreStart(int id) {
         rigid->SetAngularVelocity(0);
     }
     countCollider = 0;
+    SleepIdleBlood();
     isFly = false;
     horizontalSpeed = verticalSpeed = 0;
     isReset = false;
@@ -262,6 +272,7 @@ ParticleSystem* Arrow::BloodEffect(bool head) {
         const Prefab* p = head ? m->effectBloodHead : m->effectBloodBody;
         if (p) slot = CombatEffects::Particles(Instantiate(*p, transform()));
     }
+    if (slot) slot->gameObject()->SetActive(true);
     return slot;
 }
 

@@ -71,7 +71,9 @@ class Arrow : public engine::Component {
     void Stick(engine::Transform* into, bool bombFirst);
     void SetSortingOrder(int order);
     void HideItemEffects();
+    // The hit's blood, shown for it.
     engine::ParticleSystem* BloodEffect(bool head);
+    void SleepIdleBlood();
     engine::Sequence PushAtEndOfFrame(engine::Ref<engine::Rigidbody2D> body, engine::Vec2 impulse,
                                       bool freeIt);
     engine::Vec2 Velocity() const { return {horizontalSpeed, verticalSpeed}; }

@@ -108,7 +108,7 @@ void GiftNoel::OnGiftExplosion() {
     if (NoelDrops::instance) NoelDrops::instance->Burst(at);
     engine::Transform* parent = MatchHost::instance ? MatchHost::instance->poolTF : nullptr;
     engine::Pool* pool = StagePool();
-    const int n = Random::Range(3, 5);
+    const int n = Random::Range(3, kMaxCoins + 1);
     for (int i = 0; i < n && pool; ++i) {
         GameObject* coin = pool->Spawn(CoinEffect::kPrefab, at, parent);
         int a = Random::Range(20, 40);
@@ -204,7 +204,7 @@ void NoelDrops::Drop() {
 
 void NoelDrops::OnGiftOnGround() { isCountGiftFall = isFalling = false; }
 
-void NoelDrops::Burst(Vec3 at) {
+engine::ParticleSystem* NoelDrops::BurstEffect() {
     if (!burst) {
         GameObject* fx = world()->CreateObject("effectGiftNoel");
         // Paper and ribbon flying apart: red and gold squares.
@@ -216,9 +216,20 @@ void NoelDrops::Burst(Vec3 at) {
         ps->SetSortingLayer("Default");
         burst = fx;
     }
+    return burst->GetComponent<engine::ParticleSystem>();
+}
+
+void NoelDrops::Burst(Vec3 at) {
+    engine::ParticleSystem* ps = BurstEffect();
     burst->transform()->SetPosition(at);
     burst->SetActive(true);
-    if (auto* ps = burst->GetComponent<engine::ParticleSystem>()) ps->Emit(70);
+    if (ps) ps->Emit(70);
+}
+
+void NoelDrops::ReserveForPlay(engine::Pool& pool) {
+    pool.Reserve(GiftNoel::kPrefab, 1);
+    pool.Reserve(CoinEffect::kPrefab, GiftNoel::kMaxCoins);
+    if (instance) instance->BurstEffect();
 }
 
 void NoelDrops::RegisterDump() {

@@ -22,6 +22,7 @@ class GiftNoel : public GiftTarget {
   public:
     static const engine::Prefab kPrefab;
     static constexpr float kFallSeconds = 10, kLieSeconds = 4;
+    static constexpr int kMaxCoins = 4; // a burst spills 3 or 4
 
     float fromY = 0, toY = 0; // the fall's start and end heights
     float fallen = 0;         // seconds of the fall so far
@@ -68,11 +69,15 @@ class NoelDrops : public engine::Component {
     static float DropChance(float t);
     // The burst's sparks at `at`.
     void Burst(engine::Vec3 at);
+    // The box, the coins of one burst and the burst's sparks, made before play so that a drop in
+    // a busy match builds nothing.
+    static void ReserveForPlay(engine::Pool& pool);
 
   private:
     bool Running() const;
     void Drop();
     void RegisterDump();
+    engine::ParticleSystem* BurstEffect();
 };
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/match/Manager.h"
 #include "game/combat/Arrow.h"
 #include "game/combat/FighterBuilder.h"
+#include "game/match/GiftNoel.h"
 #include "game/match/OufitController.h"
 
 #include <algorithm>
@@ -328,6 +329,7 @@ void Manager::ReserveForPlay() {
     // first shot rather than in the middle of play.
     constexpr int kArrows = 64;
     pool().Reserve(Arrow::kPrefab, kArrows);
+    NoelDrops::ReserveForPlay(pool());
     // Every fighter, arrow and effect runs sequences; a busy stage must not reach for the heap.
     engine::ReserveSequenceFrames(24);
 }

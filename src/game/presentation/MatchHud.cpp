@@ -23,6 +23,8 @@ void MatchHud::Awake() {
     if (!instance) instance = this;
     if (!canvas) canvas = world()->CreateObject("canvas", transform())->transform();
     stageCanvas_ = engine::Canvas::CreateWorldSpace(*world(), "floatingTexts", {1, 1}, kUnit, 40);
+    texts.reserve(kMaxTexts);
+    shown_.reserve(kMaxTexts);
     // A root of its own: a world-space canvas below another object is not drawn.
 }
 
@@ -54,24 +56,32 @@ void MatchHud::Record(std::string text, engine::Color color, engine::Vec3 positi
 void MatchHud::Show(const std::string& text, engine::Color color, engine::Vec3 position,
                     engine::Vec2 velocity, bool falls, float size) {
     if (!stageCanvas_) return;
+    // The whole set is built with the first text, hidden: a busy stage later builds nothing.
+    if (shown_.empty()) {
+        for (size_t i = 0; i < kMaxTexts; ++i) {
+            engine::GameObject* h = world()->CreateObject("floatingText", stageCanvas_->transform());
+            auto* holder = h->AddComponent<engine::RectTransform>();
+            holder->Place(engine::Anchor::Center, {0, 0}, {400, 80});
+            engine::UIText* t = engine::UIText::Create(holder->transform(), "text", "", size,
+                                                       engine::Anchor::Center, {0, 0}, {400, 80});
+            t->bold = true;
+            t->outline = kOutline;
+            t->shadow = kShadow;
+            t->horizontalOverflow = engine::HorizontalWrap::Overflow;
+            auto* tween = t->gameObject()->AddComponent<TweenUI>();
+            tween->isScale = true;
+            tween->timeTweenY = kGrow;
+            t->gameObject()->SetActive(false);
+            shown_.push_back({holder->transform(), t});
+        }
+    }
+    // A text whose life is over is taken first; when every one is in use, the oldest gives way.
+    auto done = std::find_if(shown_.begin(), shown_.end(),
+                             [](const Shown& x) { return !x.text->gameObject()->activeSelf(); });
     Shown* s = nullptr;
-    if (shown_.size() < kMaxTexts) {
-        engine::GameObject* h = world()->CreateObject("floatingText", stageCanvas_->transform());
-        auto* holder = h->AddComponent<engine::RectTransform>();
-        holder->Place(engine::Anchor::Center, {0, 0}, {400, 80});
-        engine::UIText* t = engine::UIText::Create(holder->transform(), "text", "", size,
-                                                   engine::Anchor::Center, {0, 0}, {400, 80});
-        t->bold = true;
-        t->outline = kOutline;
-        t->shadow = kShadow;
-        t->horizontalOverflow = engine::HorizontalWrap::Overflow;
-        auto* tween = t->gameObject()->AddComponent<TweenUI>();
-        tween->isScale = true;
-        tween->timeTweenY = kGrow;
-        shown_.push_back({holder->transform(), t});
-        s = &shown_.back();
+    if (done != shown_.end()) {
+        s = &*done;
     } else {
-        // Every text is in use: the oldest gives way.
         s = &shown_[oldest_];
         oldest_ = (oldest_ + 1) % shown_.size();
     }

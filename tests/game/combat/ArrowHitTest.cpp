@@ -287,5 +287,26 @@ TEST(ArrowHit, ANewArrowsBloodWaitsForAHit) {
     }
 }
 
+TEST(ArrowHit, BloodIsShownForTheHitThatUsesItAndHiddenOnceSpent) {
+    HitStage s;
+    Arrow* a = s.Shoot(kTorsoY, OwnArrow::Player);
+    GameObject* body = a->effectBloodBody->gameObject();
+    GameObject* head = a->effectBloodHead->gameObject();
+    EXPECT_FALSE(body->activeSelf());
+    EXPECT_FALSE(head->activeSelf());
+    s.Steps(20);
+    ASSERT_EQ(s.enemy->hits.size(), 1u);
+    EXPECT_TRUE(body->activeSelf()) << "the torso's hit sprays the body's blood";
+    EXPECT_FALSE(head->activeSelf());
+    a->effectBloodBody->Play();
+    s.Steps(5);
+    a->OnPreStart(0); // taken again while its blood still flies: the spray goes on
+    EXPECT_TRUE(body->activeSelf());
+    EXPECT_GT(a->effectBloodBody->particleCount(), 0);
+    s.Steps(120);
+    a->OnPreStart(0);
+    EXPECT_FALSE(body->activeSelf()) << "spent";
+}
+
 } // namespace
 } // namespace combat_test

@@ -324,6 +324,21 @@ TEST_F(MatchFlow, FloatingTextsFlyAboutASecondAndReuseTheirWidgets) {
     EXPECT_EQ(hud.texts.back().text, "39");
 }
 
+TEST_F(MatchFlow, FloatingTextsOverTakeThoseDoneBeforeBuildingMore) {
+    Start(1);
+    MatchHud& hud = *MatchHud::instance;
+    engine::Transform* texts = world->Find("floatingTexts")->transform();
+    for (int i = 0; i < 3; ++i) hud.SpawnText("-5", {1, 1, 1, 1}, {0, 0, 0}, {});
+    const int built = texts->childCount();
+    for (int volley = 0; volley < 4; ++volley) {
+        Seconds(1.5f);
+        ASSERT_EQ(hud.shownTextCount(), 0);
+        for (int i = 0; i < 3; ++i) hud.SpawnText("-5", {1, 1, 1, 1}, {0, 0, 0}, {});
+        EXPECT_EQ(hud.shownTextCount(), 3);
+        EXPECT_EQ(texts->childCount(), built) << "volley " << volley;
+    }
+}
+
 } // namespace
 
 namespace {
