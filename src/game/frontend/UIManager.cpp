@@ -85,8 +85,7 @@ void UIManager::Build() {
     BuildMode2PlayerPanels(mainPanel ? mainPanel->transform() : nullptr);
     BuildStageMarkers();
     BuildOutfitStorePanels();
-    bowStore = BowStorePanel::Build(transform(), *this, mainPanel, goldPanel);
-    bowStorePanel = bowStore->gameObject();
+    bowStoreSlot_ = slots_.Reserve(*transform());
     // Every piece saved, whatever gave it, reaches the one count.
     onBowPieceSaved = [](int id) {
         if (UpgradeManager::instance) UpgradeManager::instance->AddPiece(id);
@@ -113,6 +112,7 @@ void UIManager::Build() {
           bowStorePanel, outfitPanel, blackListPanel, coinStorePanel, giftPanel, watchAdsBonusPanel,
           starterPackPanel, missionPanel, vipAccessPanel, completeBlackListPanel})
         menu::IgnorePressesFromBefore(p);
+    slots_.Close(*transform());
     // The texts wait for the saved values: the start-up fills them on the first frame.
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/UIText.h"
 #include "game/match/MatchUi.h"
+#include "game/frontend/PanelSlots.h"
 #include "game/progression/VideoRewards.h"
 
 namespace game {
@@ -105,7 +106,8 @@ class UIManager : public MatchUi {
     void PressedMissionMainPanel();
     void PressedMoreGameMainPanel();
     // --- the bow store (progression/BowStorePanel), forwarded --------------------------------------
-    BowStorePanel* bowStore = nullptr; // on bowStorePanel
+    BowStorePanel* bowStore = nullptr; // on bowStorePanel; null until first opened
+    BowStorePanel* BowStore();         // built on first use (frontend/PanelsOnDemand.cpp)
     void OnStartBowStorePanel();
     void PressedBackBtnBowStorePanel();
     void PressedUpgraBowBowStore();
@@ -233,7 +235,11 @@ class UIManager : public MatchUi {
     void StartUp();
     void BuildMainPanel();
     void Announce();
+    // A panel built on first use joins the menu as the start-up's panels did (frontend/PanelsOnDemand.cpp).
+    void Adopt(int slot, engine::GameObject* panel);
     bool built_ = false;
+    PanelSlots slots_;
+    int bowStoreSlot_ = -1;
 };
 
 } // namespace game

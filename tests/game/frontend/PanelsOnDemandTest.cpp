@@ -1,0 +1,100 @@
+// The menu's panels built on their first opening rather than at start-up: each comes up whole, in
+// the current language, and stands among the interface's panels where the start-up would have
+// built it, whatever order they are first opened in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/match/MatchFixture.h"
+#include "game/presentation/GoldChange.h"
+#include "game/presentation/LanguageManager.h"
+#include "game/progression/BowStorePanel.h"
+
+using namespace game;
+
+namespace {
+
+struct Lazy {
+    const char* name;                          // the panel's object under UIManager
+    std::function<void(UIManager&)> open;      // the menu's own operation
+    std::function<void(UIManager&)> close;
+    std::function<std::string(const ContentLanguage&)> title; // what its title reads
+};
+
+const std::vector<Lazy>& Panels() {
+    static const std::vector<Lazy> panels = {
+        {"bowStorePanel", [](UIManager& ui) { ui.PressedBowStoreBtnMainPanel(); },
+         [](UIManager& ui) { ui.PressedBackBtnBowStorePanel(); },
+         [](const ContentLanguage& c) { return c.bowStore; }},
+    };
+    return panels;
+}
+
+class PanelsOnDemand : public matchtest::MatchTest {
+  protected:
+    std::vector<std::string> CanvasOrder() {
+        std::vector<std::string> names;
+        for (engine::Transform* c : UI().transform()->children()) names.push_back(c->gameObject()->name);
+        return names;
+    }
+    engine::GameObject* Panel(const Lazy& p) {
+        engine::Transform* t = UI().transform()->Find(p.name);
+        return t ? t->gameObject() : nullptr;
+    }
+};
+
+TEST_F(PanelsOnDemand, EachPanelIsBuiltOnItsFirstOpeningWholeAndInTheCurrentLanguage) {
+    engine::PlayerPrefs::SetInt(GamePlayVariable::language, 1); // Russian from the first frame
+    Boot();
+    for (const Lazy& p : Panels()) {
+        EXPECT_FALSE(Panel(p)) << p.name << " built at start";
+        p.open(UI());
+        Frames(2);
+        engine::GameObject* panel = Panel(p);
+        ASSERT_TRUE(panel && panel->activeInHierarchy()) << p.name;
+        engine::Transform* title = panel->transform()->Find("card/titleTxt");
+        ASSERT_TRUE(title) << p.name;
+        const std::string shown = title->gameObject()->GetComponent<engine::UIText>()->text;
+        EXPECT_EQ(shown, p.title(LanguageManager::instance->Content())) << p.name;
+        EXPECT_NE(shown, "") << p.name;
+        EXPECT_FALSE(UI().MenuShown()) << p.name;
+        p.close(UI());
+        Frames(2);
+        EXPECT_FALSE(panel->activeInHierarchy()) << p.name;
+        EXPECT_TRUE(UI().MenuShown()) << p.name;
+    }
+}
+
+TEST_F(PanelsOnDemand, TheOrderOfFirstOpeningsLeavesTheDrawOrderAsAtStart) {
+    auto openAll = [&](bool reversed) {
+        Boot();
+        std::vector<const Lazy*> order;
+        for (const Lazy& p : Panels()) order.push_back(&p);
+        if (reversed) std::reverse(order.begin(), order.end());
+        for (const Lazy* p : order) {
+            p->open(UI());
+            Frames(2);
+            p->close(UI());
+            Frames(2);
+        }
+        return CanvasOrder();
+    };
+    const std::vector<std::string> forward = openAll(false);
+    world.reset();
+    engine::World::SetCurrent(nullptr);
+    EXPECT_EQ(openAll(true), forward);
+    // The gold award and the settings still come up over a store, the pause panel over all.
+    auto at = [&](const std::string& name) {
+        return std::find(forward.begin(), forward.end(), name) - forward.begin();
+    };
+    for (const Lazy& p : Panels()) {
+        EXPECT_LT(at(p.name), at("EffectGoldGiftPanel")) << p.name;
+        EXPECT_LT(at(p.name), at("settingPanel")) << p.name;
+        EXPECT_LT(at("mainPanel"), at(p.name)) << p.name;
+    }
+}
+
+} // namespace
