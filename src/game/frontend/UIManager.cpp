@@ -9,6 +9,7 @@
 #include "game/state/Limits.h"
 #include "game/presentation/GoldChange.h"
 #include "game/presentation/MenuWidgets.h"
+#include "game/presentation/SkeletonGraphicAnimtion.h"
 #include "game/presentation/SoundAndAudioManager.h"
 #include "game/progression/BowStorePanel.h"
 #include "game/progression/UpgradeManager.h"
@@ -79,6 +80,7 @@ void UIManager::OnDestroy() {
 void UIManager::Build() {
     if (built_ || !canvas) return;
     built_ = true;
+    const HiddenFigures hidden; // every panel here starts hidden
     BuildMainPanel();
     BuildModeCampainPanel();
     BuildResultPanels();

@@ -11,6 +11,8 @@
 #include "game/match/MatchFixture.h"
 #include "game/presentation/GoldChange.h"
 #include "game/presentation/LanguageManager.h"
+#include "engine/ui/SkeletonGraphic.h"
+#include "game/presentation/SkeletonGraphicAnimtion.h"
 #include "game/progression/BowStorePanel.h"
 
 using namespace game;
@@ -94,6 +96,16 @@ TEST_F(PanelsOnDemand, TheOrderOfFirstOpeningsLeavesTheDrawOrderAsAtStart) {
         EXPECT_LT(at(p.name), at("EffectGoldGiftPanel")) << p.name;
         EXPECT_LT(at(p.name), at("settingPanel")) << p.name;
         EXPECT_LT(at("mainPanel"), at(p.name)) << p.name;
+    }
+}
+
+// The figures of the panels built hidden at start-up wait for their panel: the archer is not built
+// for them before the player sees one.
+TEST_F(PanelsOnDemand, TheHiddenPanelsFiguresCarryNoArcherUntilNeeded) {
+    Boot();
+    for (SkeletonGraphicAnimtion* f : {UI().animEndWinGame, UI().figureGetNewWeapon}) {
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(f->skeletonGraphic && f->skeletonGraphic->valid()) << f->gameObject()->Path();
     }
 }
 
