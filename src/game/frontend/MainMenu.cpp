@@ -218,10 +218,7 @@ void UIManager::BuildMainPanel() {
     });
 }
 
-void UIManager::BuildOutfitStorePanels() {
-    outfitStore = BuildOutfitStorePanel(transform(), mainPanel);
-    outfitPanel = outfitStore->outfitPanel;
-}
+void UIManager::BuildOutfitStorePanels() { outfitStoreSlot_ = slots_.Reserve(*transform()); }
 
 // --- start-up ------------------------------------------------------------------------------------
 
@@ -316,9 +313,7 @@ bool UIManager::SetNoticeBowStorePanel() const {
     return UpgradeManager::instance && UpgradeManager::instance->AnyUpgradeReady();
 }
 
-bool UIManager::SetNoticeOutfitStorePanel() const {
-    return outfitStore && outfitStore->SetNoticeOutfitStorePanel();
-}
+bool UIManager::SetNoticeOutfitStorePanel() const { return OutfitStorePanel::SetNoticeOutfitStorePanel(); }
 
 // --- texts ---------------------------------------------------------------------------------------
 
@@ -359,7 +354,7 @@ void UIManager::PressedInfoBtnBowStorePanel() {
     if (BowStorePanel* s = BowStore()) s->PressedInfoBtnBowStorePanel();
 }
 void UIManager::PressedOutFitBtnMainPanel() {
-    if (outfitStore) outfitStore->PressedOutFitBtnMainPanel();
+    if (OutfitStorePanel* s = OutfitStore()) s->PressedOutFitBtnMainPanel();
 }
 void UIManager::PressedBlackListBtnMainPanel() { OnStartBlackListPanel(false); }
 

@@ -44,7 +44,8 @@ class UIManager : public MatchUi {
     engine::UIText* levelTxtMainPanel = nullptr;
     engine::UIText* bestScoreTxtMainPanel = nullptr;
     GoldChange* goldChange = nullptr; // on this object
-    OutfitStorePanel* outfitStore = nullptr; // progression/OutfitStorePanel; outfitPanel is its panel
+    OutfitStorePanel* outfitStore = nullptr; // progression/OutfitStorePanel; outfitPanel is its panel; null until first opened
+    OutfitStorePanel* OutfitStore();         // built on first use (frontend/PanelsOnDemand.cpp)
 
     void Awake() override;
     void Start() override;
@@ -239,7 +240,7 @@ class UIManager : public MatchUi {
     void Adopt(int slot, engine::GameObject* panel);
     bool built_ = false;
     PanelSlots slots_;
-    int bowStoreSlot_ = -1;
+    int bowStoreSlot_ = -1, outfitStoreSlot_ = -1;
 };
 
 } // namespace game

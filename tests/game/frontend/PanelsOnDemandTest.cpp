@@ -14,6 +14,8 @@
 #include "engine/ui/SkeletonGraphic.h"
 #include "game/presentation/SkeletonGraphicAnimtion.h"
 #include "game/progression/BowStorePanel.h"
+#include "game/progression/AccessoryUI.h"
+#include "game/progression/OutfitStorePanel.h"
 
 using namespace game;
 
@@ -31,6 +33,9 @@ const std::vector<Lazy>& Panels() {
         {"bowStorePanel", [](UIManager& ui) { ui.PressedBowStoreBtnMainPanel(); },
          [](UIManager& ui) { ui.PressedBackBtnBowStorePanel(); },
          [](const ContentLanguage& c) { return c.bowStore; }},
+        {"outfitPanel", [](UIManager& ui) { ui.PressedOutFitBtnMainPanel(); },
+         [](UIManager& ui) { ui.PressedBackBtnOutFitPanel(); },
+         [](const ContentLanguage& c) { return c.outfit; }},
     };
     return panels;
 }
@@ -70,6 +75,39 @@ TEST_F(PanelsOnDemand, EachPanelIsBuiltOnItsFirstOpeningWholeAndInTheCurrentLang
     }
 }
 
+// A panel first opened after the window changed shape is laid out for that window, as it would be
+// had it been built at start and followed the change.
+TEST_F(PanelsOnDemand, APanelFirstOpenedAfterAResizeIsLaidOutForTheWindow) {
+    Boot();
+    engine::Screen::ApplyWindowSize(720, 1280);
+    Frames(2);
+    auto cardRect = [&](const Lazy& p) {
+        engine::Transform* card = Panel(p) ? Panel(p)->transform()->Find("card") : nullptr;
+        if (!card) return engine::Rect{};
+        auto* rt = card->gameObject()->GetComponent<engine::RectTransform>();
+        rt->canvas()->Refresh();
+        return rt->ScreenRect();
+    };
+    for (const Lazy& p : Panels()) {
+        p.open(UI());
+        Frames(2);
+        const engine::Rect first = cardRect(p);
+        ASSERT_GT(first.w, 0) << p.name;
+        // There and back: now laid out by the window's change like every panel of the start-up.
+        engine::Screen::ApplyWindowSize(1280, 720);
+        Frames(2);
+        engine::Screen::ApplyWindowSize(720, 1280);
+        Frames(2);
+        const engine::Rect again = cardRect(p);
+        EXPECT_FLOAT_EQ(first.x, again.x) << p.name;
+        EXPECT_FLOAT_EQ(first.w, again.w) << p.name;
+        EXPECT_FLOAT_EQ(first.y, again.y) << p.name;
+        EXPECT_FLOAT_EQ(first.h, again.h) << p.name;
+        p.close(UI());
+        Frames(2);
+    }
+}
+
 TEST_F(PanelsOnDemand, TheOrderOfFirstOpeningsLeavesTheDrawOrderAsAtStart) {
     auto openAll = [&](bool reversed) {
         Boot();
@@ -97,6 +135,25 @@ TEST_F(PanelsOnDemand, TheOrderOfFirstOpeningsLeavesTheDrawOrderAsAtStart) {
         EXPECT_LT(at(p.name), at("settingPanel")) << p.name;
         EXPECT_LT(at("mainPanel"), at(p.name)) << p.name;
     }
+}
+
+// The outfit missions are judged at the home refresh whether or not the store was ever opened: an
+// outfit whose mission is done is announced, and the store, opened afterwards, shows it won.
+TEST_F(PanelsOnDemand, AnOutfitWonByItsMissionIsAnnouncedBeforeTheStoreIsBuilt) {
+    engine::PlayerPrefs::SetInt(GamePlayVariable::arrowShootedCount, 100); // Forest Ranger's mission
+    Boot();
+    Frames(2);
+    EXPECT_EQ(UI().outfitStore, nullptr);
+    ASSERT_TRUE(UI().getNewWeaponPanel->activeInHierarchy());
+    EXPECT_EQ(UI().nameNewWeapon->text, "Forest Ranger");
+    UI().PressedNoThankGetNewWeaponPanel();
+    Frames(2);
+    UI().PressedOutFitBtnMainPanel();
+    Frames(2);
+    ASSERT_TRUE(UI().outfitStore);
+    EXPECT_TRUE(UI().outfitStore->Usable(0));
+    ASSERT_FALSE(UI().outfitStore->outfitUI.empty());
+    EXPECT_TRUE(UI().outfitStore->outfitUI[0]->canUse);
 }
 
 // The figures of the panels built hidden at start-up wait for their panel: the archer is not built
