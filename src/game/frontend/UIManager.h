@@ -29,6 +29,7 @@ class DailyGift;
 class NoelManager;
 class DailyMissionPanel;
 class VipAccessPanel;
+class CoinStorePanel;
 
 class UIManager : public MatchUi {
   public:
@@ -193,6 +194,7 @@ class UIManager : public MatchUi {
 
     // --- video rewards: chests, coin store, starter pack, timed gift (frontend/MenuVideoRewards.cpp) --
     VideoRewards rewards;
+    CoinStorePanel* CoinStore(); // built on first use; rewards.coinStore until then null
     void ShowWatchAdsBonusPanel();
     void PressedTabBtnWatchAdsBonusPanel(int tabIndex);
     void PressedLeftBtnWatchAdsBonusPanel();
@@ -240,7 +242,7 @@ class UIManager : public MatchUi {
     void Adopt(int slot, engine::GameObject* panel);
     bool built_ = false;
     PanelSlots slots_;
-    int bowStoreSlot_ = -1, outfitStoreSlot_ = -1;
+    int bowStoreSlot_ = -1, outfitStoreSlot_ = -1, coinStoreSlot_ = -1;
 };
 
 } // namespace game

@@ -26,16 +26,24 @@ struct Lazy {
     std::function<void(UIManager&)> open;      // the menu's own operation
     std::function<void(UIManager&)> close;
     std::function<std::string(const ContentLanguage&)> title; // what its title reads
+    std::function<void(UIManager&)> build;     // built without opening
+    const char *after, *before;                // the start-up's panels it lies between
 };
 
 const std::vector<Lazy>& Panels() {
     static const std::vector<Lazy> panels = {
         {"bowStorePanel", [](UIManager& ui) { ui.PressedBowStoreBtnMainPanel(); },
          [](UIManager& ui) { ui.PressedBackBtnBowStorePanel(); },
-         [](const ContentLanguage& c) { return c.bowStore; }},
+         [](const ContentLanguage& c) { return c.bowStore; }, [](UIManager& ui) { ui.BowStore(); },
+         "endgamePvPPanel", "blackListPanel"},
         {"outfitPanel", [](UIManager& ui) { ui.PressedOutFitBtnMainPanel(); },
          [](UIManager& ui) { ui.PressedBackBtnOutFitPanel(); },
-         [](const ContentLanguage& c) { return c.outfit; }},
+         [](const ContentLanguage& c) { return c.outfit; }, [](UIManager& ui) { ui.OutfitStore(); },
+         "endgamePvPPanel", "blackListPanel"},
+        {"coinStorePanel", [](UIManager& ui) { ui.PressedCoinStoreMainPanel(); },
+         [](UIManager& ui) { ui.PressedBackBtnCoinStorePanel(); },
+         [](const ContentLanguage& c) { return c.coinStore; }, [](UIManager& ui) { ui.CoinStore(); },
+         "ratePanel", "starterPackPanel"},
     };
     return panels;
 }
@@ -108,32 +116,27 @@ TEST_F(PanelsOnDemand, APanelFirstOpenedAfterAResizeIsLaidOutForTheWindow) {
     }
 }
 
-TEST_F(PanelsOnDemand, TheOrderOfFirstOpeningsLeavesTheDrawOrderAsAtStart) {
-    auto openAll = [&](bool reversed) {
+TEST_F(PanelsOnDemand, TheOrderOfFirstBuildsLeavesTheDrawOrderAsAtStart) {
+    auto buildAll = [&](bool reversed) {
         Boot();
         std::vector<const Lazy*> order;
         for (const Lazy& p : Panels()) order.push_back(&p);
         if (reversed) std::reverse(order.begin(), order.end());
-        for (const Lazy* p : order) {
-            p->open(UI());
-            Frames(2);
-            p->close(UI());
-            Frames(2);
-        }
+        for (const Lazy* p : order) p->build(UI());
         return CanvasOrder();
     };
-    const std::vector<std::string> forward = openAll(false);
+    const std::vector<std::string> forward = buildAll(false);
     world.reset();
     engine::World::SetCurrent(nullptr);
-    EXPECT_EQ(openAll(true), forward);
-    // The gold award and the settings still come up over a store, the pause panel over all.
+    EXPECT_EQ(buildAll(true), forward);
+    // Where the start-up built it: between the same panels, under the gold award.
     auto at = [&](const std::string& name) {
         return std::find(forward.begin(), forward.end(), name) - forward.begin();
     };
     for (const Lazy& p : Panels()) {
+        EXPECT_LT(at(p.after), at(p.name)) << p.name;
+        EXPECT_LT(at(p.name), at(p.before)) << p.name;
         EXPECT_LT(at(p.name), at("EffectGoldGiftPanel")) << p.name;
-        EXPECT_LT(at(p.name), at("settingPanel")) << p.name;
-        EXPECT_LT(at("mainPanel"), at(p.name)) << p.name;
     }
 }
 
