@@ -218,10 +218,7 @@ void UIManager::BuildMainPanel() {
     });
 }
 
-void UIManager::BuildOutfitStorePanels() {
-    outfitStore = BuildOutfitStorePanel(transform(), mainPanel);
-    outfitPanel = outfitStore->outfitPanel;
-}
+void UIManager::BuildOutfitStorePanels() { outfitStoreSlot_ = slots_.Reserve(*transform()); }
 
 // --- start-up ------------------------------------------------------------------------------------
 
@@ -267,9 +264,8 @@ void UIManager::StartUp() {
     SetLanguageSettingPanel();
     SetFbTxtSettingPanel();
     SetInsTxtSettingPanel();
-    // 14: the bow store's slots, with the equipped bow's values. 15: no spin won yet (the
-    // completion panel's wheel starts so).
-    if (bowStore) bowStore->ShowCurrentBow();
+    // 14: the bow store fills its slots with the equipped bow when it is first opened. 15: no spin
+    // won yet (the completion panel's wheel starts so).
     // 16: the home refresh.
     UpdateListOutfitUnlockeds();
     OnHome();
@@ -317,9 +313,7 @@ bool UIManager::SetNoticeBowStorePanel() const {
     return UpgradeManager::instance && UpgradeManager::instance->AnyUpgradeReady();
 }
 
-bool UIManager::SetNoticeOutfitStorePanel() const {
-    return outfitStore && outfitStore->SetNoticeOutfitStorePanel();
-}
+bool UIManager::SetNoticeOutfitStorePanel() const { return OutfitStorePanel::SetNoticeOutfitStorePanel(); }
 
 // --- texts ---------------------------------------------------------------------------------------
 
@@ -342,25 +336,25 @@ void UIManager::SetBestScoreTxtMainPanel() {
 // --- where the buttons lead ----------------------------------------------------------------------
 
 void UIManager::PressedBowStoreBtnMainPanel() {
-    if (bowStore) bowStore->PressedBowStoreBtnMainPanel();
+    if (BowStorePanel* s = BowStore()) s->PressedBowStoreBtnMainPanel();
 }
 void UIManager::OnStartBowStorePanel() {
-    if (bowStore) bowStore->OnStartBowStorePanel();
+    if (BowStorePanel* s = BowStore()) s->OnStartBowStorePanel();
 }
 void UIManager::PressedBackBtnBowStorePanel() {
-    if (bowStore) bowStore->PressedBackBtnBowStorePanel();
+    if (BowStorePanel* s = BowStore()) s->PressedBackBtnBowStorePanel();
 }
 void UIManager::PressedUpgraBowBowStore() {
-    if (bowStore) bowStore->PressedUpgraBowBowStore();
+    if (BowStorePanel* s = BowStore()) s->PressedUpgraBowBowStore();
 }
 void UIManager::PressedWatchVideoBowStorePanel() {
-    if (bowStore) bowStore->PressedWatchVideoBowStorePanel();
+    if (BowStorePanel* s = BowStore()) s->PressedWatchVideoBowStorePanel();
 }
 void UIManager::PressedInfoBtnBowStorePanel() {
-    if (bowStore) bowStore->PressedInfoBtnBowStorePanel();
+    if (BowStorePanel* s = BowStore()) s->PressedInfoBtnBowStorePanel();
 }
 void UIManager::PressedOutFitBtnMainPanel() {
-    if (outfitStore) outfitStore->PressedOutFitBtnMainPanel();
+    if (OutfitStorePanel* s = OutfitStore()) s->PressedOutFitBtnMainPanel();
 }
 void UIManager::PressedBlackListBtnMainPanel() { OnStartBlackListPanel(false); }
 

@@ -14,6 +14,7 @@
 #include "game/presentation/SoundAndAudioManager.h"
 #include "game/frontend/UIManager.h"
 #include "game/presentation/GoldChange.h"
+#include "game/progression/OutfitMissions.h"
 #include "game/progression/OutfitStorePanel.h"
 
 namespace game {
@@ -27,6 +28,7 @@ void UIManager::UpdateListOutfitUnlockeds() {
     // The store judges the missions (progression/OutfitStorePanel); the queue waits here for the
     // other panels to close.
     if (outfitStore) outfitStore->UpdateListOutfitUnlockeds();
+    else newOutfits = OutfitsEarnedByMissions(outfitUnlockeds); // no slots to mark yet
     // Never over another panel: it waits until the main panel is the only one up.
     announcementWaiting = true;
     if (!OtherPanelUp() && MenuShown()) Announce();
@@ -54,13 +56,13 @@ void UIManager::Update() {
 }
 
 void UIManager::PressedBackBtnOutFitPanel() {
-    if (outfitStore) outfitStore->PressedBackBtnOutFitPanel();
+    if (OutfitStorePanel* s = OutfitStore()) s->PressedBackBtnOutFitPanel();
 }
 void UIManager::PressedUpgradeOutfitStore() {
-    if (outfitStore) outfitStore->PressedUpgradeOutfitStore();
+    if (OutfitStorePanel* s = OutfitStore()) s->PressedUpgradeOutfitStore();
 }
 void UIManager::PressedWatchVideooutfitPanel() {
-    if (outfitStore) outfitStore->PressedWatchVideooutfitPanel();
+    if (OutfitStorePanel* s = OutfitStore()) s->PressedWatchVideooutfitPanel();
 }
 
 bool UIManager::OtherPanelUp() const {

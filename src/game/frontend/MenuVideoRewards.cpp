@@ -15,6 +15,7 @@
 #include "game/progression/MissionCalendar.h"
 #include "game/state/GamePlayVariable.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "game/presentation/LanguageManager.h"
 
 namespace game {
 
@@ -25,6 +26,11 @@ using engine::Transform;
 namespace {
 
 bool Shown(const GameObject* o) { return o && o->activeInHierarchy(); }
+
+engine::UIText* TitleOf(GameObject* panel) {
+    Transform* t = panel ? panel->transform()->Find("card/titleTxt") : nullptr;
+    return t ? t->gameObject()->GetComponent<engine::UIText>() : nullptr;
+}
 
 // The round chest entry on a result panel's card.
 GameObject* ResultEntry(GameObject* resultPanel, const char* name) {
@@ -42,8 +48,8 @@ GameObject* ResultEntry(GameObject* resultPanel, const char* name) {
 } // namespace
 
 void UIManager::BuildVideoRewardPanels() {
+    coinStoreSlot_ = slots_.Reserve(*transform()); // under the rest, as when it was built first
     rewards = BuildVideoRewards(transform());
-    coinStorePanel = rewards.coinStore->coinStorePanel;
     watchAdsBonusPanel = rewards.chests->watchAdsBonusPanel;
     starterPackPanel = rewards.starterPack->starterPackPanel;
 
@@ -78,14 +84,6 @@ void UIManager::BuildVideoRewardPanels() {
         completeBlackList->grantWatchAdsBonus = [this] { rewards.chests->GetVideoRewardWatchAdsBonusPanel(false); };
     }
 
-    CoinStorePanel& store = *rewards.coinStore;
-    store.mainPanel = mainPanel;
-    store.onClosed = [this] {
-        UpdateListOutfitUnlockeds();
-        OnHome();
-        // A store that was open under the coin store refreshes itself; otherwise home is back.
-        if (!Shown(bowStorePanel) && !Shown(outfitPanel) && mainPanel) mainPanel->SetActive(true);
-    };
     rewards.starterPack->iconStarterPack = iconStarterPack;
     Transform* gift = mainPanel ? mainPanel->transform()->Find("giftBtn") : nullptr;
     rewards.timedGift->Attach(gift ? gift->gameObject()->GetComponent<engine::Button>() : nullptr, mainPanel);
@@ -113,12 +111,32 @@ void UIManager::PressedEquipGetVideoRewardPanel() { rewards.reward->PressedEquip
 void UIManager::PressedNoThanksGetVideoRewardPanel() { rewards.reward->PressedNoThanksGetVideoRewardPanel(); }
 void UIManager::CheckRecompensePanel() { rewards.recompense->CheckRecompense(); }
 void UIManager::PressedOkRecompensePanel() { rewards.recompense->PressedOkRecompensePanel(); }
-void UIManager::PressedCoinStoreMainPanel() { rewards.coinStore->PressedCoinStoreMainPanel(); }
-void UIManager::PressedBackBtnCoinStorePanel() { rewards.coinStore->PressedBackBtnCoinStorePanel(); }
-void UIManager::PressedItemTabCoinStore() { rewards.coinStore->PressedItemTabCoinStore(); }
-void UIManager::PressedCoinTabCoinStore() { rewards.coinStore->PressedCoinTabCoinStore(); }
-void UIManager::PressedBuyCoinCoinStore(int index) { rewards.coinStore->PressedBuyCoinCoinStore(index); }
-void UIManager::PressedBuyItemCoinStore(int index) { rewards.coinStore->PressedBuyItemCoinStore(index); }
+void UIManager::PressedCoinStoreMainPanel() { CoinStore()->PressedCoinStoreMainPanel(); }
+void UIManager::PressedBackBtnCoinStorePanel() { CoinStore()->PressedBackBtnCoinStorePanel(); }
+void UIManager::PressedItemTabCoinStore() { CoinStore()->PressedItemTabCoinStore(); }
+void UIManager::PressedCoinTabCoinStore() { CoinStore()->PressedCoinTabCoinStore(); }
+void UIManager::PressedBuyCoinCoinStore(int index) { CoinStore()->PressedBuyCoinCoinStore(index); }
+void UIManager::PressedBuyItemCoinStore(int index) { CoinStore()->PressedBuyItemCoinStore(index); }
+
+CoinStorePanel* UIManager::CoinStore() {
+    if (rewards.coinStore || !built_ || !canvas) return rewards.coinStore;
+    CoinStorePanel& store = *(rewards.coinStore = CoinStorePanel::Build(transform()));
+    coinStorePanel = store.coinStorePanel;
+    Adopt(coinStoreSlot_, coinStorePanel);
+    store.mainPanel = mainPanel;
+    store.onClosed = [this] {
+        UpdateListOutfitUnlockeds();
+        OnHome();
+        // A store that was open under the coin store refreshes itself; otherwise home is back.
+        if (!Shown(bowStorePanel) && !Shown(outfitPanel) && mainPanel) mainPanel->SetActive(true);
+    };
+    if (LanguageManager* lm = LanguageManager::instance) {
+        lm->coinStorePanel = TitleOf(coinStorePanel);
+        if (lm->coinStorePanel) lm->coinStorePanel->text = lm->Content().coinStore;
+    }
+    store.SetTexts();
+    return &store;
+}
 void UIManager::PressedStarterPackMainPanel() { OnStartStarterPackPanel(); }
 void UIManager::OnStartStarterPackPanel() { rewards.starterPack->OnStartStarterPackPanel(); }
 void UIManager::PressedBackBtnStarterPanel() { rewards.starterPack->PressedBackBtnStarterPanel(); }

@@ -9,6 +9,7 @@
 #include "game/state/Limits.h"
 #include "game/presentation/GoldChange.h"
 #include "game/presentation/MenuWidgets.h"
+#include "game/presentation/SkeletonGraphicAnimtion.h"
 #include "game/presentation/SoundAndAudioManager.h"
 #include "game/progression/BowStorePanel.h"
 #include "game/progression/UpgradeManager.h"
@@ -79,14 +80,14 @@ void UIManager::OnDestroy() {
 void UIManager::Build() {
     if (built_ || !canvas) return;
     built_ = true;
+    const HiddenFigures hidden; // every panel here starts hidden
     BuildMainPanel();
     BuildModeCampainPanel();
     BuildResultPanels();
     BuildMode2PlayerPanels(mainPanel ? mainPanel->transform() : nullptr);
     BuildStageMarkers();
     BuildOutfitStorePanels();
-    bowStore = BowStorePanel::Build(transform(), *this, mainPanel, goldPanel);
-    bowStorePanel = bowStore->gameObject();
+    bowStoreSlot_ = slots_.Reserve(*transform());
     // Every piece saved, whatever gave it, reaches the one count.
     onBowPieceSaved = [](int id) {
         if (UpgradeManager::instance) UpgradeManager::instance->AddPiece(id);
@@ -113,6 +114,7 @@ void UIManager::Build() {
           bowStorePanel, outfitPanel, blackListPanel, coinStorePanel, giftPanel, watchAdsBonusPanel,
           starterPackPanel, missionPanel, vipAccessPanel, completeBlackListPanel})
         menu::IgnorePressesFromBefore(p);
+    slots_.Close(*transform());
     // The texts wait for the saved values: the start-up fills them on the first frame.
 }
 

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/UIText.h"
 #include "game/match/MatchUi.h"
+#include "game/frontend/PanelSlots.h"
 #include "game/progression/VideoRewards.h"
 
 namespace game {
@@ -28,6 +29,7 @@ class DailyGift;
 class NoelManager;
 class DailyMissionPanel;
 class VipAccessPanel;
+class CoinStorePanel;
 
 class UIManager : public MatchUi {
   public:
@@ -43,7 +45,8 @@ class UIManager : public MatchUi {
     engine::UIText* levelTxtMainPanel = nullptr;
     engine::UIText* bestScoreTxtMainPanel = nullptr;
     GoldChange* goldChange = nullptr; // on this object
-    OutfitStorePanel* outfitStore = nullptr; // progression/OutfitStorePanel; outfitPanel is its panel
+    OutfitStorePanel* outfitStore = nullptr; // progression/OutfitStorePanel; outfitPanel is its panel; null until first opened
+    OutfitStorePanel* OutfitStore();         // built on first use (frontend/PanelsOnDemand.cpp)
 
     void Awake() override;
     void Start() override;
@@ -105,7 +108,8 @@ class UIManager : public MatchUi {
     void PressedMissionMainPanel();
     void PressedMoreGameMainPanel();
     // --- the bow store (progression/BowStorePanel), forwarded --------------------------------------
-    BowStorePanel* bowStore = nullptr; // on bowStorePanel
+    BowStorePanel* bowStore = nullptr; // on bowStorePanel; null until first opened
+    BowStorePanel* BowStore();         // built on first use (frontend/PanelsOnDemand.cpp)
     void OnStartBowStorePanel();
     void PressedBackBtnBowStorePanel();
     void PressedUpgraBowBowStore();
@@ -190,6 +194,7 @@ class UIManager : public MatchUi {
 
     // --- video rewards: chests, coin store, starter pack, timed gift (frontend/MenuVideoRewards.cpp) --
     VideoRewards rewards;
+    CoinStorePanel* CoinStore(); // built on first use; rewards.coinStore until then null
     void ShowWatchAdsBonusPanel();
     void PressedTabBtnWatchAdsBonusPanel(int tabIndex);
     void PressedLeftBtnWatchAdsBonusPanel();
@@ -233,7 +238,11 @@ class UIManager : public MatchUi {
     void StartUp();
     void BuildMainPanel();
     void Announce();
+    // A panel built on first use joins the menu as the start-up's panels did (frontend/PanelsOnDemand.cpp).
+    void Adopt(int slot, engine::GameObject* panel);
     bool built_ = false;
+    PanelSlots slots_;
+    int bowStoreSlot_ = -1, outfitStoreSlot_ = -1, coinStoreSlot_ = -1;
 };
 
 } // namespace game

@@ -56,23 +56,33 @@ std::string SkeletonGraphicAnimtion::BowAttachment(std::string_view idBow) {
     return "bowl/bow" + std::string(idBow);
 }
 
-SkeletonGraphic* SkeletonGraphicAnimtion::Graphic() {
+SkeletonGraphic* SkeletonGraphicAnimtion::Graphic(bool build) {
     // Callers may dress a figure that has not woken yet (built under a hidden panel).
     if (!skeletonGraphic) {
         skeletonGraphic = GetComponent<SkeletonGraphic>();
         if (skeletonGraphic) skeletonGraphic->state().defaultMix = kMix;
     }
+    if (build && archerOnFirstUse && skeletonGraphic && !skeletonGraphic->valid()) {
+        // Building the archer from the catalogues is the costly part of the first figure.
+        skeletonGraphic->Initialize(menuarcher::Shared(), skeletonGraphic->frame);
+        skeletonGraphic->state().defaultMix = kMix;
+        skeletonGraphic->state().SetAnimation(0, kIdle, true);
+        skeletonGraphic->Refresh();
+    }
     return skeletonGraphic && skeletonGraphic->valid() ? skeletonGraphic : nullptr;
 }
 
 void SkeletonGraphicAnimtion::Awake() {
-    Graphic();
+    Graphic(false);
     startLocalPosX = transform()->localPosition().x;
 }
 
 void SkeletonGraphicAnimtion::OnEnable() {
-    if (Graphic()) skeletonGraphic->state().SetAnimation(0, kIdle, true);
-    if (!isMove) OnStart("0", "0", false);
+    // Waking alone does not build the archer: the first dressing or shown frame does.
+    if (Graphic(false)) skeletonGraphic->state().SetAnimation(0, kIdle, true);
+    if (isMove) return;
+    curTime = 0; // as OnStart, without dressing
+    isRun = true;
 }
 
 void SkeletonGraphicAnimtion::Start() {
@@ -118,6 +128,7 @@ void SkeletonGraphicAnimtion::EndAnimAttack() {
 }
 
 void SkeletonGraphicAnimtion::Update() {
+    Graphic(); // shown: the archer is needed now
     if (isUpgrading || !isRun) return;
     curTime += engine::Time::deltaTime;
     if (curTime > (isMove ? kWalkerIdle : kStandingIdle)) {
@@ -191,8 +202,12 @@ SkeletonGraphicAnimtion* CreateMenuFigure(engine::Transform* parent, engine::Vec
     engine::GameObject* o = w.CreateObject("figure", box->transform());
     o->SetActive(false); // every field set before it wakes
     o->AddComponent<engine::RectTransform>()->Place(engine::Anchor::Center, {isMove ? -SkeletonGraphicAnimtion::kWalk : 0.0f, 0}, size);
-    o->AddComponent<SkeletonGraphic>(menuarcher::Shared(), menuarcher::Frame());
+    if (HiddenFigures::active())
+        o->AddComponent<SkeletonGraphic>()->frame = menuarcher::Frame();
+    else
+        o->AddComponent<SkeletonGraphic>(menuarcher::Shared(), menuarcher::Frame());
     auto* fig = o->AddComponent<SkeletonGraphicAnimtion>();
+    fig->archerOnFirstUse = HiddenFigures::active();
     fig->isMove = isMove;
     fig->attachments = {{menuarcher::kArrowSlot}, {menuarcher::kBowSlot}};
     o->SetActive(true);

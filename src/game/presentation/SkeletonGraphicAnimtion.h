@@ -45,6 +45,9 @@ class SkeletonGraphicAnimtion : public engine::Component {
     float startLocalPosX = 0;
     uint64_t co = 0;
     engine::SkeletonGraphic* skeletonGraphic = nullptr;
+    // The shared archer is built into this figure when it is first dressed or shown, not when it
+    // wakes under a hidden panel (see HiddenFigures).
+    bool archerOnFirstUse = false;
 
     void Awake() override;
     void OnEnable() override;
@@ -64,7 +67,7 @@ class SkeletonGraphicAnimtion : public engine::Component {
     static std::string BowAttachment(std::string_view idBow);
 
   private:
-    engine::SkeletonGraphic* Graphic();
+    engine::SkeletonGraphic* Graphic(bool build = true);
     engine::Sequence EndAnim();
     engine::Sequence OnEndUpgradeAnim();
     void SetLocalX(float x);
@@ -75,6 +78,20 @@ class SkeletonGraphicAnimtion : public engine::Component {
 // rect fills the box), built from the shared archer and its slots named. Idles at once unless
 // `isMove`.
 SkeletonGraphicAnimtion* CreateMenuFigure(engine::Transform* parent, engine::Vec2 size, bool isMove);
+
+// While one lives, CreateMenuFigure's figures take the shared archer when first dressed or shown
+// rather than at once: the panels built hidden at start-up need none before the player opens one.
+class HiddenFigures {
+  public:
+    HiddenFigures() { ++depth_; }
+    ~HiddenFigures() { --depth_; }
+    HiddenFigures(const HiddenFigures&) = delete;
+    HiddenFigures& operator=(const HiddenFigures&) = delete;
+    static bool active() { return depth_ > 0; }
+
+  private:
+    static inline int depth_ = 0;
+};
 
 // What a figure shows, for the automation dump: {"shown", "skin", "bow", "arrow", "playing", "x",
 // "isRun", "isUpgrading"}; {"shown": false} for none.

@@ -1,5 +1,7 @@
 #include "game/progression/OutfitMissions.h"
 
+#include <algorithm>
+
 #include "game/content/GameContent.h"
 #include "game/state/GamePlayVariable.h"
 #include "game/state/Limits.h"
@@ -27,6 +29,21 @@ int MissionProgress(MissionToAchiveOutFit kind) {
         return 0;
     }
     return 0;
+}
+
+std::vector<int> OutfitsEarnedByMissions(const std::vector<int>& held) {
+    const OutfitCatalogue& outfits = GameContent::Get().outfits;
+    const std::vector<int>& prices = outfits.pagePrices();
+    std::vector<int> earned;
+    for (int i = 0; i < std::min(outfits.size(), OutfitCatalogue::kOrdinary); ++i) {
+        const OutfitTemplate& t = outfits.Get(i);
+        const int id = i + 1;
+        const size_t page = static_cast<size_t>(i / OutfitCatalogue::kPerPage);
+        if (std::find(held.begin(), held.end(), id) != held.end()) continue;
+        if ((page < prices.size() && prices[page] > 0) || t.mission == MissionToAchiveOutFit::None) continue;
+        if (t.countMission <= 0 || MissionProgress(t.mission) >= t.countMission) earned.push_back(id);
+    }
+    return earned;
 }
 
 std::string MissionSentence(MissionToAchiveOutFit kind, int target, int language) {

@@ -1,6 +1,7 @@
 // The outfit store's operations: opening and closing, the slots judged against the missions and
 // the outfits won, wearing, the shown outfit's stats, the gold upgrade and the video bonus.
 #include "game/progression/OutfitStorePanel.h"
+#include "game/progression/OutfitMissions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -133,7 +134,7 @@ float OutfitStorePanel::Damage() const {
     return UpgradeManager::UpgradedDamage(bow->damage, level);
 }
 
-long long OutfitStorePanel::UpgradePrice(int index) const {
+long long OutfitStorePanel::UpgradePrice(int index) {
     if (index < 0 || index >= GameContent::Get().outfits.size()) return 0;
     int level = UpgradeManager::instance ? UpgradeManager::instance->OutfitLevelOf(index) : 0;
     return UpgradeManager::OutfitUpgradePrice(GameContent::Get().outfits.Get(index).costUpgrade, level);
@@ -213,16 +214,13 @@ void OutfitStorePanel::OnStartOutfitPanel() {
 void OutfitStorePanel::UpdateListOutfitUnlockeds() {
     MatchUi* ui = MatchUi::instance;
     if (!ui) return;
-    ui->newOutfits.clear();
+    // The same judgement whether the store is built or not (UIManager asks it directly then).
+    ui->newOutfits = OutfitsEarnedByMissions(ui->outfitUnlockeds);
     for (AccessoryUI* slot : outfitUI) {
         if (!slot || slot->ID > OutfitCatalogue::kOrdinary) continue;
-        if (Has(ui->outfitUnlockeds, slot->ID)) {
-            slot->UpdateMission(true, 0);
-            continue;
-        }
         size_t page = static_cast<size_t>((slot->ID - 1) / OutfitCatalogue::kPerPage);
-        if (slot->UpdateMission(false, page < valueAccessory.size() ? valueAccessory[page] : 0))
-            ui->newOutfits.push_back(slot->ID);
+        if (Has(ui->outfitUnlockeds, slot->ID)) slot->UpdateMission(true, 0);
+        else slot->UpdateMission(false, page < valueAccessory.size() ? valueAccessory[page] : 0);
     }
 }
 
@@ -400,7 +398,7 @@ void OutfitStorePanel::PressedUpgradeOutfitStore() {
     panel::PlayOther(&SoundBank::upgrade);
 }
 
-bool OutfitStorePanel::SetNoticeOutfitStorePanel() const {
+bool OutfitStorePanel::SetNoticeOutfitStorePanel() {
     GameController* gc = GameController::instance;
     if (!gc) return false;
     const int count = GameContent::Get().outfits.size();

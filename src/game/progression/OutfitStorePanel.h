@@ -69,7 +69,8 @@ class OutfitStorePanel : public engine::Component, public StoreScrollHost {
     void SetValueInfoOutfitSelectedOutfitStorePanel(int ID, bool isUpgrade);
     void SetValueUpgradeOutfitSelectedOufitStorePanel(int ID);
     void PressedUpgradeOutfitStore();
-    bool SetNoticeOutfitStorePanel() const;
+    // Some outfit held can be upgraded with the gold held (the main panel's badge; no widget read).
+    static bool SetNoticeOutfitStorePanel();
     void PressedBackBtnOutFitPanel();
     void PressedWatchVideooutfitPanel();
     void PressedCloseInfoOutfitPanel();
@@ -80,7 +81,7 @@ class OutfitStorePanel : public engine::Component, public StoreScrollHost {
     bool Usable(int index) const;
     float Health(int index) const;
     float Damage() const; // the equipped bow's upgraded damage
-    long long UpgradePrice(int index) const;
+    static long long UpgradePrice(int index);
     // The price text the upgrade area last showed, and whether its button is live.
     const std::string& priceText() const;
     bool upgradeLive() const;

@@ -25,10 +25,10 @@ nlohmann::json Dump() {
     }
     if (GetVideoRewardPanel* r = GetVideoRewardPanel::instance) j["getVideoRewardPanel"] = Shown(r->getVideoRewardPanel);
     if (RecompensePanel* r = RecompensePanel::instance) j["recompensePanel"] = Shown(r->recompensePanel);
-    if (CoinStorePanel* s = CoinStorePanel::instance) {
-        j["coinStorePanel"] = Shown(s->coinStorePanel);
-        j["coinStoreItemTab"] = Shown(s->scrollItemCoinStore);
-    }
+    // The coin store is built when first opened; until then it is simply not shown.
+    CoinStorePanel* s = CoinStorePanel::instance;
+    j["coinStorePanel"] = s && Shown(s->coinStorePanel);
+    j["coinStoreItemTab"] = s && Shown(s->scrollItemCoinStore);
     if (StarterPackPanel* s = StarterPackPanel::instance) {
         j["starterPackPanel"] = Shown(s->starterPackPanel);
         j["iconStarterPack"] = Shown(s->iconStarterPack);
@@ -46,7 +46,6 @@ nlohmann::json Dump() {
 
 VideoRewards BuildVideoRewards(engine::Transform* root) {
     VideoRewards v;
-    v.coinStore = CoinStorePanel::Build(root);
     v.starterPack = StarterPackPanel::Build(root);
     v.chests = WatchAdsBonusPanel::Build(root);
     v.reward = GetVideoRewardPanel::Build(root);

@@ -17,7 +17,7 @@ struct VideoRewards {
     WatchAdsBonusPanel* chests = nullptr;
     GetVideoRewardPanel* reward = nullptr;
     RecompensePanel* recompense = nullptr;
-    CoinStorePanel* coinStore = nullptr;
+    CoinStorePanel* coinStore = nullptr; // built apart, when first opened (CoinStorePanel::Build)
     StarterPackPanel* starterPack = nullptr;
     TimedGift* timedGift = nullptr;
 
@@ -25,8 +25,8 @@ struct VideoRewards {
     void SetTexts() const;
 };
 
-// Builds them under `root` (the interface's canvas object, which also carries the timed gift), in
-// the order they lie on one another, and adds their part of the automation dump ("VideoRewards").
+// Builds them but the coin store under `root` (the interface's canvas object, which also carries
+// the timed gift), in the order they lie on one another, and adds their part of the automation dump ("VideoRewards").
 VideoRewards BuildVideoRewards(engine::Transform* root);
 
 } // namespace game

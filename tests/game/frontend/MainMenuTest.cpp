@@ -12,6 +12,7 @@
 #include "game/content/GameContent.h"
 #include "game/match/MatchFixture.h"
 #include "game/progression/UpgradeManager.h"
+#include "game/progression/BowStorePanel.h"
 #include "game/presentation/LanguageManager.h"
 #include "game/presentation/SoundAndAudioManager.h"
 
@@ -473,7 +474,7 @@ TEST_F(MainMenu, EveryMenuTextIsReadableInEveryLanguage) {
     Boot();
     engine::GameObject* panels[] = {UI().mainPanel,     UI().goldPanel,           UI().settingPanel,
                                     UI().ratePanel,     UI().goldChange->EffectGoldGiftPanel, UI().getNewWeaponPanel,
-                                    UI().bowStorePanel, UI().vipAccessPanel};
+                                    UI().BowStore()->gameObject(), UI().vipAccessPanel};
     for (int lang = 0; lang < 4; ++lang) {
         GC().language = (lang + 3) % 4; // the right arrow brings `lang`
         UI().PressedLanguageBtnSettingPanel(false);

@@ -128,6 +128,33 @@ TEST_F(MenuFigureCycle, DressingSetsTheSkinAndBothWeaponSlots) {
     EXPECT_EQ(v.FindSlot(menuarcher::kArrowSlot)->attachment->name, "arrow/VIP");
 }
 
+// Figures built under a hidden panel (start-up's HiddenFigures) carry no archer until they are
+// needed: dressing one builds it dressed; showing one idles it from its first shown frame.
+TEST_F(MenuFigureCycle, AFigureBuiltHiddenTakesTheArcherWhenDressedOrShown) {
+    holder->gameObject()->SetActive(false);
+    SkeletonGraphicAnimtion *dressed = nullptr, *shown = nullptr;
+    {
+        const HiddenFigures hidden;
+        dressed = CreateMenuFigure(holder, {240, 240}, false);
+        shown = CreateMenuFigure(holder, {240, 240}, false);
+    }
+    Frames(3);
+    auto graphic = [](SkeletonGraphicAnimtion* f) { return f->GetComponent<SkeletonGraphic>(); };
+    EXPECT_FALSE(graphic(dressed)->valid());
+    EXPECT_FALSE(graphic(shown)->valid());
+    dressed->SetSkinAndWeapon("05", "12");
+    ASSERT_TRUE(graphic(dressed)->valid());
+    EXPECT_EQ(graphic(dressed)->skeleton().skin()->name(), "set05");
+    EXPECT_FALSE(graphic(shown)->valid());
+    holder->gameObject()->SetActive(true);
+    Frame();
+    ASSERT_TRUE(shown->skeletonGraphic->valid());
+    fig = shown;
+    EXPECT_EQ(Playing(), "idle01");
+    EXPECT_TRUE(shown->isRun);
+    EXPECT_NE(shown->skeletonGraphic->skeleton().FindSlot(menuarcher::kBowSlot), nullptr);
+}
+
 struct CycleCase {
     const char* name;
     bool isMove;

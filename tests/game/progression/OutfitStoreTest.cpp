@@ -57,7 +57,7 @@ class OutfitStore : public matchtest::MatchTest {
         UI().PressedOutFitBtnMainPanel();
         Frames(1);
     }
-    static OutfitStorePanel& Store() { return *UI().outfitStore; }
+    static OutfitStorePanel& Store() { return *UI().OutfitStore(); }
     static const OutfitTemplate& Outfit(int i) { return GameContent::Get().outfits.Get(i); }
     static std::array<int, 10> HpBar() {
         std::array<int, 10> s{};

@@ -1,0 +1,72 @@
+// The menu's panels that start-up does not build: each is built the first time something opens
+// it or asks for it, then joins the menu exactly as the start-up's own panels did (its place among
+// the canvas's children, the buttons' press look, the guard against a finger held from before,
+// its texts in the current language).
+#include <vector>
+
+#include "engine/core/World.h"
+#include "game/frontend/UIManager.h"
+#include "game/presentation/LanguageManager.h"
+#include "game/presentation/MenuWidgets.h"
+#include "game/presentation/MoveMobile.h"
+#include "game/progression/BowStorePanel.h"
+#include "game/progression/OutfitStorePanel.h"
+
+namespace game {
+
+namespace {
+
+engine::UIText* TextAt(engine::GameObject* root, const char* path) {
+    engine::Transform* t = root ? root->transform()->Find(path) : nullptr;
+    return t ? t->gameObject()->GetComponent<engine::UIText>() : nullptr;
+}
+
+} // namespace
+
+void UIManager::Adopt(int slot, engine::GameObject* panel) {
+    if (!panel) return;
+    slots_.Place(slot, *panel);
+    menu::AddPressLookToAll(panel);
+    menu::IgnorePressesFromBefore(panel);
+    // Laid out for the window as it is now; later changes of size reach it as they reach the rest.
+    if (!canvas) return;
+    canvas->Refresh();
+    std::vector<CanvasShapeLayout*> layouts;
+    panel->GetComponentsInChildren(layouts, true);
+    for (CanvasShapeLayout* l : layouts)
+        if (l->layout) l->layout(canvas->size());
+}
+
+BowStorePanel* UIManager::BowStore() {
+    if (bowStore || !built_ || !canvas) return bowStore;
+    bowStore = BowStorePanel::Build(transform(), *this, mainPanel, goldPanel);
+    bowStorePanel = bowStore->gameObject();
+    Adopt(bowStoreSlot_, bowStorePanel);
+    if (LanguageManager* lm = LanguageManager::instance) {
+        lm->bowStoreBowStorePanel = TextAt(bowStorePanel, "card/titleTxt");
+        if (lm->bowStoreBowStorePanel) lm->bowStoreBowStorePanel->text = lm->Content().bowStore;
+    }
+    // As the start-up left it: the slots filled, the equipped bow shown.
+    if (startedUp) bowStore->ShowCurrentBow();
+    else bowStore->SetTexts();
+    return bowStore;
+}
+
+OutfitStorePanel* UIManager::OutfitStore() {
+    if (outfitStore || !built_ || !canvas) return outfitStore;
+    outfitStore = BuildOutfitStorePanel(transform(), mainPanel);
+    outfitPanel = outfitStore->outfitPanel;
+    Adopt(outfitStoreSlot_, outfitPanel);
+    // The store's own object stands just before its panel, where it was built.
+    outfitStore->transform()->SetSiblingIndex(outfitPanel->transform()->GetSiblingIndex());
+    if (LanguageManager* lm = LanguageManager::instance) {
+        lm->outfitOutFitPanel = TextAt(outfitPanel, "card/titleTxt");
+        if (lm->outfitOutFitPanel) lm->outfitOutFitPanel->text = lm->Content().outfit;
+    }
+    // As the start-up left it: the names in the current language, the missions judged.
+    outfitStore->SetLanguageTexts();
+    if (startedUp) outfitStore->UpdateListOutfitUnlockeds();
+    return outfitStore;
+}
+
+} // namespace game
