@@ -206,7 +206,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint8_t ticks) {
         raw->awoken_ = true;
         raw->Awake();
         if (raw->enabled_ && activeInHierarchy_ && !raw->enabledCalled_) {
-            raw->enabledCalled_ = true;
+            world_->SetEnabledCalled(raw, true);
             raw->OnEnable();
         }
         if (!raw->started_) world_->pendingStart_.push_back(raw);
@@ -226,11 +226,11 @@ void Component::SetEnabled(bool e) {
     enabled_ = e;
     if (!owner_->activeInHierarchy()) return;
     if (e && !enabledCalled_) {
-        enabledCalled_ = true;
+        owner_->world()->SetEnabledCalled(this, true);
         OnEnable();
         if (!started_) owner_->world()->pendingStart_.push_back(this);
     } else if (!e && enabledCalled_) {
-        enabledCalled_ = false;
+        owner_->world()->SetEnabledCalled(this, false);
         OnDisable();
     }
 }
