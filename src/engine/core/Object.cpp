@@ -33,8 +33,13 @@ bool Transform::ConformalAbove() const {
 const Affine& Transform::LocalToWorld() const {
     if (dirty_) {
         Vec2 s{localScale_.x, localScale_.y};
-        Affine local = carried_ ? Affine::TrsCosSin(localPos_.xy(), rotCos_, rotSin_, s)
-                                : Affine::Trs(localPos_.xy(), localRot_, s);
+        if (trigStale_ && !carried_) {
+            // As Affine::Trs works them out, so the matrix is the same to the bit.
+            rotCos_ = std::cos(localRot_ * kDeg2Rad);
+            rotSin_ = std::sin(localRot_ * kDeg2Rad);
+            trigStale_ = false;
+        }
+        Affine local = Affine::TrsCosSin(localPos_.xy(), rotCos_, rotSin_, s);
         if (parent_) {
             world_ = parent_->LocalToWorld() * local;
             worldZ_ = parent_->worldZ_ + localPos_.z;
