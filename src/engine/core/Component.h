@@ -59,6 +59,7 @@ class Component : public Object {
     bool enabledCalled_ = false; // OnEnable delivered and OnDisable not yet
     bool destroyed_ = false;
     uint8_t ticks_ = kTickAll; // TickBits
+    uint64_t order_ = 0;       // registration order in the world's tick lists
 };
 
 } // namespace engine

@@ -33,8 +33,13 @@ bool Transform::ConformalAbove() const {
 const Affine& Transform::LocalToWorld() const {
     if (dirty_) {
         Vec2 s{localScale_.x, localScale_.y};
-        Affine local = carried_ ? Affine::TrsCosSin(localPos_.xy(), rotCos_, rotSin_, s)
-                                : Affine::Trs(localPos_.xy(), localRot_, s);
+        if (trigStale_ && !carried_) {
+            // As Affine::Trs works them out, so the matrix is the same to the bit.
+            rotCos_ = std::cos(localRot_ * kDeg2Rad);
+            rotSin_ = std::sin(localRot_ * kDeg2Rad);
+            trigStale_ = false;
+        }
+        Affine local = Affine::TrsCosSin(localPos_.xy(), rotCos_, rotSin_, s);
         if (parent_) {
             world_ = parent_->LocalToWorld() * local;
             worldZ_ = parent_->worldZ_ + localPos_.z;
@@ -206,7 +211,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint8_t ticks) {
         raw->awoken_ = true;
         raw->Awake();
         if (raw->enabled_ && activeInHierarchy_ && !raw->enabledCalled_) {
-            raw->enabledCalled_ = true;
+            world_->SetEnabledCalled(raw, true);
             raw->OnEnable();
         }
         if (!raw->started_) world_->pendingStart_.push_back(raw);
@@ -226,11 +231,11 @@ void Component::SetEnabled(bool e) {
     enabled_ = e;
     if (!owner_->activeInHierarchy()) return;
     if (e && !enabledCalled_) {
-        enabledCalled_ = true;
+        owner_->world()->SetEnabledCalled(this, true);
         OnEnable();
         if (!started_) owner_->world()->pendingStart_.push_back(this);
     } else if (!e && enabledCalled_) {
-        enabledCalled_ = false;
+        owner_->world()->SetEnabledCalled(this, false);
         OnDisable();
     }
 }

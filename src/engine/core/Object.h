@@ -100,6 +100,7 @@ class Transform {
     void SetLocalRotation(float deg) {
         localRot_ = deg;
         carried_ = false;
+        trigStale_ = true;
         MarkDirty();
     }
     // `deg` together with its own cosine and sine (a unit vector), taken as they are into the
@@ -167,8 +168,11 @@ class Transform {
     std::vector<Transform*> children_;
     Vec3 localPos_{};
     float localRot_ = 0;
-    float rotCos_ = 1, rotSin_ = 0; // localRot_'s, when carried_
+    // localRot_'s cosine and sine: handed over when carried_, else worked out once per new angle (a
+    // transform made dirty by its parent's move keeps them).
+    mutable float rotCos_ = 1, rotSin_ = 0;
     bool carried_ = false;
+    mutable bool trigStale_ = false;
     Vec3 localScale_{1, 1, 1};
     mutable Affine world_{};
     mutable float worldZ_ = 0;

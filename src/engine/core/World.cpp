@@ -43,15 +43,54 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::RegisterComponent(Component* c) {
-    if (c->ticks_ & kTickFixed) fixedTicks_.push_back(c);
-    if (c->ticks_ & kTickUpdate) updateTicks_.push_back(c);
-    if (c->ticks_ & kTickLate) lateTicks_.push_back(c);
+    // A component joins its tick lists once its OnEnable is delivered (SetEnabledCalled).
+    c->order_ = nextOrder_++;
 }
 
 void World::ForgetDestroyedComponents() {
     auto gone = [](Component* c) { return c->destroyed_; };
-    for (auto* v : {&fixedTicks_, &updateTicks_, &lateTicks_, &pendingStart_})
+    for (auto* v : {&pendingStart_, &liveFixed_, &liveUpdate_, &liveLate_})
         v->erase(std::remove_if(v->begin(), v->end(), gone), v->end());
+    ++liveEdits_;
+}
+
+void World::SetEnabledCalled(Component* c, bool on) {
+    if (c->enabledCalled_ == on) return;
+    c->enabledCalled_ = on;
+    auto place = [c, on](std::vector<Component*>& live) {
+        auto at = std::lower_bound(live.begin(), live.end(), c->order_,
+                                   [](const Component* x, uint64_t o) { return x->order_ < o; });
+        bool there = at != live.end() && *at == c;
+        if (on && !there) live.insert(at, c);
+        if (!on && there) live.erase(at);
+    };
+    if (c->ticks_ & kTickFixed) place(liveFixed_);
+    if (c->ticks_ & kTickUpdate) place(liveUpdate_);
+    if (c->ticks_ & kTickLate) place(liveLate_);
+    ++liveEdits_;
+}
+
+template <class F>
+void World::TickLive(std::vector<Component*>& live, F&& tick) {
+    // As a pass over the whole list would go: in registration order, each component's state read
+    // when its turn comes, none registered during the pass. A tick may change the list; the pass
+    // then goes on after the last component it ticked.
+    const uint64_t end = nextOrder_;
+    size_t i = 0;
+    while (i < live.size()) {
+        Component* c = live[i];
+        const uint64_t order = c->order_;
+        if (order >= end) break;
+        const uint64_t edits = liveEdits_;
+        if (c->started_ && !c->destroyed_ && c->enabledCalled_) tick(c);
+        if (liveEdits_ == edits) {
+            ++i;
+        } else {
+            i = static_cast<size_t>(std::upper_bound(live.begin(), live.end(), order,
+                                                     [](uint64_t o, const Component* x) { return o < x->order_; }) -
+                                    live.begin());
+        }
+    }
 }
 
 void World::Destroy(GameObject* obj) {
@@ -106,7 +145,7 @@ void World::Activate(GameObject* obj) {
             if (!obj->activeInHierarchy_) return; // Awake hid its own object
         }
         if (c->enabled_ && !c->enabledCalled_) {
-            c->enabledCalled_ = true;
+            SetEnabledCalled(c, true);
             c->OnEnable();
         }
         if (!c->started_) pendingStart_.push_back(c);
@@ -118,7 +157,7 @@ void World::Deactivate(GameObject* obj) {
     for (size_t i = 0; i < obj->components_.size(); ++i) {
         Component* c = obj->components_[i].get();
         if (c->enabledCalled_) {
-            c->enabledCalled_ = false;
+            SetEnabledCalled(c, false);
             c->OnDisable();
         }
         // A hidden object's sequences end, as the game expects.
@@ -138,7 +177,7 @@ void World::DestroyNow(GameObject* root) {
     for (GameObject* o : subtree) {
         for (auto& c : o->components_)
             if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
+                SetEnabledCalled(c.get(), false);
                 c->OnDisable();
             }
     }
@@ -177,7 +216,7 @@ void World::FlushDestroys() {
         for (Component* c : comps) {
             if (c->destroyed_) continue;
             if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
+                SetEnabledCalled(c, false);
                 c->OnDisable();
             }
             c->OnDestroy();
@@ -238,9 +277,6 @@ void World::Simulate() {
     for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->EarlyUpdate(Time::deltaTime);
     fixedAccumulator_ += frameTicks_;
     int steps = 0;
-    // The tick loops read enabledCalled_ (OnEnable delivered, no OnDisable since), which is
-    // isActiveAndEnabled() outside Activate/Deactivate, from the component alone: most listed
-    // components sit on hidden objects, and reading their objects too costs a cache miss each.
     while (fixedAccumulator_ >= Time::fixedStepTicks && steps < maxFixedStepsPerFrame) {
         fixedAccumulator_ -= Time::fixedStepTicks;
         ++steps;
@@ -248,10 +284,7 @@ void World::Simulate() {
         Time::deltaTime = Time::fixedDeltaTime;
         Time::fixedTime += Time::fixedDeltaTime;
         RunStarts();
-        for (size_t i = 0, n = fixedTicks_.size(); i < n; ++i) {
-            Component* c = fixedTicks_[i];
-            if (c->started_ && !c->destroyed_ && c->enabledCalled_) c->FixedUpdate();
-        }
+        TickLive(liveFixed_, [](Component* c) { c->FixedUpdate(); });
         // By index: a service's step may make the first of another service (a tween from a callback).
         for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FixedStep(Time::fixedDeltaTime);
         ResumeSequences(WaitKind::Fixed);
@@ -262,18 +295,14 @@ void World::Simulate() {
     if (steps == maxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, Time::fixedStepTicks);
 
     RunStarts();
-    for (size_t i = 0, n = updateTicks_.size(); i < n; ++i) {
-        Component* c = updateTicks_[i];
-        if (paused_ && !c->ticksWhilePaused) continue;
-        if (c->started_ && !c->destroyed_ && c->enabledCalled_) c->Update();
-    }
+    TickLive(liveUpdate_, [this](Component* c) {
+        if (!paused_ || c->ticksWhilePaused) c->Update();
+    });
     for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->Update(Time::deltaTime);
     ResumeSequences(WaitKind::Until);
-    for (size_t i = 0, n = lateTicks_.size(); i < n; ++i) {
-        Component* c = lateTicks_[i];
-        if (paused_ && !c->ticksWhilePaused) continue;
-        if (c->started_ && !c->destroyed_ && c->enabledCalled_) c->LateUpdate();
-    }
+    TickLive(liveLate_, [this](Component* c) {
+        if (!paused_ || c->ticksWhilePaused) c->LateUpdate();
+    });
 }
 
 void World::EndFrame() {

@@ -143,6 +143,10 @@ class World {
 
     void RegisterComponent(Component* c);
     void ForgetDestroyedComponents(); // out of the tick lists and pending starts
+    // Every change of enabledCalled_ goes here: it keeps the live tick lists.
+    void SetEnabledCalled(Component* c, bool on);
+    template <class F>
+    void TickLive(std::vector<Component*>& live, F&& tick);
     void Activate(GameObject* obj);   // lifecycle when an object becomes active
     void Deactivate(GameObject* obj);
     void RunStarts();
@@ -159,7 +163,13 @@ class World {
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     // Live components by the ticks their class overrides, each in registration order.
-    std::vector<Component*> fixedTicks_, updateTicks_, lateTicks_;
+    // The components that override each tick and have OnEnable delivered (enabledCalled_, which is
+    // isActiveAndEnabled() outside Activate/Deactivate), in registration order (Component::order_):
+    // most components sit on hidden objects (pooled arrows, panels), and passing over each of them
+    // at every tick cost a cache miss.
+    std::vector<Component*> liveFixed_, liveUpdate_, liveLate_;
+    uint64_t nextOrder_ = 1;
+    uint64_t liveEdits_ = 0; // moves whenever a live list changes
     std::vector<Component*> pendingStart_, startBatch_;
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_, destroyBatch_;

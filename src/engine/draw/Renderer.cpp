@@ -471,6 +471,7 @@ void Renderable::OnEnable() {
 void RenderService::Remove(Renderable* r) {
     renderables_.erase(std::remove(renderables_.begin(), renderables_.end(), r), renderables_.end());
     updaters_.erase(std::remove(updaters_.begin(), updaters_.end(), r), updaters_.end());
+    ++updaterEdits_;
     queue_.erase(std::remove(queue_.begin(), queue_.end(), r), queue_.end());
 }
 
@@ -500,11 +501,40 @@ Camera* RenderService::mainCamera() const {
     return first;
 }
 
+void RenderService::OnObjectActiveChanged(GameObject& obj, bool active) {
+    auto byOrder = [](const Renderable* x, uint64_t o) { return x->updateOrder_ < o; };
+    for (const auto& c : obj.components()) {
+        if (!(c->ticks() & kTickRender)) continue;
+        auto* r = dynamic_cast<Renderable*>(c.get());
+        if (!r || r->service_ != this || r->updateOrder_ == 0) continue;
+        auto at = std::lower_bound(updaters_.begin(), updaters_.end(), r->updateOrder_, byOrder);
+        bool there = at != updaters_.end() && *at == r;
+        if (active == there) continue;
+        if (active)
+            updaters_.insert(at, r);
+        else
+            updaters_.erase(at);
+        ++updaterEdits_;
+    }
+}
+
 void RenderService::Update(float dt) {
-    // By index: an update may hide or destroy objects, never add renderables mid-loop safely.
-    for (size_t i = 0; i < updaters_.size(); ++i) {
+    // In order, each one's state read when its turn comes; one added during the pass is updated in
+    // it too. An update may hide, show or destroy objects: the pass then goes on after the last
+    // one it updated.
+    size_t i = 0;
+    while (i < updaters_.size()) {
         Renderable* r = updaters_[i];
+        const uint64_t order = r->updateOrder_;
+        const uint64_t edits = updaterEdits_;
         if (r->isActiveAndEnabled()) r->RenderUpdate(dt);
+        if (edits == updaterEdits_) {
+            ++i;
+        } else {
+            auto after = std::upper_bound(updaters_.begin(), updaters_.end(), order,
+                                          [](uint64_t o, const Renderable* x) { return o < x->updateOrder_; });
+            i = static_cast<size_t>(after - updaters_.begin());
+        }
     }
 }
 

@@ -257,6 +257,7 @@ class Renderable : public Component {
     int layer_ = 0;
     uint64_t sequence_;
     RenderService* service_ = nullptr;
+    uint64_t updateOrder_ = 0; // its place among the RenderUpdate ones (first enabled, first)
 };
 
 // Per-world registry of renderables and cameras; `world.Service<RenderService>()`.
@@ -264,6 +265,7 @@ class RenderService : public WorldService {
   public:
     explicit RenderService(World& world) : world_(world) {}
     void Update(float dt) override;
+    void OnObjectActiveChanged(GameObject& obj, bool active) override;
 
     // Draws every active, enabled renderable in sorting order: world ones through `view`.
     void Draw(Renderer& r, const CameraView& view);
@@ -275,7 +277,11 @@ class RenderService : public WorldService {
     friend class Camera;
     void Add(Renderable* r) {
         renderables_.push_back(r);
-        if (r->ticks() & kTickRender) updaters_.push_back(r);
+        if (r->ticks() & kTickRender) {
+            r->updateOrder_ = nextUpdateOrder_++;
+            updaters_.push_back(r);
+            ++updaterEdits_;
+        }
     }
     void Remove(Renderable* r);
     void AddCamera(Camera* c);
@@ -283,7 +289,11 @@ class RenderService : public WorldService {
 
     World& world_;
     std::vector<Renderable*> renderables_;
-    std::vector<Renderable*> updaters_; // those whose class has a RenderUpdate, in the same order
+    // Those whose class has a RenderUpdate, in the same order, less those on hidden objects: most
+    // of them are pooled effects, and passing over each at every frame cost a cache miss.
+    std::vector<Renderable*> updaters_;
+    uint64_t nextUpdateOrder_ = 1;
+    uint64_t updaterEdits_ = 0; // moves whenever updaters_ changes
     std::vector<Renderable*> queue_;
     std::vector<Camera*> cameras_;
     // The answer of mainCamera() until a camera is enabled or disabled (arrows ask at every step).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,67 @@ TEST_F(WorldTest, HiddenObjectGetsNoTicksAndItsSequencesStop) {
     Frames(2);
     EXPECT_EQ(probe->updates, updatesBefore + 2);
     EXPECT_EQ(counter->ticks, ticksBefore);
+}
+
+// A tick that shows, hides, disables or destroys others: within the pass each component is ticked in
+// the order it was made, if it is active and enabled when its turn comes.
+struct Ticker : Component {
+    std::vector<std::string>* log = nullptr;
+    std::function<void()> onUpdate; // run once, at the frame it is set for
+    void Update() override {
+        log->push_back(gameObject()->name);
+        if (auto f = std::move(onUpdate)) {
+            onUpdate = nullptr;
+            f();
+        }
+    }
+};
+
+TEST_F(WorldTest, ATickThatChangesOthersLeavesThePassInOrder) {
+    struct Case {
+        const char* what;
+        int actor; // 0..3: a b c d
+        std::function<void(GameObject* [4])> act;
+        std::vector<std::string> pass; // what the frame of the act ticks
+    };
+    const Case cases[] = {
+        {"a hides c", 0, [](GameObject* o[4]) { o[2]->SetActive(false); }, {"a", "b", "d"}},
+        {"c hides a", 2, [](GameObject* o[4]) { o[0]->SetActive(false); }, {"a", "b", "c", "d"}},
+        {"b hides itself and shows a again", 1,
+         [](GameObject* o[4]) { o[0]->SetActive(false), o[0]->SetActive(true), o[1]->SetActive(false); },
+         {"a", "b", "c", "d"}},
+        {"a hides b and c, then shows c", 0,
+         [](GameObject* o[4]) { o[1]->SetActive(false), o[2]->SetActive(false), o[2]->SetActive(true); },
+         {"a", "c", "d"}},
+        {"a disables d's ticker", 0, [](GameObject* o[4]) { o[3]->GetComponent<Ticker>()->SetEnabled(false); },
+         {"a", "b", "c"}},
+        {"b destroys c at once", 1, [](GameObject* o[4]) { o[2]->world()->DestroyImmediate(o[2]); },
+         {"a", "b", "d"}},
+        {"a makes e", 0, [](GameObject* o[4]) { o[0]->world()->CreateObject("e")->AddComponent<Ticker>(); },
+         {"a", "b", "c", "d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> ticks;
+        World w;
+        GameObject* o[4];
+        const char* names[] = {"a", "b", "c", "d"};
+        for (int i = 0; i < 4; ++i) {
+            o[i] = w.CreateObject(names[i]);
+            o[i]->AddComponent<Ticker>()->log = &ticks;
+        }
+        w.Frame(kFrame);
+        ASSERT_EQ(ticks, (std::vector<std::string>{"a", "b", "c", "d"}));
+        ticks.clear();
+        o[c.actor]->GetComponent<Ticker>()->onUpdate = [&] {
+            c.act(o);
+            // What the act made ticks from the next frame on, with this log.
+            for (GameObject* g : w.Roots())
+                if (auto* t = g->GetComponent<Ticker>(); t && !t->log) t->log = &ticks;
+        };
+        w.Frame(kFrame);
+        EXPECT_EQ(ticks, c.pass);
+    }
 }
 
 TEST_F(WorldTest, StopAllSequencesStopsOnlyWhatItsOwnerStarted) {
