@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -349,16 +350,23 @@ void UIText::Draw(UiDrawContext& ctx) {
     float size = shownFontSize();
     int desired = std::max(1, static_cast<int>(std::lround(size * sy)));
 
-    // Which picture size to use this frame (see the header).
-    if (desired == lastDesired_)
-        ++settled_;
-    else
-        settled_ = 0;
-    lastDesired_ = desired;
-    if (rasterSize_ == 0 || (settled_ >= kSettleFrames && desired != rasterSize_)) {
-        rasterSize_ = desired;
-    } else if (desired > rasterSize_ || desired * 1.25f < static_cast<float>(rasterSize_)) {
-        rasterSize_ = LadderAtLeast(desired);
+    // Which picture size to use this frame (see the header). It settles over one renderer's
+    // draws; another drawing the same frame (a share's picture, a test's whole frame) takes the
+    // size chosen there, so both pictures are the same.
+    const bool drives = driver_ == &ctx.renderer || Time::frameCount > driverFrame_ + 1 || rasterSize_ == 0;
+    if (drives) {
+        driver_ = &ctx.renderer;
+        driverFrame_ = Time::frameCount;
+        if (desired == lastDesired_)
+            ++settled_;
+        else
+            settled_ = 0;
+        lastDesired_ = desired;
+        if (rasterSize_ == 0 || (settled_ >= kSettleFrames && desired != rasterSize_)) {
+            rasterSize_ = desired;
+        } else if (desired > rasterSize_ || desired * 1.25f < static_cast<float>(rasterSize_)) {
+            rasterSize_ = LadderAtLeast(desired);
+        }
     }
 
     float k = static_cast<float>(rasterSize_) / size; // picture pixels per canvas unit

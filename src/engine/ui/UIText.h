@@ -141,6 +141,8 @@ class UIText : public Graphic {
     int rasterSize_ = 0;  // pixel size of the picture in use
     int lastDesired_ = 0; // pixel size wanted at the last draw
     int settled_ = 0;     // draws since the wanted size last changed
+    const Renderer* driver_ = nullptr; // whose draws settle the size
+    int64_t driverFrame_ = -2;         // the frame of its last draw
     // Best fit, recomputed when its inputs change.
     std::string fitText_;
     Vec2 fitRect_{};

@@ -108,4 +108,20 @@ TEST_F(RetainedDrawTest, TheMenusPanelsDrawAsWholeFramesDo) {
     Play(60, 7, "login gift");
 }
 
+// Panels whose texts grow as they open: a text settles on a picture size over its draws, and the
+// whole frame drawn second in the same frame once took a size of its own (a line one pixel off).
+TEST_F(RetainedDrawTest, OpeningPanelsWithGrowingTextsDrawAsWholeFramesDo) {
+    Boot();
+    game::UIManager& ui = *game::UIManager::instance;
+    Play(30, 7, "main menu");
+    ui.PressedVipAccessBtnMainPanel();
+    Play(30, 1, "access tiers opening");
+    Play(60, 7, "access tiers");
+    ui.PressedBackBtnVipAccesPanel();
+    Play(30, 7, "main menu again");
+    ui.PressedWatchAdsBonusMainPanel();
+    Play(30, 2, "chests opening");
+    Play(2 * 60, 7, "chests pulsing");
+}
+
 } // namespace
