@@ -82,10 +82,12 @@ GameObject* Pool::Spawn(const Prefab& prefab, Vec3 position, Transform* parent) 
         l.free.pop_back();
     }
     if (!obj) obj = Make(prefab);
-    FindPooled(obj)->inPool = false;
+    Pooled* tag = FindPooled(obj);
+    tag->inPool = false;
     obj->transform()->SetParent(parent ? parent : holder(), false);
     obj->transform()->SetPosition(position);
     obj->SetActive(true);
+    tag->liveAt = l.live.size();
     l.live.emplace_back(obj);
     return obj;
 }
@@ -103,11 +105,20 @@ void Pool::Recycle(GameObject* obj) {
     obj->SetActive(false);
     obj->transform()->SetParent(holder(), false);
     Lists& l = lists_[tag->prefab];
-    // From the back: what is recycled is most often what was spawned last (a cleared hint, a volley).
-    auto it = std::find_if(l.live.rbegin(), l.live.rend(),
-                           [&](const Ref<GameObject>& r) { return r.get() == obj; });
-    if (it != l.live.rend()) {
-        if (it != l.live.rbegin()) *it = std::move(l.live.back());
+    // Found by the place noted at its spawn (a stage holds hundreds of arrows, most recycled long
+    // after they were spawned); the last takes its place.
+    size_t at = tag->liveAt;
+    if (at >= l.live.size() || l.live[at].get() != obj) {
+        auto it = std::find_if(l.live.rbegin(), l.live.rend(),
+                               [&](const Ref<GameObject>& r) { return r.get() == obj; });
+        at = it == l.live.rend() ? l.live.size() : static_cast<size_t>(l.live.rend() - it - 1);
+    }
+    if (at < l.live.size()) {
+        if (at + 1 != l.live.size()) {
+            l.live[at] = std::move(l.live.back());
+            if (GameObject* moved = l.live[at].get())
+                if (Pooled* m = FindPooled(moved)) m->liveAt = at;
+        }
         l.live.pop_back();
     }
     l.free.emplace_back(obj);

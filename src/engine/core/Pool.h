@@ -22,6 +22,7 @@ class Pooled final : public Component {
   public:
     const Prefab* prefab = nullptr;
     bool inPool = false;
+    size_t liveAt = 0; // its place in the pool's shown list while out
 };
 
 // Instantiate(prefab, parent): a new object from a template, not pooled.

@@ -396,14 +396,6 @@ void Physics::ReconcileBody(Rigidbody2D* rb) {
                 b->SetLinearVelocity(b2Vec2(0, 0));
                 b->SetAngularVelocity(0);
             }
-            // Its resting triggers were out of the per-step check (RestsOutOfStep): judged now, as
-            // that check would have, while the body is still out.
-            AttachedInOrder(rb, enableScratch_);
-            for (Collider2D* c : enableScratch_) {
-                if (!c->parked_ || !c->live_) continue;
-                c->parked_ = false;
-                if (!ColliderUnchanged(c)) ReconcileCollider(c);
-            }
             b->SetEnabled(true);
             // Fixtures left as they were while it was out of the simulation catch up now.
             AttachedInOrder(rb, enableScratch_);

@@ -159,7 +159,6 @@ class Physics final : public WorldService {
     void DestroyBody(Rigidbody2D* rb);
     // Puts the collider in the attached_ lists of the bodies it now names, and out of the others.
     void Relink(Collider2D* c);
-    bool RestsOutOfStep(const Collider2D* c) const;
     // The body's attached colliders in the order of colliders_ (so that what follows happens in the
     // same order as a pass over all of them would).
     void AttachedInOrder(const Rigidbody2D* rb, std::vector<Collider2D*>& out) const;

@@ -144,14 +144,6 @@ void Physics::SyncDeferred(bool all) {
     deferred_.resize(k);
 }
 
-bool Physics::RestsOutOfStep(const Collider2D* c) const {
-    // A trigger kept out of Box2D on its own body while that body is out of the simulation (an
-    // arrow stuck in a target): the check could only defer it until the body comes back, and
-    // ReconcileBody runs that check then.
-    return c->live_ && c->seen_ && c->selfBody_ && c->loose_ >= 0 && c->attachedBody_ &&
-           !c->attachedBody_->IsEnabled();
-}
-
 void Physics::SyncColliders() {
     // Colliders asked for (changed, shown, their body made or gone) get the full check.
     for (Collider2D* c : dirtyColliders_) {
@@ -164,7 +156,7 @@ void Physics::SyncColliders() {
         Collider2D* c = colliders_[i];
         if (c->parked_) continue;
         if (!ColliderUnchanged(c)) ReconcileCollider(c);
-        c->parked_ = (!c->live_ && c->seen_ && !c->attachedBody_ && !c->staticBody_) || RestsOutOfStep(c);
+        c->parked_ = !c->live_ && c->seen_ && !c->attachedBody_ && !c->staticBody_;
     }
 }
 

@@ -117,6 +117,11 @@ void Arrow::SleepIdleBlood() {
             ps->gameObject()->SetActive(false);
 }
 
+void Arrow::OnEnable() {
+    if (rigid) rigid->SetEnabled(true);
+    if (headCollider) headCollider->SetEnabled(true);
+}
+
 void Arrow::ApplyTemplate(const BowTemplate& bow) {
     gravity = bow.arrow.gravity;
     timeReset = bow.arrow.timeReset;
@@ -258,6 +263,10 @@ void Arrow::Stick(Transform* into, bool bombFirst) {
     isReset = true;
     countCollider = 1;
     if (rigid) rigid->SetSimulated(false);
+    // Stuck, it touches nothing and nothing looks for it (bodies out of the simulation are skipped),
+    // so it leaves physics altogether until it is shown again (OnEnable): the stage holds hundreds.
+    if (rigid) rigid->SetEnabled(false);
+    if (headCollider) headCollider->SetEnabled(false);
     isFly = false;
     if (bombFirst) AffectBombArrow();
     SetSortingOrder(-1);

@@ -46,6 +46,7 @@ class Arrow : public engine::Component {
     static const engine::Prefab kHintPrefab;
 
     void Awake() override;
+    void OnEnable() override;
     void FixedUpdate() override;
     void Update() override;
     void OnTriggerEnter2D(engine::Collider2D* other) override { OnTrigger(other); }

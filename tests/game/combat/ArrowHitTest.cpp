@@ -287,6 +287,25 @@ TEST(ArrowHit, ANewArrowsBloodWaitsForAHit) {
     }
 }
 
+TEST(ArrowHit, AStuckArrowLeavesPhysicsAndHitsAgainWhenTakenBack) {
+    HitStage s;
+    Arrow* a = s.Shoot(kTorsoY, OwnArrow::Player);
+    s.Steps(1);
+    const int flying = s.physics.bodyCount();
+    s.Steps(20);
+    ASSERT_EQ(s.enemy->hits.size(), 1u);
+    ASSERT_TRUE(a->isReset);
+    EXPECT_EQ(s.physics.bodyCount(), flying - 1) << "stuck: nothing of it left in Box2D";
+    EXPECT_EQ(s.physics.triggerPairCount(), 0);
+    a->ResetToPool();
+    s.Steps(1);
+    Arrow* again = s.Shoot(kTorsoY, OwnArrow::Player);
+    ASSERT_EQ(again, a) << "the pool hands the same arrow back";
+    s.Steps(20);
+    EXPECT_EQ(s.enemy->hits.size(), 2u);
+    EXPECT_EQ(again->transform()->parent(), s.TorsoOf(s.enemy));
+}
+
 TEST(ArrowHit, BloodIsShownForTheHitThatUsesItAndHiddenOnceSpent) {
     HitStage s;
     Arrow* a = s.Shoot(kTorsoY, OwnArrow::Player);
