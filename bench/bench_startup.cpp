@@ -5,8 +5,9 @@
 //                the game scene;
 //   frames 1     `quiver --headless --frames 1`, start to exit.
 // The medians and their ratios to the floor are reported as counters. Budgets: first frame within
-// 2x the floor, frames 1 within 3x. QUIVER_STARTUP_BEFORE=/path/to/an/older/quiver adds the same
-// two figures for that build, measured in the same rounds.
+// 2x the floor, frames 1 within 1.5x. QUIVER_STARTUP_BEFORE=/path/to/an/older/quiver adds the same
+// two figures for that build, measured in the same rounds, and this build's first frame over that
+// one's (the median of the rounds' ratios).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -138,6 +139,16 @@ void BM_StartupAgainstFloor(benchmark::State& state) {
         state.counters[tag + "frames1_ms"] = one;
         state.counters[tag + "first_frame_x"] = first / f; // budget 2
         state.counters[tag + "frames1_x"] = one / f;       // budget 1.5
+    }
+    // The two builds side by side, round by round: the machine's load of the moment hits both alike.
+    if (builds.size() == 2) {
+        std::vector<double> vs;
+        for (size_t r = 0; r < builds[0].firstFrame.size() && r < builds[1].firstFrame.size(); ++r)
+            if (builds[0].firstFrame[r] > 0 && builds[1].firstFrame[r] > 0)
+                vs.push_back(builds[0].firstFrame[r] / builds[1].firstFrame[r]);
+        const double x = Median(vs);
+        std::printf("  first game-scene frame / before's, median of the rounds' ratios   %5.2f\n", x);
+        state.counters["first_frame_vs_before"] = x;
     }
 }
 BENCHMARK(BM_StartupAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);

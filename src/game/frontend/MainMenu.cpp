@@ -96,7 +96,9 @@ void UIManager::BuildMainPanel() {
     bestScoreTxtMainPanel =
         Label(strip->transform(), "bestScoreTxt", "", 24, Anchor::Bottom, {0, 8}, {330, 36});
 
-    auto* title = Label(mp, "title", "QUIVER", 88, Anchor::Top, {0, -34}, {560, 110}, {1, 1, 1, 1});
+    // At the size its box fits: the layout below measures it at start, and every other size the fit
+    // tries first opens the font collection once more (about 3 ms each).
+    auto* title = Label(mp, "title", "QUIVER", 64, Anchor::Top, {0, -34}, {560, 110}, {1, 1, 1, 1});
     title->bold = true;
     title->outline = 5;
     title->outlineColor = Color::Rgb(0x8a4b10, 0.95f);

@@ -1,7 +1,7 @@
 // The menu's panels that start-up does not build: each is built the first time something opens
 // it or asks for it, then joins the menu exactly as the start-up's own panels did (its place among
 // the canvas's children, the buttons' press look, the guard against a finger held from before,
-// its texts in the current language).
+// its layout for the window of the moment, its texts in the current language).
 #include <vector>
 
 #include "engine/core/World.h"

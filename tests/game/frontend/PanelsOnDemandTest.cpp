@@ -159,6 +159,21 @@ TEST_F(PanelsOnDemand, AnOutfitWonByItsMissionIsAnnouncedBeforeTheStoreIsBuilt) 
     EXPECT_TRUE(UI().outfitStore->outfitUI[0]->canUse);
 }
 
+// The start-up measures the title for the menu's layout: shown at the size it is given, the font is
+// opened at no size but that one (each size the fit tries first costs another opening).
+TEST_F(PanelsOnDemand, TheTitleShowsAtItsOwnSizeInEveryWindowShape) {
+    for (engine::Vec2 shape : {engine::Vec2{1280, 720}, engine::Vec2{960, 720}, engine::Vec2{1920, 1080}}) {
+        engine::Screen::ApplyWindowSize(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        Boot();
+        engine::Transform* t = UI().mainPanel->transform()->Find("title");
+        ASSERT_TRUE(t);
+        auto* title = t->gameObject()->GetComponent<engine::UIText>();
+        EXPECT_FLOAT_EQ(title->shownFontSize(), title->fontSize) << shape.x << "x" << shape.y;
+        world.reset();
+        engine::World::SetCurrent(nullptr);
+    }
+}
+
 // The figures of the panels built hidden at start-up wait for their panel: the archer is not built
 // for them before the player sees one.
 TEST_F(PanelsOnDemand, TheHiddenPanelsFiguresCarryNoArcherUntilNeeded) {
