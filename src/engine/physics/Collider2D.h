@@ -110,7 +110,7 @@ class Collider2D : public Component {
     bool live_ = false;       // between OnEnable and OnDisable
     bool registered_ = false; // known to the physics service
     bool dirtyQueued_ = false;
-    bool parked_ = false;   // hidden with nothing in Box2D: out of the per-step check until queued
+    int slot_ = -1;         // its index in the physics' colliders_ (and parked_ beside it)
     bool selfBody_ = false; // attached to a Rigidbody2D on its own object
     uint32_t order_ = 0;    // when physics came to know it: its place among all colliders
     Rigidbody2D* linkedTo_[2] = {nullptr, nullptr}; // the bodies whose attached_ lists hold it

@@ -61,6 +61,7 @@ Physics::Physics(World&)
     bodies_.reserve(256);
     withBody_.reserve(256);
     colliders_.reserve(256);
+    parked_.reserve(256);
     joints_.reserve(64);
     dirtyBodies_.reserve(64);
     dirtyColliders_.reserve(128);
@@ -97,6 +98,7 @@ Physics::~Physics() {
         c->loose_ = -1;
         c->looseCount_ = 0;
         c->registered_ = false;
+        c->slot_ = -1;
     }
     for (Joint2D* j : joints_) {
         j->physics_ = nullptr;
@@ -219,14 +221,24 @@ void Physics::BodyCommand(Rigidbody2D* rb, const Op& op) {
 }
 
 void Physics::ColliderChanged(Collider2D* c) {
-    if (!c->registered_) c->order_ = ++nextColliderOrder_;
-    Track(c, colliders_);
+    if (!c->registered_) {
+        c->order_ = ++nextColliderOrder_;
+        Track(c, colliders_);
+        c->slot_ = static_cast<int>(colliders_.size()) - 1;
+        parked_.push_back(0);
+    }
     QueueDirty(c, dirtyColliders_);
 }
 
 void Physics::ColliderForget(Collider2D* c) {
     if (!c->registered_) return;
-    if (auto it = std::find(colliders_.begin(), colliders_.end(), c); it != colliders_.end()) colliders_.erase(it);
+    if (c->slot_ >= 0 && static_cast<size_t>(c->slot_) < colliders_.size() && colliders_[c->slot_] == c) {
+        colliders_.erase(colliders_.begin() + c->slot_);
+        parked_.erase(parked_.begin() + c->slot_);
+        for (size_t i = static_cast<size_t>(c->slot_); i < colliders_.size(); ++i)
+            colliders_[i]->slot_ = static_cast<int>(i);
+    }
+    c->slot_ = -1;
     EraseValue(dirtyColliders_, c);
     PurgePairs(c);
     DropFixtures(c, true);
@@ -290,7 +302,7 @@ void Physics::Flush() {
         if (!dirtyColliders_.empty()) {
             any = true;
             for (size_t i = 0; i < dirtyColliders_.size(); ++i) {
-                dirtyColliders_[i]->parked_ = false; // the per-step check judges it again
+                parked_[static_cast<size_t>(dirtyColliders_[i]->slot_)] = 0; // the per-step check judges it again
                 ReconcileCollider(dirtyColliders_[i]);
             }
             dirtyColliders_.clear();

@@ -226,8 +226,9 @@ class Physics final : public WorldService {
     void GainedBody(Rigidbody2D* rb);
     void LostBody(Rigidbody2D* rb);
     std::vector<Collider2D*> colliders_;
-    // Beside colliders_, by index: hidden with nothing left in Box2D, so the per-step check skips it
-    // without touching it (pools keep many such colliders).
+    // Beside colliders_, by index: hidden with nothing left in Box2D, so the per-step passes skip it
+    // without touching it (pools keep many such colliders: about 57 of 100 in a match).
+    std::vector<uint8_t> parked_;
     std::vector<Joint2D*> joints_;
     std::vector<Rigidbody2D*> dirtyBodies_;
     std::vector<Collider2D*> dirtyColliders_;

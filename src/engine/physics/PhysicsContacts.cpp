@@ -155,7 +155,9 @@ struct ManualQuery final : b2QueryCallback {
 void Physics::ManualContacts() {
     // Box2D makes no contact unless one body is dynamic, but a trigger on a held-still or kinematic
     // body must still see the scenery and other held parts it overlaps.
-    for (Collider2D* c : colliders_) {
+    for (size_t k = 0; k < colliders_.size(); ++k) {
+        if (parked_[k]) continue; // no body
+        Collider2D* c = colliders_[k];
         if (!c->live_ || !c->isTrigger_ || !c->attachedBody_) continue;
         b2Body* body = c->attachedBody_;
         if (!body->IsEnabled() || body->GetType() == b2_dynamicBody) continue;

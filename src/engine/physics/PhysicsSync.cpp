@@ -56,7 +56,9 @@ void Physics::CollectMovers() {
                                 {box.upperBound.x + pad, box.upperBound.y + pad},
                                 layers});
     };
-    for (Collider2D* c : colliders_) {
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (parked_[i]) continue; // no body, no fixtures
+        Collider2D* c = colliders_[i];
         b2Body* b = c->attachedBody_;
         if (!c->live_ || c->fixtureCount_ == 0 || !b || !b->IsEnabled()) continue;
         bool moving = b->GetType() == b2_dynamicBody && b->IsAwake();
@@ -149,14 +151,14 @@ void Physics::SyncColliders() {
     for (Collider2D* c : dirtyColliders_) {
         c->dirtyQueued_ = false;
         c->seen_ = false;
-        c->parked_ = false; // asked for again (shown, changed): back in the per-step check
+        parked_[static_cast<size_t>(c->slot_)] = 0; // asked for again (shown, changed): back in the per-step check
     }
     dirtyColliders_.clear();
     for (size_t i = 0; i < colliders_.size(); ++i) {
+        if (parked_[i]) continue;
         Collider2D* c = colliders_[i];
-        if (c->parked_) continue;
         if (!ColliderUnchanged(c)) ReconcileCollider(c);
-        c->parked_ = !c->live_ && c->seen_ && !c->attachedBody_ && !c->staticBody_;
+        if (c->slot_ >= 0) parked_[static_cast<size_t>(c->slot_)] = !c->live_ && c->seen_ && !c->attachedBody_ && !c->staticBody_;
     }
 }
 
