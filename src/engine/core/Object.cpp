@@ -16,7 +16,11 @@ void Transform::MarkDirty() {
     if (dirty_) return;
     dirty_ = true;
     ++version_;
+    // Children nobody read since they were last marked (an arrow's parts, headless) are all still
+    // dirty: no need to look at each again.
+    if (belowDirty_) return;
     for (Transform* c : children_) c->MarkDirty();
+    belowDirty_ = true;
 }
 
 void Transform::MarkShape() {
@@ -48,6 +52,7 @@ const Affine& Transform::LocalToWorld() const {
             worldZ_ = localPos_.z;
         }
         dirty_ = false;
+        if (parent_) parent_->belowDirty_ = false;
     }
     return world_;
 }
@@ -123,6 +128,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         // Room for a few up front: arrows sticking into a limb must not grow its list hit by hit.
         if (parent->children_.capacity() == 0) parent->children_.reserve(4);
         parent->children_.push_back(this);
+        parent->belowDirty_ = false;
     }
     if (worldPositionStays) {
         Vec3 ps = parent ? parent->lossyScale() : Vec3{1, 1, 1};

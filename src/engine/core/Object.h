@@ -177,6 +177,7 @@ class Transform {
     mutable Affine world_{};
     mutable float worldZ_ = 0;
     mutable bool dirty_ = true;
+    mutable bool belowDirty_ = false; // every descendant is dirty (cleared when a child is read)
     uint32_t version_ = 0;
     uint32_t shapeVersion_ = 0;
 };
