@@ -4,6 +4,9 @@ over the last SECONDS (from /proc) is its figure; resident memory is read at the
 ROUNDS rounds, against the bare window (bench/bare_window) measured in the same rounds.
 
 usage: window_cpu.py QUIVER BARE_WINDOW OUT_JSON [--before OLD_QUIVER] [--seconds S] [--rounds N]
+                     [--cases menu,match,still,gpu]
+(--cases keeps some of the game's cases, e.g. more rounds of the noisy ones without the GPU path's
+load on the machine; the bare window is always measured.)
 """
 import argparse, json, os, shutil, signal, statistics, subprocess, sys, tempfile, time
 
@@ -50,6 +53,7 @@ def main():
     ap.add_argument("--seconds", type=float, default=20)
     ap.add_argument("--warm", type=float, default=3)
     ap.add_argument("--rounds", type=int, default=2)
+    ap.add_argument("--cases", default="menu,match,still,gpu")
     a = ap.parse_args()
     xvfb = shutil.which("Xvfb")
     if not xvfb:
@@ -71,10 +75,11 @@ def main():
             def q(name, *extra):
                 d = os.path.join(tmp, tag + name)
                 return (tag + name, [binary, "--data-dir", d, "--seed", "3", "--today", "2026-12-22"] + list(extra))
-            cases += [q("menu_software", "--renderer", "software"),
-                      q("match_software", "--renderer", "software", "--demo"),
-                      q("still_software", "--renderer", "software", "--script", still),
-                      q("menu_gpu", "--renderer", "gpu")]
+            game = {"menu": q("menu_software", "--renderer", "software"),
+                    "match": q("match_software", "--renderer", "software", "--demo"),
+                    "still": q("still_software", "--renderer", "software", "--script", still),
+                    "gpu": q("menu_gpu", "--renderer", "gpu")}
+            cases += [game[c] for c in a.cases.split(",") if c in game]
         runs = {name: [] for name, _ in cases}
         for _ in range(a.rounds):
             for name, argv in cases:

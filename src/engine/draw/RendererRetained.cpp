@@ -2,6 +2,8 @@
 // offscreen, the damaged regions are filled with the background and every item touching them is
 // drawn again within them, in order, exactly as a whole frame draws it.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/draw/Renderer.h"
 
@@ -158,9 +160,18 @@ void Renderer::RedrawDamage(size_t prefix) {
     }
     const std::vector<SDL_Rect>& rects = damage_.rects;
     if (holds) {
+        // Row by row through the cache: SDL's copy streams past it, and the shapes drawn next
+        // read these very pixels back (a miss per pixel of every soft edge).
+        const auto* from = static_cast<const uint8_t*>(layers_->pixels);
+        auto* to = static_cast<uint8_t*>(surface_->pixels);
         for (const SDL_Rect& r : rects) {
-            SDL_Rect dst = r;
-            SDL_BlitSurface(layers_, &r, surface_, &dst);
+            SDL_Rect part;
+            const SDL_Rect all{0, 0, surface_->w, surface_->h};
+            if (!SDL_IntersectRect(&r, &all, &part)) continue;
+            for (int y = part.y; y < part.y + part.h; ++y)
+                std::memcpy(to + static_cast<ptrdiff_t>(y) * surface_->pitch + part.x * 4,
+                            from + static_cast<ptrdiff_t>(y) * layers_->pitch + part.x * 4,
+                            static_cast<size_t>(part.w) * 4);
         }
         DrawItems(static_cast<size_t>(baseCount_), n, rects);
         return;
