@@ -120,6 +120,8 @@ class Transform {
     }
 
     Vec3 position() const;
+    // The world z alone: the same value position() gives, without building the world matrix.
+    float worldZ() const { return !dirty_ ? worldZ_ : parent_ ? parent_->worldZ() + localPos_.z : localPos_.z; }
     void SetPosition(Vec3 p);
     float rotation() const; // world degrees
     void SetRotation(float deg);

@@ -204,10 +204,18 @@ void Physics::SetWorldPose(Transform* t, Vec2 p, float angle) {
 }
 
 void Physics::SetWorldPose(Transform* t, Vec2 p, Vec2 dir, bool carry) {
-    Vec3 cur = t->position();
-    t->SetPosition({p.x, p.y, cur.z});
+    // As SetPosition places it, with the parent's inverse worked out once for both uses.
+    float z = t->worldZ();
     Transform* parent = t->parent();
-    Vec2 d = parent ? parent->LocalToWorld().Inverse().ApplyVector(dir) : dir;
+    Vec2 d = dir;
+    if (parent) {
+        Affine inv = parent->LocalToWorld().Inverse();
+        Vec2 local = inv.Apply(p);
+        t->SetLocalPosition({local.x, local.y, z - parent->worldZ()});
+        d = inv.ApplyVector(dir);
+    } else {
+        t->SetLocalPosition({p.x, p.y, z});
+    }
     if (t->localScale().x < 0) d = -d;
     float len2 = d.SqrLength();
     if (len2 < 1e-20f) return;
