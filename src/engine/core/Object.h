@@ -131,6 +131,9 @@ class Transform {
     Vec2 up() const;
 
     const Affine& LocalToWorld() const;
+    // LocalToWorld's inverse, kept until the matrix changes (a fighter's root is asked many times a
+    // frame by the limbs' solvers).
+    const Affine& WorldInverse() const;
     // Changes whenever the world matrix may have changed since it was last read (a cheap test
     // for "moved since I looked": read LocalToWorld, then note the version).
     uint32_t version() const { return version_; }
@@ -140,7 +143,7 @@ class Transform {
     // Every ancestor scales x and y alike (mirroring aside): then no turn anywhere in the chain
     // changes the world matrix's stretch or shear.
     bool ConformalAbove() const;
-    Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Affine WorldToLocal() const { return WorldInverse(); }
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
@@ -180,6 +183,9 @@ class Transform {
     mutable float worldZ_ = 0;
     mutable bool dirty_ = true;
     uint32_t version_ = 0;
+    mutable Affine inverse_{};
+    mutable uint32_t inverseVersion_ = 0;
+    mutable bool inverseKept_ = false;
     uint32_t shapeVersion_ = 0;
 };
 

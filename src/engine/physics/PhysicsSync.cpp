@@ -209,7 +209,7 @@ void Physics::SetWorldPose(Transform* t, Vec2 p, Vec2 dir, bool carry) {
     Transform* parent = t->parent();
     Vec2 d = dir;
     if (parent) {
-        Affine inv = parent->LocalToWorld().Inverse();
+        const Affine& inv = parent->WorldInverse();
         Vec2 local = inv.Apply(p);
         t->SetLocalPosition({local.x, local.y, z - parent->worldZ()});
         d = inv.ApplyVector(dir);
