@@ -57,6 +57,17 @@ const Affine& Transform::LocalToWorld() const {
     return world_;
 }
 
+const Affine& Transform::WorldInverse() const {
+    const Affine& m = LocalToWorld();
+    // Every change of the matrix passes through MarkDirty, which moves the version.
+    if (!inverseKept_ || inverseVersion_ != version_) {
+        inverse_ = m.Inverse();
+        inverseVersion_ = version_;
+        inverseKept_ = true;
+    }
+    return inverse_;
+}
+
 Vec3 Transform::position() const {
     const Affine& m = LocalToWorld();
     return {m.tx, m.ty, worldZ_};
@@ -67,7 +78,7 @@ void Transform::SetPosition(Vec3 p) {
         SetLocalPosition(p);
         return;
     }
-    Vec2 local = parent_->LocalToWorld().Inverse().Apply(p.xy());
+    Vec2 local = parent_->WorldInverse().Apply(p.xy());
     SetLocalPosition({local.x, local.y, p.z - parent_->position().z});
 }
 
@@ -105,7 +116,7 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Vec2 l = LocalToWorld().Inverse().Apply(world.xy());
+    Vec2 l = WorldInverse().Apply(world.xy());
     return {l.x, l.y, world.z - worldZ_};
 }
 

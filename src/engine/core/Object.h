@@ -120,6 +120,8 @@ class Transform {
     }
 
     Vec3 position() const;
+    // The world z alone: the same value position() gives, without building the world matrix.
+    float worldZ() const { return !dirty_ ? worldZ_ : parent_ ? parent_->worldZ() + localPos_.z : localPos_.z; }
     void SetPosition(Vec3 p);
     float rotation() const; // world degrees
     void SetRotation(float deg);
@@ -129,6 +131,9 @@ class Transform {
     Vec2 up() const;
 
     const Affine& LocalToWorld() const;
+    // LocalToWorld's inverse, kept until the matrix changes (a fighter's root is asked many times a
+    // frame by the limbs' solvers).
+    const Affine& WorldInverse() const;
     // Changes whenever the world matrix may have changed since it was last read (a cheap test
     // for "moved since I looked": read LocalToWorld, then note the version).
     uint32_t version() const { return version_; }
@@ -138,7 +143,7 @@ class Transform {
     // Every ancestor scales x and y alike (mirroring aside): then no turn anywhere in the chain
     // changes the world matrix's stretch or shear.
     bool ConformalAbove() const;
-    Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Affine WorldToLocal() const { return WorldInverse(); }
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
 
@@ -179,6 +184,9 @@ class Transform {
     mutable bool dirty_ = true;
     mutable bool belowDirty_ = false; // every descendant is dirty (cleared when a child is read)
     uint32_t version_ = 0;
+    mutable Affine inverse_{};
+    mutable uint32_t inverseVersion_ = 0;
+    mutable bool inverseKept_ = false;
     uint32_t shapeVersion_ = 0;
 };
 

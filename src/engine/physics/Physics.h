@@ -252,6 +252,7 @@ class Physics final : public WorldService {
     };
     std::vector<Rigidbody2D*> deferred_;
     std::vector<Mover> movers_;
+    Mover moverSpan_{}; // the box around all of them
     uint32_t moverLayers_ = 0;
     float stepDt_ = 0.02f;
 

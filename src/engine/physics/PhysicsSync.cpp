@@ -50,11 +50,17 @@ void Physics::CollectMovers() {
     // and triggers on bodies that stand or are moved by hand, plus the sweep rays.
     movers_.clear();
     moverLayers_ = 0;
+    moverSpan_ = Mover{{INFINITY, INFINITY}, {-INFINITY, -INFINITY}, 0};
     auto add = [this](b2AABB box, uint32_t layers, float pad) {
         moverLayers_ |= layers;
         movers_.push_back(Mover{{box.lowerBound.x - pad, box.lowerBound.y - pad},
                                 {box.upperBound.x + pad, box.upperBound.y + pad},
                                 layers});
+        const Mover& m = movers_.back();
+        for (int k = 0; k < 2; ++k) {
+            moverSpan_.lo[k] = std::min(moverSpan_.lo[k], m.lo[k]);
+            moverSpan_.hi[k] = std::max(moverSpan_.hi[k], m.hi[k]);
+        }
     };
     for (size_t i = 0; i < colliders_.size(); ++i) {
         if (parked_[i]) continue; // no body, no fixtures
@@ -117,11 +123,14 @@ bool Physics::NearMover(const Rigidbody2D* rb) const {
         b2AABB box;
         fx->GetShape()->ComputeAABB(&box, xf, 0);
         box.Combine(fx->GetAABB(0));
+        auto apart = [&box](const Mover& m) {
+            return m.lo[0] > box.upperBound.x || m.lo[1] > box.upperBound.y || box.lowerBound.x > m.hi[0] ||
+                   box.lowerBound.y > m.hi[1];
+        };
+        // Most held parts stand far from everything that moves (a fallen figure across the field).
+        if (apart(moverSpan_)) continue;
         for (const Mover& m : movers_) {
-            if (!(m.layers & touches)) continue;
-            if (m.lo[0] > box.upperBound.x || m.lo[1] > box.upperBound.y || box.lowerBound.x > m.hi[0] ||
-                box.lowerBound.y > m.hi[1])
-                continue;
+            if (!(m.layers & touches) || apart(m)) continue;
             return true;
         }
     }
@@ -195,10 +204,18 @@ void Physics::SetWorldPose(Transform* t, Vec2 p, float angle) {
 }
 
 void Physics::SetWorldPose(Transform* t, Vec2 p, Vec2 dir, bool carry) {
-    Vec3 cur = t->position();
-    t->SetPosition({p.x, p.y, cur.z});
+    // As SetPosition places it, with the parent's inverse worked out once for both uses.
+    float z = t->worldZ();
     Transform* parent = t->parent();
-    Vec2 d = parent ? parent->LocalToWorld().Inverse().ApplyVector(dir) : dir;
+    Vec2 d = dir;
+    if (parent) {
+        const Affine& inv = parent->WorldInverse();
+        Vec2 local = inv.Apply(p);
+        t->SetLocalPosition({local.x, local.y, z - parent->worldZ()});
+        d = inv.ApplyVector(dir);
+    } else {
+        t->SetLocalPosition({p.x, p.y, z});
+    }
     if (t->localScale().x < 0) d = -d;
     float len2 = d.SqrLength();
     if (len2 < 1e-20f) return;
