@@ -55,6 +55,7 @@ BowStorePanel* UIManager::BowStore() {
 OutfitStorePanel* UIManager::OutfitStore() {
     if (outfitStore || !built_ || !canvas) return outfitStore;
     outfitStore = BuildOutfitStorePanel(transform(), mainPanel);
+    outfitStore->goldPanel = goldPanel;
     outfitPanel = outfitStore->outfitPanel;
     Adopt(outfitStoreSlot_, outfitPanel);
     // The store's own object stands just before its panel, where it was built.

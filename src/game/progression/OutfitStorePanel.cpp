@@ -160,6 +160,7 @@ void OutfitStorePanel::PressedOutFitBtnMainPanel() {
     GameController* gc = GameController::instance;
     Show(mainPanel, false);
     Show(outfitPanel, true);
+    if (goldPanel) goldPanel->transform()->SetAsLastSibling();
     Show(infoCharOutfitPanel, false);
     ZQ::Sdk::hideBanner();
     ZQ::Sdk::showInter();

@@ -29,6 +29,7 @@ class OutfitStorePanel : public engine::Component, public StoreScrollHost {
 
     engine::GameObject* outfitPanel = nullptr;
     engine::GameObject* mainPanel = nullptr; // hidden while the store is open
+    engine::GameObject* goldPanel = nullptr; // kept in view over the store: upgrades are paid in gold
     SuperScrollUI* scroll = nullptr;                     // pages, dots, the random unlock
     engine::RectTransform* contentOutfitPanel = nullptr; // the slots, a page's width apart
     int sizeX = 740;                                     // one page's width

@@ -91,6 +91,28 @@ TEST_F(OutfitStore, TheUpgradePriceDoublesWithEachLevelUpToTheLast) {
     }
 }
 
+// Upgrades are paid in gold, so the gold stays in view over either store, whichever is opened first
+// (the outfit store's dim used to cover it unless the bow store had been opened before).
+TEST_F(OutfitStore, TheGoldStaysInViewOverEitherStoreOpenedFirst) {
+    for (bool bowStoreFirst : {false, true}) {
+        SCOPED_TRACE(bowStoreFirst ? "bow store first" : "outfit store first");
+        Boot();
+        if (UI().getNewWeaponPanel->activeSelf()) UI().PressedNoThankGetNewWeaponPanel();
+        if (bowStoreFirst) {
+            UI().PressedBowStoreBtnMainPanel();
+            Frames(1);
+            EXPECT_GT(UI().goldPanel->transform()->GetSiblingIndex(),
+                      UI().bowStorePanel->transform()->GetSiblingIndex());
+            UI().PressedBackBtnBowStorePanel();
+            Frames(1);
+        }
+        UI().PressedOutFitBtnMainPanel();
+        Frames(1);
+        EXPECT_TRUE(UI().goldPanel->activeInHierarchy());
+        EXPECT_GT(UI().goldPanel->transform()->GetSiblingIndex(), UI().outfitPanel->transform()->GetSiblingIndex());
+    }
+}
+
 TEST_F(OutfitStore, TheButtonIsLiveFromThePriceAndTheBadgeAboveIt) {
     const int price = Outfit(2).costUpgrade * 4; // level 2
     struct Case {
