@@ -122,8 +122,10 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    // A child stands once in its parent's list; stop at it (a pool's holder has hundreds, and the
+    // oldest, recycled first, stand at the front).
     auto& sib = parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    if (auto at = std::find(sib.begin(), sib.end(), this); at != sib.end()) sib.erase(at);
     parent_ = nullptr;
 }
 
