@@ -15,7 +15,6 @@
 #include "game/progression/MissionCalendar.h"
 #include "game/state/GamePlayVariable.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "game/presentation/LanguageManager.h"
 
 namespace game {
 
@@ -26,11 +25,6 @@ using engine::Transform;
 namespace {
 
 bool Shown(const GameObject* o) { return o && o->activeInHierarchy(); }
-
-engine::UIText* TitleOf(GameObject* panel) {
-    Transform* t = panel ? panel->transform()->Find("card/titleTxt") : nullptr;
-    return t ? t->gameObject()->GetComponent<engine::UIText>() : nullptr;
-}
 
 // The round chest entry on a result panel's card.
 GameObject* ResultEntry(GameObject* resultPanel, const char* name) {
@@ -111,32 +105,25 @@ void UIManager::PressedEquipGetVideoRewardPanel() { rewards.reward->PressedEquip
 void UIManager::PressedNoThanksGetVideoRewardPanel() { rewards.reward->PressedNoThanksGetVideoRewardPanel(); }
 void UIManager::CheckRecompensePanel() { rewards.recompense->CheckRecompense(); }
 void UIManager::PressedOkRecompensePanel() { rewards.recompense->PressedOkRecompensePanel(); }
-void UIManager::PressedCoinStoreMainPanel() { CoinStore()->PressedCoinStoreMainPanel(); }
-void UIManager::PressedBackBtnCoinStorePanel() { CoinStore()->PressedBackBtnCoinStorePanel(); }
-void UIManager::PressedItemTabCoinStore() { CoinStore()->PressedItemTabCoinStore(); }
-void UIManager::PressedCoinTabCoinStore() { CoinStore()->PressedCoinTabCoinStore(); }
-void UIManager::PressedBuyCoinCoinStore(int index) { CoinStore()->PressedBuyCoinCoinStore(index); }
-void UIManager::PressedBuyItemCoinStore(int index) { CoinStore()->PressedBuyItemCoinStore(index); }
-
-CoinStorePanel* UIManager::CoinStore() {
-    if (rewards.coinStore || !built_ || !canvas) return rewards.coinStore;
-    CoinStorePanel& store = *(rewards.coinStore = CoinStorePanel::Build(transform()));
-    coinStorePanel = store.coinStorePanel;
-    Adopt(coinStoreSlot_, coinStorePanel);
-    store.mainPanel = mainPanel;
-    store.onClosed = [this] {
-        UpdateListOutfitUnlockeds();
-        OnHome();
-        // A store that was open under the coin store refreshes itself; otherwise home is back.
-        if (!Shown(bowStorePanel) && !Shown(outfitPanel) && mainPanel) mainPanel->SetActive(true);
-    };
-    if (LanguageManager* lm = LanguageManager::instance) {
-        lm->coinStorePanel = TitleOf(coinStorePanel);
-        if (lm->coinStorePanel) lm->coinStorePanel->text = lm->Content().coinStore;
-    }
-    store.SetTexts();
-    return &store;
+void UIManager::PressedCoinStoreMainPanel() {
+    if (CoinStorePanel* s = CoinStore()) s->PressedCoinStoreMainPanel();
 }
+void UIManager::PressedBackBtnCoinStorePanel() {
+    if (CoinStorePanel* s = CoinStore()) s->PressedBackBtnCoinStorePanel();
+}
+void UIManager::PressedItemTabCoinStore() {
+    if (CoinStorePanel* s = CoinStore()) s->PressedItemTabCoinStore();
+}
+void UIManager::PressedCoinTabCoinStore() {
+    if (CoinStorePanel* s = CoinStore()) s->PressedCoinTabCoinStore();
+}
+void UIManager::PressedBuyCoinCoinStore(int index) {
+    if (CoinStorePanel* s = CoinStore()) s->PressedBuyCoinCoinStore(index);
+}
+void UIManager::PressedBuyItemCoinStore(int index) {
+    if (CoinStorePanel* s = CoinStore()) s->PressedBuyItemCoinStore(index);
+}
+
 void UIManager::PressedStarterPackMainPanel() { OnStartStarterPackPanel(); }
 void UIManager::OnStartStarterPackPanel() { rewards.starterPack->OnStartStarterPackPanel(); }
 void UIManager::PressedBackBtnStarterPanel() { rewards.starterPack->PressedBackBtnStarterPanel(); }

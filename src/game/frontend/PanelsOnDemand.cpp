@@ -10,6 +10,7 @@
 #include "game/presentation/MenuWidgets.h"
 #include "game/presentation/MoveMobile.h"
 #include "game/progression/BowStorePanel.h"
+#include "game/progression/CoinStorePanel.h"
 #include "game/progression/OutfitStorePanel.h"
 
 namespace game {
@@ -68,6 +69,27 @@ OutfitStorePanel* UIManager::OutfitStore() {
     outfitStore->SetLanguageTexts();
     if (startedUp) outfitStore->UpdateListOutfitUnlockeds();
     return outfitStore;
+}
+
+CoinStorePanel* UIManager::CoinStore() {
+    if (rewards.coinStore || !built_ || !canvas) return rewards.coinStore;
+    CoinStorePanel& store = *(rewards.coinStore = CoinStorePanel::Build(transform()));
+    coinStorePanel = store.coinStorePanel;
+    Adopt(coinStoreSlot_, coinStorePanel);
+    store.mainPanel = mainPanel;
+    store.onClosed = [this] {
+        UpdateListOutfitUnlockeds();
+        OnHome();
+        // A store that was open under the coin store refreshes itself; otherwise home is back.
+        auto shown = [](const engine::GameObject* o) { return o && o->activeInHierarchy(); };
+        if (!shown(bowStorePanel) && !shown(outfitPanel) && mainPanel) mainPanel->SetActive(true);
+    };
+    if (LanguageManager* lm = LanguageManager::instance) {
+        lm->coinStorePanel = TextAt(coinStorePanel, "card/titleTxt");
+        if (lm->coinStorePanel) lm->coinStorePanel->text = lm->Content().coinStore;
+    }
+    store.SetTexts();
+    return &store;
 }
 
 } // namespace game
